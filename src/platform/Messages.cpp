@@ -1,0 +1,50 @@
+#include "Messages.h"
+
+#include <QDebug>
+
+namespace {
+MessageHandler& messageHandler() {
+  static MessageHandler h;
+  return h;
+}
+FileDialogHandler& fileDialogHandler() {
+  static FileDialogHandler h;
+  return h;
+}
+}  // namespace
+
+MessageHandler SetMessageHandler(MessageHandler handler) {
+  MessageHandler old = std::move(messageHandler());
+  messageHandler() = std::move(handler);
+  return old;
+}
+
+int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
+                      MsgButtons buttons) {
+  MessageRequest req{text, type, buttons, caption};
+  if (messageHandler()) return messageHandler()(req);
+  // Nobody to ask: never invent a Yes or an OK; the cautious answer is Cancel/No.
+  qWarning().noquote() << "message without a handler:" << text;
+  if (buttons & mbCancel) return mrCancel;
+  if (buttons & mbNo) return mrNo;
+  if (buttons & mbAbort) return mrAbort;
+  return mrOk;
+}
+
+int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) {
+  return MessageBoxCaption(text, QString(), type, buttons);
+}
+
+void ShowMessage(const QString& text) { MessageDlg(text, MsgType::Custom, mbOK); }
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+  FileDialogHandler old = std::move(fileDialogHandler());
+  fileDialogHandler() = std::move(handler);
+  return old;
+}
+
+std::optional<QString> PromptForFile(const FileDialogRequest& request) {
+  if (fileDialogHandler()) return fileDialogHandler()(request);
+  qWarning().noquote() << "file dialog without a handler:" << request.title;
+  return std::nullopt;
+}
