@@ -1,0 +1,31 @@
+#pragma once
+// Main-window state shared by the subsystems: the configuration being edited and
+// the choices that built it. Written only where the owning command says so.
+#include <QString>
+#include <cstdint>
+
+#include "AnsiString.h"
+
+class TLYPanel;
+
+// The configuration being edited; null until the first New or Open.
+extern TLYPanel* CurrentPanel;
+
+// Set by the start-up dialog or the file reader, read by CreatePanel.
+extern int PanelType;            // 1 the 1-loop, 2 the 2-loop, else the 5-loop panel
+extern uint8_t ProtocolId;
+extern uint8_t ProtocolVariant;
+extern AnsiString ProtocolName;  // set only by CreatePanel
+
+// Written only by the file commands.
+extern QString CurrentFileName;
+extern bool HasFileName;
+extern bool NoConfigLoaded;
+extern bool LoadingConfig;
+
+extern int CurrentLoop;     // 0 the peripheral loop, 1..5 a device loop
+extern int CurrentPattern;  // 1-based
+extern int MaxLoops;
+extern int ActiveLoops;
+// The editor shown: 0 at start, 255 "fill afresh without a commit".
+extern uint8_t EditorState;
