@@ -4,12 +4,7 @@
 
 #include "DeviceRules.h"
 #include "Messages.h"
-
-namespace {
-// Base type field of a DBRef (bits 14 to 18).
-// TODO: use GetDBRefField of Utilities once that unit is in.
-inline uint8_t DBRefBaseType(uint32_t dbref) { return static_cast<uint8_t>((dbref >> 14) & 0x1F); }
-}  // namespace
+#include "Utilities.h"
 
 TCopyboard::TCopyboard() : held_(std::make_unique<TLoop>(0, 0, 0)) {}
 
@@ -49,7 +44,7 @@ bool TCopyboard::CanPlaceAt(const TLoop& loop, int start) {
     // its own; the expanded device itself is checked at its first address.
     if (dbref == 0 || dbref == TDevice::EXPANDED_SLOT) continue;
     AnsiString message;
-    if (!CheckDevicePlacement(loop, DBRefBaseType(dbref), start + i - 1, message)) {
+    if (!CheckDevicePlacement(loop, static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::BaseType)), start + i - 1, message)) {
       MessageDlg(ToQString(message), MsgType::Information, mbOK);
       return false;
     }
