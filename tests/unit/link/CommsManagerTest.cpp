@@ -54,6 +54,8 @@ struct TimeoutRounding {
   int reads;
 };
 
+void PrintTo(const TimeoutRounding& c, std::ostream* os) { *os << c.set << " ms"; }
+
 class RxTimeoutRounding : public ::testing::TestWithParam<TimeoutRounding> {};
 
 TEST_P(RxTimeoutRounding, RoundsToTimerTicks) {

@@ -30,6 +30,8 @@ const WireCase kWireCases[] = {
     {"HighDataBytesStuffed", 0x01, "F0FDFF", "F1010001F000F00DF00F02EEFD"},
 };
 
+void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameWire : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(FrameWire, EncodesAndDecodesByteForByte) {
@@ -98,6 +100,8 @@ const BadInput kBadInputs[] = {
     {"WrongChecksum", "F101002C002EFD"},
     {"BodyOfOneByte", "F101002C2DFDFD"},
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class FrameRefuses : public ::testing::TestWithParam<BadInput> {};
 

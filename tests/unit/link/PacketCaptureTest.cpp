@@ -41,6 +41,8 @@ const Chunks kChunks[] = {
     {"BytesAfterTheEndStay", {"FA00012D01FD0203"}, "FA00012D01FD", "0203"},
 };
 
+void PrintTo(const Chunks& c, std::ostream* os) { *os << c.name; }
+
 class CaptureChunks : public Capture, public ::testing::WithParamInterface<Chunks> {};
 
 TEST_P(CaptureChunks, DeliversFromStartStringToEndByteOnce) {
