@@ -103,3 +103,30 @@ TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
   EXPECT_EQ(errors.count(), 0);
 }
 }  // namespace
+
+namespace {
+QStringList g_traced;
+void Collect(QtMsgType, const QMessageLogContext& ctx, const QString& text) {
+  if (QByteArray(ctx.category) == "ostle.wire") g_traced << text;
+}
+}  // namespace
+
+TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
+  EXPECT_FALSE(lcWire().isDebugEnabled());  // off by default
+  QLoggingCategory::setFilterRules("ostle.wire.debug=true");
+  g_traced.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(Collect);
+  port.Write(QByteArray::fromHex("F101002C002DFD"));
+  panel.WriteRaw(QByteArray::fromHex("FA00012D002EFD"));
+  QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules("ostle.wire.debug=false");
+  ASSERT_GE(g_traced.size(), 2);
+  EXPECT_TRUE(g_traced[0].endsWith("TX F1 01 00 2C 00 2D FD")) << g_traced[0].toStdString();
+  QStringList rx;  // the reply may come in more than one piece
+  for (const QString& line : g_traced.mid(1)) {
+    ASSERT_TRUE(line.contains(" RX ")) << line.toStdString();
+    rx << line.section(" RX ", 1);
+  }
+  EXPECT_EQ(rx.join(' '), "FA 00 01 2D 00 2E FD");
+}
