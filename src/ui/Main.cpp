@@ -220,7 +220,7 @@ void TfrmMain::BuildMenus() {
     const int loop = i + 1;
     QAction* item = MakeAction(this, "", QStringLiteral("Loop %1").arg(loop), 8 + i,
                                QKeySequence(Qt::Key_F1 + i));
-    item->setObjectName(QStringLiteral("Loop%11").arg(loop));
+    item->setObjectName(QStringLiteral("Loop%1").arg(loop) + QLatin1Char('1'));
     connect(item, &QAction::triggered, this, [this, loop] { ShowLoopEditorClick(loop); });
     Loops1->addAction(item);
     LoopItems[i] = item;

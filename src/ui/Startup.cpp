@@ -111,6 +111,11 @@ void TfrmStartup::showEvent(QShowEvent* event) {
     rbxOpen->hide();
     Image2->hide();
   }
+  // Shrinks to the choices that are left.
+  grpChoice->layout()->invalidate();
+  grpChoice->layout()->activate();
+  layout()->invalidate();
+  layout()->activate();
   cbxType->setCurrentIndex(0);
   cbxManufacturer->setCurrentIndex(0);
   rbxNewClick();
