@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "AboutBox.h"
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
@@ -228,6 +229,20 @@ TEST_F(MainWindowTest, UserManualOpensTheFileInTheProgramFolderAndReportsNothing
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0], folder.File("UserManual.chm"));
   EXPECT_TRUE(MessageScript::Current().Seen().isEmpty());
+}
+
+TEST_F(MainWindowTest, AboutShowsTheProductAndItsVersion) {
+  QString name, version;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    name = box->AppName();
+    version = box->VersionLine();
+    box->accept();
+  });
+  window->About->trigger();
+  EXPECT_EQ(name, "Ostle 6.23A");
+  EXPECT_TRUE(version.contains("6.23A")) << version.toStdString();
 }
 
 TEST_F(MainWindowTest, ClosingAsksToSaveOnlyWhenAConfigurationIsOpen) {

@@ -1,6 +1,12 @@
 // The application's exception display and the file-dialog filters of the message seam.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <bit>
 #include <stdexcept>
 
 #include "Application.h"
@@ -31,5 +37,44 @@ TEST(FileFilterTest, PairsOfDescriptionAndPatternBecomeQtFilters) {
       {"", ""},
   };
   for (const FilterCase& c : cases) EXPECT_EQ(QtFileFilter(c.ours), c.qt) << c.ours;
+}
+}  // namespace
+
+namespace {
+struct BoxCase {
+  const char* name;
+  MsgType type;
+  MsgButtons buttons;
+  QMessageBox::StandardButton click;  // NoButton: the box is closed with Escape
+  int expected;
+};
+
+// The real message boxes: the buttons offered and the answer each gives.
+TEST(MessageBoxTest, EachButtonGivesItsAnswer) {
+  const BoxCase cases[] = {
+      {"YesNoYes", MsgType::Confirmation, mbYesNo, QMessageBox::Yes, mrYes},
+      {"YesNoNo", MsgType::Confirmation, mbYesNo, QMessageBox::No, mrNo},
+      {"OkCancelCancel", MsgType::Confirmation, mbOKCancel, QMessageBox::Cancel, mrCancel},
+      {"AbortRetryRetry", MsgType::Error, mbAbortRetry, QMessageBox::Retry, mrRetry},
+      {"OkOnly", MsgType::Warning, mbOK, QMessageBox::Ok, mrOk},
+      {"OkCancelEscape", MsgType::Confirmation, mbOKCancel, QMessageBox::NoButton, mrCancel},
+  };
+  for (const BoxCase& c : cases) {
+    QStringList offered;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr) << c.name;
+      caption = box->windowTitle();
+      for (QAbstractButton* b : box->buttons()) offered << b->text().remove('&');
+      if (c.click == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.click)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(MessageRequest{"text", c.type, c.buttons, QString()}), c.expected) << c.name;
+    EXPECT_EQ(offered.size(), std::popcount(c.buttons)) << c.name;
+    EXPECT_EQ(caption, MessageCaption(c.type)) << c.name;
+  }
 }
 }  // namespace
