@@ -19,6 +19,7 @@
 
 #include "AboutBox.h"
 #include "Constants.h"
+#include "classTPanel.h"
 #include "Globals.h"
 #include "KeyPreview.h"
 #include "Messages.h"
@@ -28,6 +29,7 @@
 #include "Shadowframe.h"
 #include "Startup.h"
 #include "ToolbarImages.h"
+#include "Utilities.h"
 
 Q_LOGGING_CATEGORY(lcShell, "ostle.shell")
 
@@ -428,12 +430,15 @@ void TfrmMain::AddEditorFrame(QWidget* frame) {
 }
 
 QString TfrmMain::CalculatorFile() {
+  // The calculator's path is written with the original system's separators.
   QString rel = QString::fromLatin1(CalculatorPath);
-  rel.replace('\\', '/');
-  return QDir::cleanPath(QDir(ProgramFolder::Path()).filePath(rel));
+  rel.replace('\\', PathSeparator);
+  return QDir::cleanPath(PathFromExeFolder(rel));
 }
 
-QString TfrmMain::UserManualFile() { return ProgramFolder::File(QStringLiteral("UserManual.chm")); }
+QString TfrmMain::UserManualFile() {
+  return JoinPath(ProgramFolder::Path(), QStringLiteral("UserManual.chm"));
+}
 
 void TfrmMain::UpdateCalculatorMenu() { mnuDRY->setVisible(QFileInfo::exists(CalculatorFile())); }
 
@@ -457,10 +462,11 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!NoConfigLoaded &&
       MessageDlg("Do you want to save the old file?", MsgType::Confirmation, mbYesNo) == mrYes)
     SaveFileCommand();
-  // Still to come, in this order: delete the model behind CurrentPanel; free the loop
-  // editor's device types; store the recent-file list and the COM port number; log
-  // "Ended remote connection." when a remote line is still up; CloseWorkingTables.
+  delete CurrentPanel;
   CurrentPanel = nullptr;
+  // Still to come, in this order: free the loop editor's device types; store the
+  // recent-file list and the COM port number; log "Ended remote connection." when a
+  // remote line is still up; CloseWorkingTables.
   Timer->stop();
   tmrRemoteWatch->stop();
   event->accept();  // closing cannot be cancelled

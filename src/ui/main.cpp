@@ -1,6 +1,7 @@
 // Entry point: splash, application, the forms once each, then the message loop.
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPrinterInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "ProgramFolder.h"
 #include "Splashscreen.h"
 #include "Startup.h"
+#include "Utilities.h"
 
 namespace {
 // "--startup-probe": print one line when the start-up dialog shows, then cancel it and
@@ -57,6 +59,13 @@ int main(int argc, char** argv) {
   // 2. The application: title and the real message boxes.
   QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
   InstallMessageBoxes();
+  // The model asks for the printer that printing would use through this hook.
+  SetPrinterNameHook([] {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty()) return name;
+    const QStringList all = QPrinterInfo::availablePrinterNames();
+    return all.isEmpty() ? QString() : all.first();
+  });
 
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
