@@ -1,17 +1,16 @@
 #include "SounderSpecification.h"
 
 #include "DeviceLookups.h"
+#include "Utilities.h"
 
 namespace {
 constexpr uint32_t kSpecMask = 0x3F;  // bits 0 to 5
-constexpr int kBaseTypeSounder = 2;
-
-int BaseTypeOf(uint32_t dbref) { return static_cast<int>((dbref >> 14) & 0x1F); }
+constexpr uint32_t kBaseTypeSounder = 2;
 }  // namespace
 
 uint32_t SpecificationForLevel(uint32_t dbref, uint8_t protocol, int level) {
-  const int spec = static_cast<int>(dbref & kSpecMask);
-  if (BaseTypeOf(dbref) != kBaseTypeSounder || spec == 0) return dbref;
+  const int spec = static_cast<int>(GetDBRefField(dbref, DBRefField::Specification));
+  if (GetDBRefField(dbref, DBRefField::BaseType) != kBaseTypeSounder || spec == 0) return dbref;
   int newSpec;
   if (protocol == 0 && GetDBRefFamily(dbref) == 3) {
     // Apollo sounders: specifications 1 to 7 are the levels themselves, 8 and up the
