@@ -1,0 +1,23 @@
+#pragma once
+// What the model asks of the main window without knowing its widgets: enabling the
+// loop and print commands after a new configuration, hiding the mismatch report,
+// and committing the open editor around a save. The main window implements it and
+// sets MainWindowLink; tests implement it to see what was asked.
+class IMainWindow {
+ public:
+  virtual ~IMainWindow() = default;
+  // The mismatch report window frmMismatch.
+  virtual void HideMismatchReport() = 0;
+  // Edit-menu item "Loop n" (Loop21 .. Loop51) and tool button butLoopn, n 2 to 5.
+  virtual void SetLoopCommandEnabled(int loop, bool enabled) = 0;
+  // actPrint, actPreview and actPrintSetup together.
+  virtual void SetPrintActionsEnabled(bool enabled) = 0;
+  // Before a save: remember the loop editor's row and copy the open editor into
+  // the model (StoreGridPage with EditorState).
+  virtual void StoreOpenEditor() {}
+  // After a save: put the loop editor back on the row it showed.
+  virtual void RestoreEditorRow() {}
+};
+
+// The main window's link; null while no main window exists (then nothing is asked).
+extern IMainWindow* MainWindowLink;
