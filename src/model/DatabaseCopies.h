@@ -17,7 +17,7 @@
 
 class TAddressSlot;
 class TLoop;
-class TWorkingTable;
+class TTable;
 
 // Editor numbers as StoreGridPage takes them (EditorState).
 namespace EditorNumbers {
@@ -42,9 +42,9 @@ void StoreZoneTextTable();
 
 void FillOutputsTable();
 // Six rows: the onboard outputs, then placeholders up to sub-address 6.
-void FillOnboardOutputRows(TWorkingTable& table, int& outputNo);
+void FillOnboardOutputRows(TTable& table, int& outputNo);
 // One row per output of every device of the loop, "Loop" loopNo.
-void FillLoopOutputRows(TWorkingTable& table, int& outputNo, int loopNo, TLoop& loop);
+void FillLoopOutputRows(TTable& table, int& outputNo, int loopNo, TLoop& loop);
 void StoreOutputsTable();
 // Every output whose pattern is no longer listed in UsedPatterns gets pattern 1.
 void ResetOutputsOfRemovedPatterns();
