@@ -31,7 +31,7 @@ void ConvertOffsetDBRef(const AnsiString& fieldName, uint32_t& dbref,
     dbref += static_cast<uint32_t>(*offset);
 }
 
-bool IsHochikiDBRef(uint32_t dbref) { return GetDBRefField(dbref, 3) == 2; }
+bool IsHochikiDBRef(uint32_t dbref) { return GetDBRefField(dbref, DBRefField::Protocol) == 2; }
 
 uint32_t GenericDBRef(uint32_t dbref) {
   if (IsHochikiDBRef(dbref)) return (dbref & ~uint32_t{0x3FFF}) | 0x3C00;
