@@ -264,6 +264,13 @@ class TConfigReader {
       const uint16_t end = rec.Word();
       const uint8_t mode = rec.Byte();
       const uint16_t delay = rec.Word();
+      const int zones = panel_.Zones.Count();
+      if (start < 1 || start > zones || end < 1 || end > zones)
+        throw EFormat(QStringLiteral("%1 names zones %2 to %3, but the panel has zones 1 to %4.")
+                          .arg(what)
+                          .arg(start)
+                          .arg(end)
+                          .arg(zones));
       AddUsedPattern(used_, panel_, p, false);
       panel_.RingingPatterns.Item(p)->SetRange(start, end, mode, delay);
     }
