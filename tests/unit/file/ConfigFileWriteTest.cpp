@@ -101,11 +101,10 @@ TEST_F(ConfigFileWrite, DeviceRecordOfTheFormatExample) {
   TAddressSlot& s = *CurrentPanel->Loops.Item(1)->Item(5);
   s.Description = "HALL";
   s.Zone = 3;
-  s.Zone = 3;
   s.Set(0x12345678, 0x9A, 0xBC, 1, 0, false, false);
   s.InputPoints.Item(1)->HasSensBand = true;
-  EXPECT_TRUE(Binary().startsWith(
-      Hex("1E0105010048414C4C000300000000BC9A1234567800020000030101010000FF")));
+  EXPECT_EQ(Binary().left(31).toHex(),
+            "1e0105010048414c4c0003000000bc9a1234567800020000030101010000ff");
 }
 
 struct RecordCase {

@@ -15,6 +15,9 @@
 
 class TLYPanel;
 
+// Byte arrays print as their text in failure messages.
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+
 // Records the main-window calls of the model.
 class TRecordingMainWindow : public IMainWindow {
  public:
