@@ -32,6 +32,8 @@ class TByteReader {
   TByteReader(const char* data, qsizetype size, QString what)
       : data_(data), size_(size), what_(std::move(what)) {}
   qsizetype Left() const { return size_ - pos_; }
+  // What a read past the end is reported as.
+  void SetWhat(const QString& what) { what_ = what; }
   uint8_t Byte() {
     Need(1);
     return static_cast<uint8_t>(data_[pos_++]);
@@ -52,15 +54,16 @@ class TByteReader {
   }
   // The next n bytes as a reader of their own; this one moves past them.
   TByteReader Record(qsizetype n, const QString& what) {
-    Need(n);
+    Need(n, what);
     TByteReader r(data_ + pos_, n, what);
     pos_ += n;
     return r;
   }
 
  private:
-  void Need(qsizetype n) {
-    if (n < 0 || n > Left()) throw EFormat("The file ends in the middle of " + what_ + ".");
+  void Need(qsizetype n) { Need(n, what_); }
+  void Need(qsizetype n, const QString& what) {
+    if (n < 0 || n > Left()) throw EFormat("The file ends in the middle of " + what + ".");
   }
   const char* data_;
   qsizetype size_;
@@ -131,6 +134,7 @@ class TConfigReader {
   }
 
   void ReadDevices(TByteReader& in) {
+    in.SetWhat("the device section");
     const int fixedPart = version_ == 0 ? 20 : 22;
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("device record %1").arg(n);
@@ -189,6 +193,7 @@ class TConfigReader {
   }
 
   void ReadZoneText(TByteReader& in) {
+    in.SetWhat("the zone text section");
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("zone text record %1").arg(n);
       const uint8_t l = in.Byte();
@@ -224,6 +229,7 @@ class TConfigReader {
   }
 
   void ReadOutputs(TByteReader& in) {
+    in.SetWhat("the output section");
     for (int i = 1; i <= panel_.OnboardOutputs.Count(); ++i) {
       TByteReader rec = in.Record(12, QStringLiteral("onboard output record %1").arg(i));
       rec.Text(3);
@@ -249,6 +255,7 @@ class TConfigReader {
   }
 
   void ReadRingingPatterns(TByteReader& in) {
+    in.SetWhat("the ringing pattern section");
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("ringing pattern record %1").arg(n);
       const uint8_t hi = in.Byte();
