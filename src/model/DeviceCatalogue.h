@@ -3,6 +3,8 @@
 // file reader needs. The program answers them from the shipped table
 // "SupportedDevices"; tests may hand the reader a small catalogue of their own.
 #include <cstdint>
+#include <QHash>
+#include <QList>
 #include <optional>
 
 #include "AnsiString.h"
@@ -22,3 +24,27 @@ class TDeviceCatalogue {
 TDeviceCatalogue* DeviceCatalogue();
 // Installs a catalogue (not owned); returns the previous one.
 TDeviceCatalogue* SetDeviceCatalogue(TDeviceCatalogue* catalogue);
+
+// A catalogue held in memory, in table order: what tests build by hand, and what
+// the program reads once from the table before a load.
+class TListDeviceCatalogue : public TDeviceCatalogue {
+ public:
+  struct Row {
+    uint32_t DBRef = 0;
+    uint32_t OldDBRef = 0;
+    QHash<AnsiString, int32_t> IntFields;  // "ConvertOffset612to614" and its kin
+  };
+  TListDeviceCatalogue() = default;
+  explicit TListDeviceCatalogue(QList<Row> rows);
+  void Append(const Row& row);
+  const QList<Row>& Rows() const { return rows_; }
+
+  bool HasDBRef(uint32_t dbref) const override;
+  std::optional<uint32_t> FindByOldDBRef(uint32_t oldType) const override;
+  std::optional<int32_t> IntField(uint32_t dbref, const AnsiString& field) const override;
+
+ private:
+  QList<Row> rows_;
+  QHash<uint32_t, qsizetype> byDBRef_;    // first row of each DBRef
+  QHash<uint32_t, qsizetype> byOldType_;  // first row of each OldDBRef
+};

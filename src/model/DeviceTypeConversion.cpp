@@ -2,15 +2,16 @@
 
 #include "DeviceCatalogue.h"
 #include "Utilities.h"
+#include "classLoopDevices.h"
 
 namespace {
-bool IsPlaceholder(uint32_t dbref) { return dbref == NoDeviceDBRef || dbref == ExpandedSlotDBRef; }
+bool IsPlaceholder(uint32_t dbref) { return dbref == NoDeviceDBRef || dbref == TDevice::EXPANDED_SLOT; }
 }  // namespace
 
 uint32_t ConvertOldDeviceType(uint32_t oldType, uint8_t protocolId, uint8_t variant,
                               const TDeviceCatalogue& catalogue) {
   if (oldType == 0) return NoDeviceDBRef;
-  if (oldType == 9999) return ExpandedSlotDBRef;
+  if (oldType == 9999) return TDevice::EXPANDED_SLOT;
   // Type numbers that the old version renumbered or merged.
   if (oldType == 2204 || oldType == 2206 || oldType == 2207 || oldType == 2218) oldType -= 100;
   if (oldType == 2152 || oldType == 2153) oldType = 2105;

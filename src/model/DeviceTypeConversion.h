@@ -7,9 +7,9 @@
 
 class TDeviceCatalogue;
 
-// DBRef of an empty address and of the second address of an expanded device.
+// DBRef of an empty address; the second address of an expanded device is
+// TDevice::EXPANDED_SLOT.
 inline constexpr uint32_t NoDeviceDBRef = 0;
-inline constexpr uint32_t ExpandedSlotDBRef = 0x3FFFFFFF;
 
 // The 16-bit type number of a "6-00" file to a DBRef, through the catalogue's
 // "OldDBRef"; 0 when no type matches. protocolId and variant are the file's.

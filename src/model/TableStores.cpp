@@ -132,7 +132,7 @@ void StoreOutputsTable() {
 
 void ResetOutputsOfRemovedPatterns() {
   auto reset = [](TOutputPoint& out, const TOutputRow& row) {
-    if (!UsedPatterns.contains(row.Pattern)) out.Pattern = 1;
+    if (row.Pattern <= 0 || !UsedPatterns.contains(static_cast<uint16_t>(row.Pattern))) out.Pattern = 1;
   };
   WalkOutputRows(reset, [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); },
                  [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); });

@@ -1,15 +1,23 @@
 #pragma once
-// The ringing patterns in use: the list the ringing-pattern editor shows. Entries are
+// The list of ringing patterns in use, which the ringing-pattern editor lists:
 // pattern numbers above 0, each at most once, in the order added until sorted.
 #include <QList>
+#include <cstdint>
 
-extern QList<int> UsedPatterns;
+class TLYPanel;
 
-// Sorts the list ascending.
-void SortUsedPatterns();
-// Empties the list.
-void ClearUsedPatterns();
-// Lists a pattern. A pattern of 0 or less, or one already listed, is ignored. With
-// reset the newly listed pattern of CurrentPanel becomes one setting: zones 1 to the
-// zone count, mode 0 ("ON"), no delay.
+using TUsedPatterns = QList<uint16_t>;
+
+// The list of the configuration behind CurrentPanel.
+extern TUsedPatterns UsedPatterns;
+
+// Lists `pattern` unless it is 0 or less or already listed; with reset, the newly
+// listed pattern becomes the single run of zones 1 to 200 "ON" without delay. A
+// pattern the model does not have raises its range error and is not listed.
+void AddUsedPattern(TUsedPatterns& list, TLYPanel& panel, int pattern, bool reset);
+// The same on UsedPatterns and CurrentPanel.
 void AddUsedPattern(int pattern, bool reset);
+// Sorts UsedPatterns ascending.
+void SortUsedPatterns();
+// Empties UsedPatterns.
+void ClearUsedPatterns();

@@ -80,8 +80,8 @@ TEST_F(OutputsTable, ProtocolFiveOnboardDefaultsAndPlaceholdersNotStored) {
   EditRow(t, 6, "Primary Event", 17);
   EditRow(t, 2, "Pattern", 9);
   StoreOutputsTable();
-  EXPECT_FALSE(UsedPatterns.contains(42));
-  EXPECT_TRUE(UsedPatterns.contains(9));
+  EXPECT_FALSE(UsedPatterns.contains(uint16_t(42)));
+  EXPECT_TRUE(UsedPatterns.contains(uint16_t(9)));
   EXPECT_EQ(panel_->OnboardOutputs.Item(2)->Pattern, 9);
   EXPECT_EQ(panel_->RingingPatterns.Item(9)->Count(), 1) << "a newly named pattern becomes all zones ON";
   EXPECT_EQ(panel_->RingingPatterns.Item(42)->Count(), 0);
@@ -207,8 +207,8 @@ TEST_F(OutputsTable, RemovedPatternFallsBackToOne) {
   panel_->OnboardOutputs.Item(3)->Pattern = 30;
   FillOutputsTable();
   StoreOutputsTable();
-  ASSERT_TRUE(UsedPatterns.contains(30));
-  UsedPatterns.removeOne(30);
+  ASSERT_TRUE(UsedPatterns.contains(uint16_t(30)));
+  UsedPatterns.removeOne(uint16_t(30));
   ResetOutputsOfRemovedPatterns();
   EXPECT_EQ(out->Pattern, 1);
   EXPECT_EQ(panel_->OnboardOutputs.Item(3)->Pattern, 1);

@@ -29,7 +29,7 @@ TEST_F(UsedPatternsTest, IgnoresZeroNegativeAndDuplicates) {
   EXPECT_TRUE(UsedPatterns.isEmpty());
   AddUsedPattern(7, false);
   AddUsedPattern(7, false);
-  EXPECT_EQ(UsedPatterns, QList<int>{7});
+  EXPECT_EQ(UsedPatterns, TUsedPatterns{7});
   EXPECT_EQ(panel_->RingingPatterns.Item(7)->Count(), 0) << "without reset the pattern is untouched";
 }
 
@@ -46,7 +46,7 @@ TEST_F(UsedPatternsTest, ListedPatternKeepsItsSettingsAlsoWithReset) {
   p->SetRange(10, 20, 3, 30);
   AddUsedPattern(5, true);
   EXPECT_EQ(p->Count(), 3);
-  EXPECT_EQ(UsedPatterns, QList<int>{5});
+  EXPECT_EQ(UsedPatterns, TUsedPatterns{5});
 }
 
 TEST_F(UsedPatternsTest, PatternTheModelRefusesIsNotListed) {
@@ -57,7 +57,7 @@ TEST_F(UsedPatternsTest, PatternTheModelRefusesIsNotListed) {
 TEST_F(UsedPatternsTest, SortAndClear) {
   for (int p : {9, 2, 150, 4}) AddUsedPattern(p, false);
   SortUsedPatterns();
-  EXPECT_EQ(UsedPatterns, (QList<int>{2, 4, 9, 150}));
+  EXPECT_EQ(UsedPatterns, (TUsedPatterns{2, 4, 9, 150}));
   ClearUsedPatterns();
   EXPECT_TRUE(UsedPatterns.isEmpty());
 }
