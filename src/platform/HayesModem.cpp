@@ -11,6 +11,14 @@ THayesModem::THayesModem(QObject* parent) : QObject(parent) {
   connect(&replyTimer_, &QTimer::timeout, this, [this] { TimedOut(); });
 }
 
+void THayesModem::SetPort(TComPort* port) {
+  disconnect(dataConnection_);
+  port_ = port;
+  if (port_) dataConnection_ = connect(port_, &TComPort::DataAvailable, this, [this] { ReadInput(); });
+}
+
+bool THayesModem::Write(const QByteArray& bytes) { return port_ && port_->Write(bytes); }
+
 QByteArray THayesModem::Translate(const QByteArray& command) {
   QByteArray out = command;
   out.replace("^M", "\r");
@@ -26,8 +34,9 @@ void THayesModem::Send(const QByteArray& command, bool dial) {
   hangingUp_ = command == HangupCommand;
   // Every "~" is one pause between the parts around it.
   segments_.clear();
-  // Online, a modem takes "+++" as an escape only after a quiet guard time.
-  if (online_) segments_ << QByteArray();
+  // Online, a modem takes "+++" as an escape only after a quiet guard time: wait as
+  // long before it as the hang-up command waits after it ("~~~").
+  if (online_) segments_ << QByteArray() << QByteArray() << QByteArray();
   QByteArray part;
   for (char c : Translate(command)) {
     if (c == '~') {
@@ -45,7 +54,7 @@ void THayesModem::Send(const QByteArray& command, bool dial) {
 void THayesModem::WriteNextSegment() {
   if (!pending_ || segments_.isEmpty()) return;
   const QByteArray part = segments_.takeFirst();
-  if (!part.isEmpty() && !(write_ && write_(part))) {
+  if (!part.isEmpty() && !(Write(part))) {
     // Nothing reached the modem; say so after this call has returned, like any answer.
     segments_.clear();
     pending_ = dialing_ = false;
@@ -64,25 +73,27 @@ void THayesModem::CancelDial() {
   // Any character ends a dial; the modem then answers "NO CARRIER".
   dialing_ = false;
   pending_ = true;
-  if (write_) write_(Translate(DialCancel));
+  Write(Translate(DialCancel));
   replyTimer_.start(CommandTimeout);
 }
 
-void THayesModem::Receive(const QByteArray& bytes) {
-  // Online and idle: the bytes are the panel's, not ours.
-  if (!pending_) return;
-  for (char c : bytes) {
-    if (c == '\r' || c == '\n') {
-      if (!line_.isEmpty()) {
-        const QByteArray line = line_;
-        line_.clear();
-        HandleLine(line.trimmed());
-        if (!pending_) return;
-      }
-    } else {
+void THayesModem::ReadInput() {
+  // Idle (online or not), the bytes are the link's, not ours: leave them in the port.
+  // Reading stops right after the answer that ends the command, so data that follows
+  // "CONNECT" stays for the link.
+  qsizetype used = 0;
+  const QByteArray input = port_ ? port_->InBuffer() : QByteArray();
+  while (pending_ && used < input.size()) {
+    const char c = input.at(used++);
+    if (c != '\r' && c != '\n') {
       line_.append(c);
+    } else if (!line_.isEmpty()) {
+      const QByteArray line = line_.trimmed();
+      line_.clear();
+      HandleLine(line);
     }
   }
+  if (port_) port_->TakeInput(used);
 }
 
 void THayesModem::HandleLine(const QByteArray& line) {
@@ -127,7 +138,7 @@ void THayesModem::TimedOut() {
   if (dialing_) {
     // Nobody answered in time: end the dial, so the modem stops ringing.
     dialing_ = false;
-    if (write_) write_(Translate(DialCancel));
+    Write(Translate(DialCancel));
     Finish(evNoAnswer);
     return;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// A Hayes AT command driver on a byte stream (normally the program's serial port).
+// A Hayes AT command driver on the program's port.
 // Commands are written in the modem notation: "^M" is the carriage return that ends a
 // command and "~" a pause of PauseMs. The modem's answers are CR/LF-terminated lines
 // ("OK", "CONNECT 9600", "BUSY", ...); echoed commands are skipped. Every command
@@ -10,7 +10,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
-#include <functional>
+#include <QPointer>
+
+#include "ComPort.h"
 
 class THayesModem : public QObject {
   Q_OBJECT
@@ -27,11 +29,10 @@ class THayesModem : public QObject {
 
   explicit THayesModem(QObject* parent = nullptr);
 
-  // The stream: `write` puts bytes on the line and says whether it could; the owner
-  // of the stream hands every received byte to Receive().
-  using Writer = std::function<bool(const QByteArray&)>;
-  void SetWriter(Writer write) { write_ = std::move(write); }
-  void Receive(const QByteArray& bytes);
+  // The port (borrowed). While a command awaits its answer the driver takes the
+  // port's input; otherwise it leaves it to the link's reply capture.
+  void SetPort(TComPort* port);
+  TComPort* Port() const { return port_; }
 
   // The command strings, in the modem notation.
   QByteArray ResetCommand = "ATZ^M";
@@ -72,12 +73,15 @@ class THayesModem : public QObject {
 
  private:
   void Send(const QByteArray& command, bool dial);
+  bool Write(const QByteArray& bytes);
+  void ReadInput();
   void WriteNextSegment();
   void HandleLine(const QByteArray& line);
   void Finish(int code);
   void TimedOut();
 
-  Writer write_;
+  QPointer<TComPort> port_;
+  QMetaObject::Connection dataConnection_;
   QList<QByteArray> segments_;  // what is still to be written, split at the pauses
   QByteArray line_;
   QTimer pauseTimer_;

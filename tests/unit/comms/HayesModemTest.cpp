@@ -1,23 +1,22 @@
 // The Hayes driver against the simulated modem, over a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "WaitFor.h"
 
 #include "HayesModem.h"
+#include "SerialComPort.h"
 #include "SimModem.h"
 
 namespace {
 class HayesModemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    port.setPortName(sim.DevicePath());
-    ASSERT_TRUE(port.open(QIODevice::ReadWrite));
-    modem.SetWriter([this](const QByteArray& b) { return port.write(b) == b.size(); });
-    QObject::connect(&port, &QSerialPort::readyRead, [this] { modem.Receive(port.readAll()); });
+    port.SetDeviceName(sim.DevicePath());
+    ASSERT_TRUE(port.Open());
+    modem.SetPort(&port);
     modem.PauseMs = 40;
     modem.CommandTimeout = 300;
     modem.DialTimeout = 400;
@@ -29,7 +28,7 @@ class HayesModemTest : public ::testing::Test {
   }
 
   SimModem sim;
-  QSerialPort port;
+  TSerialComPort port;
   THayesModem modem;
   QSignalSpy events{&modem, &THayesModem::CommandProcessed};
   QSignalSpy connected{&modem, &THayesModem::ModemIsConnected};
@@ -81,7 +80,7 @@ TEST_F(HayesModemTest, ConnectGoesOnlineAndDataPassesToThePanel) {
   EXPECT_TRUE(sim.Carrier());
   // Online, the bytes are the link's: the driver neither eats nor answers them.
   const QByteArray frame("\xF1\x01\x00\x2C\x00\x2D\xFD", 7);
-  port.write(frame);
+  port.Write(frame);
   EXPECT_TRUE(WaitFor([&] { return toPanel.size() >= 7; }));
   EXPECT_EQ(frame, toPanel);
   EXPECT_EQ(0, events.count());
@@ -119,7 +118,7 @@ TEST_F(HayesModemTest, SilentModemTimesOut) {
 
 TEST_F(HayesModemTest, UnwritableStreamReportsConnectFailed) {
   QSignalSpy failed(&modem, &THayesModem::ConnectFailed);
-  modem.SetWriter([](const QByteArray&) { return false; });
+  port.SetDeviceName("/nonexistent/tty");
   modem.Reset();
   EXPECT_TRUE(failed.wait(1000));
   EXPECT_FALSE(modem.Busy());
