@@ -41,12 +41,13 @@ class DialupTest : public ::testing::Test {
     t->start(1);
   }
 
+  // The records outlive the dialog, which still reports while it hangs up at the end.
+  QStringList texts;
+  QList<int> states;
   TempProgramFolder folder;
   SimModem sim;
   TComms comms;
   TfrmDialup* dialup = nullptr;
-  QStringList texts;
-  QList<int> states;
 };
 
 TEST_F(DialupTest, GoodCall) {
