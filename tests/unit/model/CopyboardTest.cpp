@@ -69,6 +69,11 @@ TEST(Copyboard, CopyAndPasteKeepEveryField) {
   EXPECT_EQ(0, target.Item(51)->InputPoints.Count());
   EXPECT_EQ(TDevice::EXPANDED_SLOT, target.Item(53)->DBRef);
 
+  // Copying a slot onto itself loses nothing.
+  const std::string self = DumpSlot(*target.Item(52));
+  TCopyboard::CopyDeviceRecord(*target.Item(52), *target.Item(52));
+  EXPECT_EQ(self, DumpSlot(*target.Item(52)));
+
   // The run stays on the board and can be pasted again.
   ASSERT_TRUE(board.PasteAt(target, 1));
   EXPECT_EQ(DumpSlot(*source.Item(12)), DumpSlot(*target.Item(3)));

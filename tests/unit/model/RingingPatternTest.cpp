@@ -131,6 +131,32 @@ TEST(RingingPattern, RandomWritesKeepTheRunsContiguousAndExact) {
   }
 }
 
+// Runs outside 1..ZoneCount (zone 0 in front, zones above 200 at the end) as a
+// file or a panel may hand them over: the list stays ascending and without overlap.
+TEST(RingingPattern, RunsOutsideTheZoneCountKeepTheListOrdered) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> zone(0, 230);
+  for (int round = 0; round < 20; ++round) {
+    TRingingPattern p(200);
+    for (int w = 0; w < 60; ++w) {
+      int s = zone(rng), e = zone(rng);
+      const uint8_t m = uint8_t(rng() % 8);
+      p.SetRange(uint16_t(s), uint16_t(e), m, 0);
+      if (s > e) std::swap(s, e);
+      bool present = false;
+      for (int i = 0; i < p.Count(); ++i) {
+        const TZonalSetting& r = *p.Get(i);
+        ASSERT_LE(r.StartZone, r.EndZone) << DumpPattern(p);
+        if (i > 0) {
+          ASSERT_LT(p.Get(i - 1)->EndZone, r.StartZone) << DumpPattern(p);
+        }
+        present = present || r == TZonalSetting(uint16_t(s), uint16_t(e), m, 0);
+      }
+      ASSERT_TRUE(present) << s << "-" << e << " " << DumpPattern(p);
+    }
+  }
+}
+
 TEST(RingingPattern, MergeAdjacentComparesModeAndDelayOnly) {
   TRingingPattern p(200);
   p.SetRange(10, 20, 1, 5);
