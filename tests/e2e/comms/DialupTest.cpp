@@ -8,6 +8,8 @@
 #include "Dialup.h"
 #include "MessageScript.h"
 #include "SimModem.h"
+#include "Table.h"
+#include "TableSchemas.h"
 #include "TempProgramFolder.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
@@ -51,6 +53,10 @@ class DialupTest : public ::testing::Test {
 };
 
 TEST_F(DialupTest, GoodCall) {
+  TTable log(TableSchemas::ALog());
+  log.CreateTable();
+  log.Open();
+  comms.SetLogTable(&log);
   EXPECT_TRUE(comms.RemoteConnect("Head Office", "0123456"));
   EXPECT_EQ(QStringList({"ATZ", "ATM0E1Q0X1V1", "ATDT0123456"}), sim.commands);
   EXPECT_TRUE(comms.IsModemConnected());
@@ -61,6 +67,10 @@ TEST_F(DialupTest, GoodCall) {
             texts);
   EXPECT_EQ("Head Office", comms.RemoteSite);
   EXPECT_EQ("0123456", comms.RemoteNumber);
+  ASSERT_EQ(1, log.RecordCount());
+  log.First();
+  EXPECT_EQ(2, log.FieldByName("Activity").AsInteger());
+  EXPECT_EQ("Connected to Head Office on 0123456", log.FieldByName("Description").AsString());
   // The port stays open while the call is up: closing it would drop DTR.
   EXPECT_TRUE(comms.ClosePort());
   EXPECT_TRUE(comms.Port->IsOpen());
