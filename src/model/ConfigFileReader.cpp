@@ -362,13 +362,24 @@ bool LoadConfigFile(const QString& path) {
   f.close();
   TReadFile r;
   if (error.isEmpty()) {
-    r = ReadConfigBytes(bytes, DeviceCatalogue(), CommsNetAddress);
+    // The installed catalogue, else the one of the open working tables.
+    std::unique_ptr<TListDeviceCatalogue> fromTables;
+    const TDeviceCatalogue* catalogue = DeviceCatalogue();
+    if (!catalogue) {
+      try {
+        fromTables = CatalogueFromWorkingTables();
+      } catch (const std::exception& e) {
+        error = "The device catalogue cannot be read: " + QString::fromUtf8(e.what());
+      }
+      catalogue = fromTables.get();
+    }
+    r = ReadConfigBytes(bytes, catalogue, CommsNetAddress);
     if (!r.Version.Message.isEmpty()) MessageDlg(r.Version.Message, MsgType::Warning, mbOK);
     if (r.Version.Refused) {
       MessageDlg(r.Error, MsgType::Warning, mbOK);
       return false;
     }
-    error = r.Error;
+    if (error.isEmpty()) error = r.Error;
   }
   if (!error.isEmpty()) {
     MessageDlg("The file " + path + " cannot be read.\n" + error +
