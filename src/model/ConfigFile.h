@@ -27,7 +27,7 @@ struct TWrittenFile {
 // The whole file for a model.
 TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protocol);
 
-// Writes CurrentPanel to path (".lyf" appended unless path ends in it). The open
+// Writes CurrentPanel to path (".lyf" appended unless path ends in it, in any letter case). The open
 // editor is committed first. The file is replaced only once all of it is written;
 // on failure the engineer is told, the old file stays, and the result is false.
 bool SaveConfigFile(const QString& path);

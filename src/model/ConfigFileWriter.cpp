@@ -205,7 +205,7 @@ TWrittenFile WriteConfigBytes(const TLYPanel& constPanel, const TFileProtocol& p
 }
 
 QString ConfigFileName(const QString& path) {
-  return path.endsWith(QLatin1String(".lyf"), Qt::CaseSensitive) ? path : path + ".lyf";
+  return path.endsWith(QLatin1String(".lyf"), Qt::CaseInsensitive) ? path : path + ".lyf";
 }
 
 bool SaveConfigFile(const QString& path) {

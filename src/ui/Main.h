@@ -4,6 +4,9 @@
 // begin, and the close that saves and frees everything in a fixed order.
 #include <QMainWindow>
 #include <array>
+#include <memory>
+
+#include "MainWindowLink.h"
 
 class QAction;
 class QLabel;
@@ -14,15 +17,16 @@ class QToolButton;
 class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
+class TWorkingTables;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public IMainWindow {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
-  void EnableConfigurationCommands();
+  void EnableConfigurationCommands() override;
   // Enables "Loop 2" to "Loop 5" and their buttons as far as the panel has loops.
   void SetLoopCommands(int loopCount);
   // Print, preview and printer set-up need a printer.
@@ -41,6 +45,15 @@ class TfrmMain : public QMainWindow {
   static QString CalculatorFile();
   // The user manual in the program folder.
   static QString UserManualFile();
+
+  // --- IMainWindow: what the model asks of the main window ---
+  void HideMismatchReport() override;
+  void SetLoopCommandEnabled(int loop, bool enabled) override;
+  void SetPrintActionsEnabled(bool enabled) override;
+  bool AskNewConfiguration() override;
+  void SetCaption(const QString& caption) override;
+  void ShowFileHistory(const QStringList& captions) override;
+  void SetLinkNetAddress(uint8_t address) override;
 
   // --- components (objectNames as the system names them) ---
   QMenu* File1;
@@ -165,8 +178,13 @@ class TfrmMain : public QMainWindow {
   void NotConnected(const char* command);
   void DeviceCommandOutsideLoopEditor();
 
+  void ShutDown();
+
   QGridLayout* clientLayout_ = nullptr;
   TKeyPreview* keyPreview_ = nullptr;
+  // The working tables of the embedded database, open from construction to close.
+  std::unique_ptr<TWorkingTables> tables_;
+  bool shutDown_ = false;
 };
 
 extern TfrmMain* frmMain;
