@@ -11,6 +11,10 @@
 
 class TDeviceCatalogue;
 
+// Descriptions and zone texts are 20 characters wide wherever else they live; the
+// file carries no more of them.
+inline constexpr qsizetype FileTextWidth = 20;
+
 // Sets (value 1) or clears (any other value) bit `bit` of flags.
 void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value);
 
