@@ -1,7 +1,7 @@
 #pragma once
 // What the model asks of the main window without knowing its widgets: enabling the
 // loop and print commands after a new configuration, hiding the mismatch report,
-// and committing the open editor around a save. The main window implements it and
+// committing the open editor around a save, and showing the general-options editor. The main window implements it and
 // sets MainWindowLink; tests implement it to see what was asked.
 #include <QList>
 #include <optional>
@@ -36,6 +36,10 @@ class IMainWindow {
   virtual std::optional<TGeneralOptionsFields> GeneralOptionsFields() const { return std::nullopt; }
   // Shows the given texts in the general-options editor's fields.
   virtual void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {}
+  // After New, Open or a recent file (EditorState set to 255 just before): shows
+  // the general-options editor filled from CurrentPanel. With commit the editor
+  // being left is copied into the model first, unless LoadingConfig is set.
+  virtual void ShowGeneralEditor(bool commit = false) {}
 };
 
 // The main window's link; null while no main window exists (then nothing is asked).

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <array>
 
+#include "MainWindowLink.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -14,8 +16,15 @@ class QToolButton;
 class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
+class TTableModel;
+class TfrmGenSetup;
+class TfrmLoopEdit;
+class TfrmZoneEdit;
+class TfrmOutpEdit;
+class TfrmPatEdit;
+class TfrmEvLogEdit;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public IMainWindow {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
@@ -115,6 +124,30 @@ class TfrmMain : public QMainWindow {
   QTimer* tmrRemoteWatch;  // 2500 ms remote-link watch
   TfrmShadow* frmShadow1;
   QWidget* ClientArea;
+
+  // The editor frames, created hidden (Editors.cpp); one is shown at a time.
+  TfrmGenSetup* frmGenSetup1 = nullptr;
+  TfrmLoopEdit* frmLoopEdit1 = nullptr;
+  TfrmZoneEdit* frmZoneEdit1 = nullptr;
+  TfrmOutpEdit* frmOutpEdit1 = nullptr;
+  TfrmPatEdit* frmPatEdit1 = nullptr;
+  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  QList<QWidget*> EditorFrames() const;
+  // The data sources between the working tables and the editors' grids.
+  TTableModel* tdsDevices = nullptr;
+  TTableModel* tdsZoneText = nullptr;
+  TTableModel* tdsOutputs = nullptr;
+  TTableModel* tdsRPSettings = nullptr;
+  TTableModel* tdsEventLogic = nullptr;
+
+  // IMainWindow (MainEditors.cpp)
+  void HideMismatchReport() override;
+  void SetLoopCommandEnabled(int loop, bool enabled) override;
+  void SetPrintActionsEnabled(bool enabled) override;
+  void StoreOpenEditor() override;
+  std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
+  void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
+  void ShowGeneralEditor(bool commit = false) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
