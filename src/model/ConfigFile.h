@@ -11,6 +11,10 @@
 
 class TDeviceCatalogue;
 
+// Descriptions and zone texts are 20 characters wide wherever else they live; the
+// file carries no more of them.
+inline constexpr qsizetype FileTextWidth = 20;
+
 // Sets (value 1) or clears (any other value) bit `bit` of flags.
 void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value);
 
@@ -23,7 +27,7 @@ struct TWrittenFile {
 // The whole file for a model.
 TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protocol);
 
-// Writes CurrentPanel to path (".lyf" appended unless path ends in it). The open
+// Writes CurrentPanel to path (".lyf" appended unless path ends in it, in any letter case). The open
 // editor is committed first. The file is replaced only once all of it is written;
 // on failure the engineer is told, the old file stays, and the result is false.
 bool SaveConfigFile(const QString& path);

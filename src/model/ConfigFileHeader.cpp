@@ -1,5 +1,7 @@
 #include "ConfigFileHeader.h"
 
+#include <algorithm>
+
 #include "Constants.h"
 #include "Globals.h"
 #include "classTPanel.h"
@@ -176,9 +178,13 @@ TGeneralSettings ReadGeneralSettings(const QList<AnsiString>& lines) {
   ReadIniValue(lines, "general", "panel_network_address", "1", v);
   g.NetworkAddress = static_cast<uint8_t>(StrToIntDef(v.left(3), 1) & 0xFF);
   ReadIniValue(lines, "general", "panel_software_ID", "0", v);
-  const int number = StrToIntDef(v.left(3), 0);
+  // The number, then "-" and the letter ("814-A"); "Unknown" has no number.
+  qsizetype digits = 0;
+  while (digits < v.size() && digits < 5 && v[digits] >= '0' && v[digits] <= '9') ++digits;
+  const int number = digits ? std::min(v.left(digits).toInt(), 0xFFFF) : 0;
   g.SoftwareNumber = static_cast<uint16_t>(number);
-  // A non-zero number is followed by "-" and the letter; a shorter value has no letter.
-  g.SoftwareLetter = number != 0 && v.size() >= 5 ? v[4] : 0;
+  const bool hasLetter = number != 0 && v.size() > digits + 1 && v[digits] == '-' &&
+                         !IsBlankOrControl(v[digits + 1]);
+  g.SoftwareLetter = hasLetter ? v[digits + 1] : 0;
   return g;
 }

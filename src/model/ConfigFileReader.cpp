@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qsizetype TextWidth = 20;
 constexpr uint8_t EndOfSection = 0xFF;
 constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 // Input actions and the base type they are fixed for in files before version 17.
@@ -162,7 +161,7 @@ class TConfigReader {
       const uint16_t zone = rec.Word();
       const uint16_t event = rec.Word();
       const uint8_t group = rec.Byte();
-      slot.Description = text.left(TextWidth);
+      slot.Description = text.left(FileTextWidth);
       slot.Zone = zone;
       slot.Event = event;
       slot.Group = group;
@@ -171,7 +170,7 @@ class TConfigReader {
       const uint32_t dbref = ReadDeviceType(rec, baseType, rawType);
       const uint8_t flags = rec.Byte();
       slot.Set(dbref, rawType, baseType, nIn, nOut, TestBit(flags, 3) != 0, TestBit(flags, 1) != 0);
-      for (uint8_t j = 1; j <= nIn; ++j) {
+      for (int j = 1; j <= nIn; ++j) {
         TInputPoint& p = *slot.InputPoints.Item(j);
         p.Action = rec.Byte();
         p.PreAlarmLevel = rec.Byte();
@@ -186,7 +185,7 @@ class TConfigReader {
         if (fw >= 1 && fw <= 127) slot.SetFaultWarning();
       }
       const uint8_t mask = rec.Byte();
-      for (uint8_t j = 1; j <= nIn && j <= 8; ++j)
+      for (int j = 1; j <= nIn && j <= 8; ++j)
         slot.InputPoints.Item(j)->HasSensBand = TestBit(mask, j - 1) != 0;
       // Four constant bytes close the record; the length passes over them.
     }
@@ -209,7 +208,7 @@ class TConfigReader {
                           .arg(what)
                           .arg(zone)
                           .arg(panel_.Zones.Count()));
-      *panel_.Zones.Item(zone) = rec.Text(l - 2).left(TextWidth);
+      *panel_.Zones.Item(zone) = rec.Text(l - 2).left(FileTextWidth);
     }
   }
 
@@ -362,13 +361,24 @@ bool LoadConfigFile(const QString& path) {
   f.close();
   TReadFile r;
   if (error.isEmpty()) {
-    r = ReadConfigBytes(bytes, DeviceCatalogue(), CommsNetAddress);
+    // The installed catalogue, else the one of the open working tables.
+    std::unique_ptr<TListDeviceCatalogue> fromTables;
+    const TDeviceCatalogue* catalogue = DeviceCatalogue();
+    if (!catalogue) {
+      try {
+        fromTables = CatalogueFromWorkingTables();
+      } catch (const std::exception& e) {
+        error = "The device catalogue cannot be read: " + QString::fromUtf8(e.what());
+      }
+      catalogue = fromTables.get();
+    }
+    r = ReadConfigBytes(bytes, catalogue, CommsNetAddress);
     if (!r.Version.Message.isEmpty()) MessageDlg(r.Version.Message, MsgType::Warning, mbOK);
     if (r.Version.Refused) {
       MessageDlg(r.Error, MsgType::Warning, mbOK);
       return false;
     }
-    error = r.Error;
+    if (error.isEmpty()) error = r.Error;
   }
   if (!error.isEmpty()) {
     MessageDlg("The file " + path + " cannot be read.\n" + error +

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Descriptions and zone texts are 20 characters wide wherever else they live;
-// writing more only risks a record that no length byte can hold.
-constexpr qsizetype TextWidth = 20;
 // A length byte of 0xFF ends a section, so no record may be that long.
 constexpr int MaxRecordLength = 0xFE;
 constexpr uint8_t EndOfSection = 0xFF;
@@ -51,7 +48,7 @@ uint8_t OutputFlags(const TOutputPoint& o) {
 void WriteDeviceRecord(TByteWriter& w, uint8_t loopNo, uint8_t address, TAddressSlot& slot) {
   const int nIn = slot.InputPoints.Count();
   const int nOut = slot.OutputPoints.Count();
-  const AnsiString text = slot.Description.left(TextWidth);
+  const AnsiString text = slot.Description.left(FileTextWidth);
   const int t = static_cast<int>(text.size());
   const bool hasDevice = nIn != 0 || nOut != 0;
   // Only a sounder-type device of a device loop carries its fault-warning setting.
@@ -115,7 +112,7 @@ void WriteDevices(TByteWriter& w, TLYPanel& panel) {
 
 void WriteZoneText(TByteWriter& w, TLYPanel& panel) {
   for (int z = 1; z <= panel.Zones.Count(); ++z) {
-    const AnsiString text = panel.Zones.Item(static_cast<uint16_t>(z))->left(TextWidth);
+    const AnsiString text = panel.Zones.Item(static_cast<uint16_t>(z))->left(FileTextWidth);
     if (text.isEmpty()) continue;
     w.Byte(static_cast<unsigned>(text.size()) + 2);
     w.Byte(static_cast<unsigned>(z));
@@ -208,10 +205,14 @@ TWrittenFile WriteConfigBytes(const TLYPanel& constPanel, const TFileProtocol& p
 }
 
 QString ConfigFileName(const QString& path) {
-  return path.endsWith(QLatin1String(".lyf"), Qt::CaseSensitive) ? path : path + ".lyf";
+  return path.endsWith(QLatin1String(".lyf"), Qt::CaseInsensitive) ? path : path + ".lyf";
 }
 
 bool SaveConfigFile(const QString& path) {
+  if (!CurrentPanel) {
+    MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
+    return false;
+  }
   if (MainWindowLink) MainWindowLink->StoreOpenEditor();
   const QString name = ConfigFileName(path);
   const TWrittenFile data =

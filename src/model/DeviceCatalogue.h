@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <QHash>
 #include <QList>
+#include <memory>
 #include <optional>
 
 #include "AnsiString.h"
@@ -48,3 +49,11 @@ class TListDeviceCatalogue : public TDeviceCatalogue {
   QHash<uint32_t, qsizetype> byDBRef_;    // first row of each DBRef
   QHash<uint32_t, qsizetype> byOldType_;  // first row of each OldDBRef
 };
+
+class TTable;
+// The lookups the reader needs, read once from the catalogue table "SupportedDevices"
+// in its current order. The table's cursor and current index are left as they were.
+std::unique_ptr<TListDeviceCatalogue> ReadDeviceCatalogue(TTable& supportedDevices);
+// The catalogue for a load: the installed one, else the main window's open table
+// "SupportedDevices"; null when there is neither.
+std::unique_ptr<TListDeviceCatalogue> CatalogueFromWorkingTables();

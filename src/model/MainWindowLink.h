@@ -1,9 +1,14 @@
 #pragma once
 // What the model asks of the main window without knowing its widgets: enabling the
 // loop and print commands after a new configuration, hiding the mismatch report,
-// committing the open editor around a save, and showing the general-options editor. The main window implements it and
-// sets MainWindowLink; tests implement it to see what was asked.
+// committing the open editor around a save, and what the file commands show (the
+// caption, the recent-file items, the start-up dialog, the general-options editor).
+// The main window implements it and sets MainWindowLink; tests implement it to see
+// what was asked.
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <optional>
 
 #include "AnsiString.h"
@@ -36,10 +41,24 @@ class IMainWindow {
   virtual std::optional<TGeneralOptionsFields> GeneralOptionsFields() const { return std::nullopt; }
   // Shows the given texts in the general-options editor's fields.
   virtual void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {}
-  // After New, Open or a recent file (EditorState set to 255 just before): shows
-  // the general-options editor filled from CurrentPanel. With commit the editor
-  // being left is copied into the model first, unless LoadingConfig is set.
-  virtual void ShowGeneralEditor(bool commit = false) {}
+
+  // --- the file commands ---
+  // The start-up dialog for a new configuration, shown modally: true with OK, after
+  // which PanelType, ProtocolId and ProtocolVariant hold the choice.
+  virtual bool AskNewConfiguration() { return false; }
+  // Save, Save As, reports, transfers, the editor commands and the calculator item.
+  virtual void EnableConfigurationCommands() {}
+  // The main window's caption.
+  virtual void SetCaption(const QString& caption) {}
+  // The File menu's recent-file items menHistory1 .. menHistory5: one caption each
+  // ("1    /sites/North.lyf"), newest first; the items beyond them are hidden.
+  virtual void ShowFileHistory(const QStringList& captions) {}
+  // The panel address of every request on the link (TComms::NetAddress).
+  virtual void SetLinkNetAddress(uint8_t address) {}
+  // Shows the general-options editor (EditorState is 255 by then, so it is filled
+  // afresh); commit asks for the open editor to be stored first, which the editors
+  // skip while LoadingConfig is set.
+  virtual void ShowGeneralEditor(bool commit) {}
 };
 
 // The main window's link; null while no main window exists (then nothing is asked).

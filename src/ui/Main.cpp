@@ -16,9 +16,16 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "AboutBox.h"
+#include "Commssetup.h"
 #include "Constants.h"
+#include "Database.h"
+#include "FileCommands.h"
+#include "Inifile.h"
+#include "Logger.h"
+#include "Tovancomms.h"
 #include "Editors.h"
 #include "Loopframe.h"
 #include "classTPanel.h"
@@ -81,9 +88,7 @@ QToolButton* PlainButton(QToolBar* bar, const char* name, int image, const QStri
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmMain");
-  NoConfigLoaded = true;
-  CurrentFileName.clear();
-  HasFileName = false;
+  ResetConfigurationState();
   resize(640, 550);
 
   BuildActions();
@@ -112,26 +117,35 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   LoadWindowIcon();
   setWindowTitle(QString::fromLatin1(ProductCaption));
 
-  // Still to come here, in this order: the stored COM port number into Comms, the
-  // recent-file list into the File menu (LoadFileHistory), the database and every
-  // working table pointed at the program folder, OpenWorkingTables, and the "ALog"
-  // table handed to Comms for its activity logger.
-  for (QAction* item : menHistory) {
-    item->setVisible(false);
-    item->setText(QString());
+  ShowFileHistory({});
+  MainWindowLink = this;
+  try {
+    if (Comms) TfrmCommsSetup::LoadComPort();
+    LoadFileHistory(*OpenRegistry());
+    // The tables lie in the program folder. A missing shipped table or a folder in use
+    // by another copy stops the start here, with nothing left open or locked.
+    tables_ = std::make_unique<TWorkingTables>();
+    OpenWorkingTables();
+    if (Comms) Comms->SetLogTable(&tables_->tblTracker);
+  } catch (...) {
+    tables_.reset();
+    MainWindowLink = nullptr;
+    throw;
   }
 
   CurrentPanel = nullptr;
   LoadingConfig = false;
   CreateEditorFrames(*this);
-  MainWindowLink = this;
   keyPreview_ = new TKeyPreview(this);
   FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
-  if (frmMain == this) frmMain = nullptr;
+  // Without a close (a start that failed later on): the activity log must not point
+  // at the tables that go with this window.
+  if (!shutDown_ && Comms && tables_) Comms->SetLogTable(nullptr);
   if (MainWindowLink == this) MainWindowLink = nullptr;
+  if (frmMain == this) frmMain = nullptr;
 }
 
 void TfrmMain::BuildActions() {
@@ -464,30 +478,84 @@ void TfrmMain::TimerTimer() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (!NoConfigLoaded &&
-      MessageDlg("Do you want to save the old file?", MsgType::Confirmation, mbYesNo) == mrYes)
-    SaveFileCommand();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
-  // Still to come, in this order: free the loop editor's device types; store the
-  // recent-file list and the COM port number; log "Ended remote connection." when a
-  // remote line is still up; CloseWorkingTables.
+  if (!shutDown_) ShutDown();
   Timer->stop();
   tmrRemoteWatch->stop();
   event->accept();  // closing cannot be cancelled
+}
+
+void TfrmMain::ShutDown() {
+  shutDown_ = true;
+  SaveOldFilePrompt();
+  delete CurrentPanel;
+  CurrentPanel = nullptr;
+  // Still to come here: free the loop editor's list of device types.
+  SaveFileHistory(*OpenRegistry());
+  if (Comms) {
+    TfrmCommsSetup::SaveComPort();
+    // The close does not hang up; freeing the dial-up dialog with Comms does.
+    if (Comms->IsModemConnected() && Comms->ActivityLog)
+      Comms->ActivityLog->LogActivity(0, "Ended remote connection.");
+  }
+  if (tables_) {
+    try {
+      CloseWorkingTables();
+    } catch (const ETableError& e) {
+      MessageDlg(e.Message(), MsgType::Error, mbOK);
+    }
+  }
+  delete Comms;
+  Comms = nullptr;
 }
 
 void TfrmMain::NotConnected(const char* command) {
   qCInfo(lcShell) << command << "is not connected yet";
 }
 
-// --- file commands ---
-void TfrmMain::NewFileCommand() { NotConnected("NewFileCommand"); }
-void TfrmMain::OpenFileCommand() { NotConnected("OpenFileCommand"); }
-void TfrmMain::SaveFileCommand() { NotConnected("SaveFileCommand"); }
-void TfrmMain::SaveFileAsCommand() { NotConnected("SaveFileAsCommand"); }
-void TfrmMain::CreateNewConfiguration(bool) { NotConnected("CreateNewConfiguration"); }
-void TfrmMain::OpenHistoryFile(QAction*) { NotConnected("OpenHistoryFile"); }
+// --- file commands (the configuration lifecycle's) ---
+void TfrmMain::NewFileCommand() { ::NewFileCommand(); }
+void TfrmMain::OpenFileCommand() { ::OpenFileCommand(); }
+void TfrmMain::SaveFileCommand() { ::SaveFileCommand(); }
+void TfrmMain::SaveFileAsCommand() { ::SaveFileAsCommand(); }
+void TfrmMain::CreateNewConfiguration(bool skipDialog) { ::CreateNewConfiguration(skipDialog); }
+void TfrmMain::OpenHistoryFile(QAction* item) {
+  const auto it = std::find(menHistory.begin(), menHistory.end(), item);
+  if (it != menHistory.end()) ::OpenHistoryFile(int(it - menHistory.begin()) + 1);
+}
+
+// --- what the model asks of the main window ---
+void TfrmMain::HideMismatchReport() {
+  // Still to come: hide frmMismatch once the mismatch report exists.
+}
+
+void TfrmMain::SetLoopCommandEnabled(int loop, bool enabled) {
+  if (loop < 1 || loop > 5) return;
+  LoopItems[loop - 1]->setEnabled(enabled);
+  butLoops[loop - 1]->setEnabled(enabled);
+}
+
+void TfrmMain::SetPrintActionsEnabled(bool enabled) { SetPrintCommands(enabled); }
+
+bool TfrmMain::AskNewConfiguration() {
+  return frmStartup && frmStartup->exec() == QDialog::Accepted;
+}
+
+void TfrmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void TfrmMain::ShowFileHistory(const QStringList& captions) {
+  for (int i = 0; i < int(menHistory.size()); ++i) {
+    QAction* item = menHistory[i];
+    const bool used = i < captions.size();
+    // A path may hold "&", which a menu would take for a mnemonic.
+    item->setText(used ? QString(captions[i]).replace('&', QStringLiteral("&&")) : QString());
+    item->setVisible(used);
+    item->setEnabled(used);
+  }
+}
+
+void TfrmMain::SetLinkNetAddress(uint8_t address) {
+  if (Comms) Comms->NetAddress = address;
+}
 
 // --- reports ---
 void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
@@ -504,7 +572,14 @@ void TfrmMain::ReceiveFromPanelExecute() { NotConnected("ReceiveFromPanel"); }
 void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
 void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
 void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
-void TfrmMain::CommsSetupExecute() { NotConnected("CommsSetup"); }
+void TfrmMain::CommsSetupExecute() {
+  if (!Comms) return;
+  TfrmCommsSetup setup(this);
+  setup.exec();
+  // Still to come: with EditorState 0 the general-options editor's lblNetAddr shows
+  // Comms->NetAddress (the editor switcher's frame).
+  if (!Comms->IsModemConnected()) ClearConnectionStatus();
+}
 void TfrmMain::tmrRemoteWatchTimer() {
   tmrRemoteWatch->stop();
   NotConnected("tmrRemoteWatch");

@@ -4,6 +4,7 @@
 // begin, and the close that saves and frees everything in a fixed order.
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "MainWindowLink.h"
 
@@ -23,6 +24,7 @@ class TfrmZoneEdit;
 class TfrmOutpEdit;
 class TfrmPatEdit;
 class TfrmEvLogEdit;
+class TWorkingTables;
 
 class TfrmMain : public QMainWindow, public IMainWindow {
   Q_OBJECT
@@ -31,7 +33,7 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   ~TfrmMain() override;
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
-  void EnableConfigurationCommands();
+  void EnableConfigurationCommands() override;
   // Enables "Loop 2" to "Loop 5" and their buttons as far as the panel has loops.
   void SetLoopCommands(int loopCount);
   // Print, preview and printer set-up need a printer.
@@ -50,6 +52,15 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   static QString CalculatorFile();
   // The user manual in the program folder.
   static QString UserManualFile();
+
+  // --- IMainWindow: what the model asks of the main window ---
+  void HideMismatchReport() override;
+  void SetLoopCommandEnabled(int loop, bool enabled) override;
+  void SetPrintActionsEnabled(bool enabled) override;
+  bool AskNewConfiguration() override;
+  void SetCaption(const QString& caption) override;
+  void ShowFileHistory(const QStringList& captions) override;
+  void SetLinkNetAddress(uint8_t address) override;
 
   // --- components (objectNames as the system names them) ---
   QMenu* File1;
@@ -140,14 +151,11 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   TTableModel* tdsRPSettings = nullptr;
   TTableModel* tdsEventLogic = nullptr;
 
-  // IMainWindow (MainEditors.cpp)
-  void HideMismatchReport() override;
-  void SetLoopCommandEnabled(int loop, bool enabled) override;
-  void SetPrintActionsEnabled(bool enabled) override;
+  // IMainWindow: the editors' side (MainEditors.cpp)
   void StoreOpenEditor() override;
   std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
   void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
-  void ShowGeneralEditor(bool commit = false) override;
+  void ShowGeneralEditor(bool commit) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -198,8 +206,13 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   void NotConnected(const char* command);
   void DeviceCommandOutsideLoopEditor();
 
+  void ShutDown();
+
   QGridLayout* clientLayout_ = nullptr;
   TKeyPreview* keyPreview_ = nullptr;
+  // The working tables of the embedded database, open from construction to close.
+  std::unique_ptr<TWorkingTables> tables_;
+  bool shutDown_ = false;
 };
 
 extern TfrmMain* frmMain;

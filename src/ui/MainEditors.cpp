@@ -40,15 +40,3 @@ void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
 void TfrmMain::StoreOpenEditor() {
   if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
 }
-
-void TfrmMain::HideMismatchReport() {
-  // The mismatch report window comes with the configuration transfer.
-}
-
-void TfrmMain::SetLoopCommandEnabled(int loop, bool enabled) {
-  if (loop < 1 || loop > 5) return;
-  LoopItems[loop - 1]->setEnabled(enabled);
-  butLoops[loop - 1]->setEnabled(enabled);
-}
-
-void TfrmMain::SetPrintActionsEnabled(bool enabled) { SetPrintCommands(enabled); }

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "Application.h"
+#include "Dialup.h"
 #include "Main.h"
 #include "MessageBoxes.h"
 #include "OneInstance.h"
@@ -15,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "Splashscreen.h"
 #include "Startup.h"
+#include "Tovancomms.h"
 #include "Utilities.h"
 
 namespace {
@@ -42,6 +44,22 @@ class StartupProbe : public QObject {
   const QElapsedTimer& clock_;
   bool reported_ = false;
 };
+// Under the probe every message is printed instead of shown ("message: <text>", line
+// breaks as "\n") and answered No, Cancel or OK, so a start that fails can be seen.
+int PrintMessage(const MessageRequest& request) {
+  std::printf("message: %s\n", QString(request.text).replace('\n', QStringLiteral("\\n")).toUtf8().constData());
+  std::fflush(stdout);
+  if (request.buttons & mbNo) return mrNo;
+  if (request.buttons & mbCancel) return mrCancel;
+  return mrOk;
+}
+
+void FreeSplash() {
+  if (!frmSplash) return;
+  frmSplash->hide();
+  delete frmSplash;
+  frmSplash = nullptr;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +77,7 @@ int main(int argc, char** argv) {
   // 2. The application: title and the real message boxes.
   QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
   InstallMessageBoxes();
+  if (probe) SetMessageHandler(PrintMessage);
   // The model asks for the printer that printing would use through this hook.
   SetPrinterNameHook([] {
     const QString name = QPrinterInfo::defaultPrinterName();
@@ -70,16 +89,19 @@ int main(int argc, char** argv) {
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
   if (!oneInstance.IsFirst()) {
-    delete frmSplash;
-    frmSplash = nullptr;
-    ShowMessage(QString::fromLatin1(ProductCaption) + QStringLiteral(" is already running."));
+    FreeSplash();
+    ShowMessage(QString::fromLatin1(ProductCaption) +
+                QStringLiteral(" is already running.\nOnly one copy of the program can run at a time."));
     return 0;
   }
 
   int result = 1;
   try {
-    // 3. The data modules Comms and IPanel come first here, once they exist; then the
-    //    forms, each once, frmMain first so that it is the main form.
+    // 3. The data module Comms (with its dial-up dialog) comes first; IPanel joins it
+    //    once it exists. Then the forms, each once, frmMain first so that it is the
+    //    main form. The main window's close frees Comms.
+    Comms = new TComms;
+    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;
     app.setWindowIcon(frmMain->windowIcon());
@@ -88,15 +110,15 @@ int main(int argc, char** argv) {
     if (probe) frmStartup->installEventFilter(&startupProbe);
 
     // 4. The splash goes once every form exists.
-    frmSplash->hide();
-    delete frmSplash;
-    frmSplash = nullptr;
+    FreeSplash();
 
     // 5. The message loop until the main window closes.
     frmMain->showMaximized();
     result = app.exec();
   } catch (...) {
-    // An exception during start-up ends the program after it has been shown.
+    // An exception during start-up (a missing table file, a folder in use) ends the
+    // program after it has been shown; no window of a half-made start stays up.
+    FreeSplash();
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
@@ -104,7 +126,8 @@ int main(int argc, char** argv) {
   frmStartup = nullptr;
   delete frmMain;
   frmMain = nullptr;
-  delete frmSplash;
-  frmSplash = nullptr;
+  delete Comms;  // when the main window never closed
+  Comms = nullptr;
+  FreeSplash();
   return result;
 }

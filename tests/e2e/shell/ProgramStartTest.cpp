@@ -36,6 +36,7 @@ QByteArray Contents(const char* kind, const char* shippedName) {
 TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
   const StartCase& c = GetParam();
   TempProgramFolder folder;
+  folder.CopyShippedFiles();  // the tables the main window opens
   ASSERT_TRUE(QFile::copy(QStringLiteral(OSTLE_BIN_DIR "/ostle6"), folder.File("ostle6")));
   QFile(folder.File("ostle6")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   if (QByteArray(c.icon) != "none") folder.Write("Ostle6.ico", Contents(c.icon, "Ostle6.ico"));

@@ -5,7 +5,7 @@
 #include "UsedPatterns.h"
 
 void EditorsFixture::SetUp() {
-  tables_ = std::make_unique<TWorkingTablesFolder>();
+  tables_ = std::make_unique<TWorkingTablesFolder>(false);  // the main window opens them
   window_ = std::make_unique<TfrmMain>();
   frmMain = window_.get();
   CopyBufferEmpty = true;

@@ -76,12 +76,34 @@ TEST_F(ConfigFileRead, HeaderKeysAsTheReaderTakesThem) {
   EXPECT_EQ(s.SoftwareVersion.Letter, 'A');
 }
 
-TEST_F(ConfigFileRead, UnknownSoftwareVersionGivesNumberAndLetterZero) {
-  QByteArray file = BuildFile(TFileSpec{});
-  file.replace("panel_software_ID=814-A", "panel_software_ID=Unknown");
-  ASSERT_TRUE(Load(file));
-  EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Number, 0);
-  EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Letter, 0);
+TEST_F(ConfigFileRead, SoftwareVersionValues) {
+  struct {
+    const char* value;
+    uint16_t number;
+    char letter;
+  } cases[] = {{"814-A", 814, 'A'}, {"Unknown", 0, 0}, {"12-C", 12, 'C'},
+               {"1000-B", 1000, 'B'}, {"814-", 814, 0}, {"814", 814, 0}, {"0-A", 0, 0}};
+  for (const auto& c : cases) {
+    QByteArray file = BuildFile(TFileSpec{});
+    file.replace("panel_software_ID=814-A", QByteArray("panel_software_ID=") + c.value);
+    ASSERT_TRUE(Load(file)) << c.value;
+    EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Number, c.number) << c.value;
+    EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Letter, c.letter) << c.value;
+  }
+}
+
+TEST_F(ConfigFileRead, DevicesCannotBeReadWithoutACatalogue) {
+  SetDeviceCatalogue(nullptr);
+  TFileSpec f;
+  TDeviceRecordSpec d;
+  d.HasDevice = true;
+  d.Type = Cat::MaltrexOpt;
+  d.Inputs = {{2, 0, 0, 3}};
+  f.Devices = DeviceRecord(20, d);
+  MessageScript::Current().ExpectContaining(
+      "The device catalogue \"SupportedDevices\" is not available");
+  EXPECT_FALSE(Load(BuildFile(f)));
+  EXPECT_EQ(CurrentPanel, nullptr);
 }
 
 // ---- Versions ------------------------------------------------------------------

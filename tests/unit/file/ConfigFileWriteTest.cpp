@@ -193,13 +193,15 @@ TEST_F(ConfigFileWrite, AFileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(QFileInfo(TempPath("taken.lyf")).isDir());
 }
 
-TEST_F(ConfigFileWrite, SaveAppendsTheExtensionCaseSensitively) {
+// A name that already ends in ".lyf", in any letter case, is written as it is.
+TEST_F(ConfigFileWrite, SaveAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
   NewHochiki();
   ASSERT_TRUE(SaveConfigFile(TempPath("plan")));
-  ASSERT_TRUE(SaveConfigFile(TempPath("plan.LYF")));
+  ASSERT_TRUE(SaveConfigFile(TempPath("Site.LYF")));
   ASSERT_TRUE(SaveConfigFile(TempPath("kept.lyf")));
   EXPECT_TRUE(QFile::exists(TempPath("plan.lyf")));
-  EXPECT_TRUE(QFile::exists(TempPath("plan.LYF.lyf")));
+  EXPECT_TRUE(QFile::exists(TempPath("Site.LYF")));
+  EXPECT_FALSE(QFile::exists(TempPath("Site.LYF.lyf")));
   EXPECT_TRUE(QFile::exists(TempPath("kept.lyf")));
   EXPECT_FALSE(QFile::exists(TempPath("kept.lyf.lyf")));
 }

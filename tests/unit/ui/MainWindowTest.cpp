@@ -37,6 +37,7 @@ const char* const kDeviceWarning =
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    folder.CopyShippedFiles();  // the main window opens the tables of the program folder
     NoConfigLoaded = true;
     EditorState = 0;
     CreateWindow();

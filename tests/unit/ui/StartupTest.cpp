@@ -19,6 +19,7 @@ namespace {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    folder.CopyShippedFiles();  // the main window opens the tables of the program folder
     main = std::make_unique<TfrmMain>();
     frmMain = main.get();
     dialog = std::make_unique<TfrmStartup>();
