@@ -183,3 +183,24 @@ TEST_F(EditorsFixture, EveryEditorCommandShowsItsFrame) {
                            "lblPanelID", "lblNetAddr", "lblProtocol", "lblMaxLoops", "editActiveLoops"})
     EXPECT_NE(window_->findChild<QObject*>(name), nullptr) << name;
 }
+
+TEST_F(EditorsFixture, AFailedCommitKeepsTheEditorShownAndAFailedFillShowsNone) {
+  ShowZoneTextEditor(true);
+  EditRow(ZoneTextTable(), 2, "Description", "Plant Room");
+  TTable& zones = ZoneTextTable();
+  zones.Close();  // the store cannot read the table now
+  EXPECT_ANY_THROW(ShowGeneralEditor(true));
+  EXPECT_EQ(EditorState, EditorNumbers::ZoneText) << "the editor left unstored stays the shown one";
+  EXPECT_EQ(VisibleFrames(), QStringList{"frmZoneEdit1"});
+
+  // Nothing to commit from the general editor, then a fill that fails.
+  EditorState = 255;
+  ShowGeneralEditor(false);
+  EXPECT_ANY_THROW(ShowZoneTextEditor(true));
+  EXPECT_EQ(EditorState, 255) << "no half-filled editor counts as shown";
+  EXPECT_TRUE(VisibleFrames().isEmpty());
+  zones.Open();
+  ShowZoneTextEditor(true);
+  EXPECT_EQ(EditorState, EditorNumbers::ZoneText);
+  EXPECT_EQ(zones.RecordCount(), 100);
+}
