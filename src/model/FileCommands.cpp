@@ -34,11 +34,6 @@ void SetCaption(const QString& caption) {
   if (MainWindowLink) MainWindowLink->SetCaption(caption);
 }
 
-void SetNetAddress(uint8_t address) {
-  CommsNetAddress = address;
-  if (MainWindowLink) MainWindowLink->SetLinkNetAddress(address);
-}
-
 void ShowFileHistory() {
   if (MainWindowLink) MainWindowLink->ShowFileHistory(FileHistory.Captions());
 }
@@ -54,7 +49,8 @@ QString InitialFolder() {
 bool LoadConfiguration(const QString& path) {
   LoadingScope loading;
   if (!LoadConfigFile(path)) return false;
-  SetNetAddress(CurrentPanel->Settings.NetworkAddress);
+  // The link talks to the panel address of the file (CommsNetAddress is TComms::NetAddress).
+  CommsNetAddress = CurrentPanel->Settings.NetworkAddress;
   CurrentFileName = path;
   HasFileName = true;
   NoConfigLoaded = false;
@@ -95,14 +91,14 @@ bool NewFileCommand() {
 bool CreateNewConfiguration(bool skipDialog) {
   if (!skipDialog && !(MainWindowLink && MainWindowLink->AskNewConfiguration())) return false;
   LoadingScope loading;
-  // A new configuration talks to panel address 1; the model takes it from the link.
+  // A new configuration talks to panel address 1; the model takes it from the link
+  // (CommsNetAddress is TComms::NetAddress).
   const uint8_t oldAddress = CommsNetAddress;
   CommsNetAddress = 1;
   if (!CreatePanel()) {
     CommsNetAddress = oldAddress;  // refused before anything changed
     return false;
   }
-  SetNetAddress(1);
   if (MainWindowLink) MainWindowLink->EnableConfigurationCommands();
   NoConfigLoaded = false;
   HasFileName = false;

@@ -53,8 +53,6 @@ class IMainWindow {
   // The File menu's recent-file items menHistory1 .. menHistory5: one caption each
   // ("1    /sites/North.lyf"), newest first; the items beyond them are hidden.
   virtual void ShowFileHistory(const QStringList& captions) {}
-  // The panel address of every request on the link (TComms::NetAddress).
-  virtual void SetLinkNetAddress(uint8_t address) {}
   // Shows the general-options editor (EditorState is 255 by then, so it is filled
   // afresh); commit asks for the open editor to be stored first, which the editors
   // skip while LoadingConfig is set.

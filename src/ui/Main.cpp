@@ -553,10 +553,6 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
   }
 }
 
-void TfrmMain::SetLinkNetAddress(uint8_t address) {
-  if (Comms) Comms->NetAddress = address;
-}
-
 // --- reports ---
 void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
 void TfrmMain::actPrintExecute() { NotConnected("actPrint"); }

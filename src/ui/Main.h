@@ -60,7 +60,6 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   bool AskNewConfiguration() override;
   void SetCaption(const QString& caption) override;
   void ShowFileHistory(const QStringList& captions) override;
-  void SetLinkNetAddress(uint8_t address) override;
 
   // --- components (objectNames as the system names them) ---
   QMenu* File1;

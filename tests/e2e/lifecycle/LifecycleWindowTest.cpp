@@ -22,6 +22,7 @@
 
 #include "Commssetup.h"
 #include "Database.h"
+#include "DialupHandler.h"
 #include "FileCommands.h"
 #include "Globals.h"
 #include "Inifile.h"
@@ -316,6 +317,37 @@ TEST_F(LifecycleWindow, ClosingWithoutAConfigurationAsksNothingAndStoresTheComPo
   StopProgram();
   StartProgram();
   EXPECT_EQ(Comms->Port->ComNumber(), 3);
+}
+
+// A dial-up line that is up: what the close sees of a remote connection.
+class ConnectedLine : public TDialupHandler {
+ public:
+  bool Dial(const AnsiString&) override { return true; }
+  void HangUp() override {}
+  bool IsConnected() const override { return true; }
+  bool IsIdle() const override { return false; }
+};
+
+QStringList ActivityTexts(TTable& log) {
+  QStringList texts;
+  for (log.First(); !log.Eof(); log.Next())
+    texts << QString::number(log.FieldByName("Activity").AsInteger()) + ' ' +
+                 QString::fromLatin1(log.FieldByName("Description").AsString());
+  return texts;
+}
+
+TEST_F(LifecycleWindow, ClosingWithARemoteLineUpLogsItsEnd) {
+  Comms->SetDialup(std::make_unique<ConnectedLine>());
+  EXPECT_TRUE(window->close());
+  ASSERT_NE(WorkingTables, nullptr);
+  EXPECT_EQ(ActivityTexts(WorkingTables->tblTracker), QStringList{"0 Ended remote connection."});
+
+  // Without a remote line the close logs nothing.
+  StopProgram();
+  StartProgram();
+  const int before = int(ActivityTexts(WorkingTables->tblTracker).size());
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ActivityTexts(WorkingTables->tblTracker).size(), before);
 }
 
 TEST_F(LifecycleWindow, TheStartupDialogsAnswerOpensOrBuilds) {

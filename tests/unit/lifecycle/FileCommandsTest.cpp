@@ -35,7 +35,6 @@ class TRecordingWindow : public IMainWindow {
   void EnableConfigurationCommands() override { CommandsEnabled = true; }
   void SetCaption(const QString& caption) override { Caption = caption; }
   void ShowFileHistory(const QStringList& captions) override { History = captions; }
-  void SetLinkNetAddress(uint8_t address) override { LinkAddress = address; }
   void ShowGeneralEditor(bool commit) override {
     GeneralShown << commit;
     LoadingWhenShown << LoadingConfig;
@@ -47,7 +46,6 @@ class TRecordingWindow : public IMainWindow {
   bool CommandsEnabled = false;
   QString Caption = "Ostle 6.23A";
   QStringList History;
-  int LinkAddress = -1;
   QList<bool> GeneralShown;
   QList<bool> LoadingWhenShown;
 };
@@ -101,14 +99,13 @@ class FileCommandsTest : public ::testing::Test {
 
 TEST_F(FileCommandsTest, NewBuildsAnUnnamedConfigurationAndShowsTheGeneralEditor) {
   CommsNetAddress = 42;
-  window.LinkAddress = 42;
   ASSERT_TRUE(NewFileCommand());
   EXPECT_EQ(window.DialogsShown, 1);
   ASSERT_NE(CurrentPanel, nullptr);
   EXPECT_EQ(CurrentPanel->Loops.Count(), 2);
   EXPECT_EQ(ProtocolName, "Hochiki");
   EXPECT_EQ(CurrentPanel->Settings.NetworkAddress, 1);
-  EXPECT_EQ(window.LinkAddress, 1);
+  EXPECT_EQ(CommsNetAddress, 1);
   EXPECT_TRUE(window.CommandsEnabled);
   EXPECT_FALSE(NoConfigLoaded);
   EXPECT_FALSE(HasFileName);
@@ -153,7 +150,6 @@ TEST_F(FileCommandsTest, OpenReadsTheFileAndTakesItsNameAndNetworkAddress) {
   EXPECT_TRUE(HasFileName);
   EXPECT_FALSE(NoConfigLoaded);
   EXPECT_FALSE(LoadingConfig);
-  EXPECT_EQ(window.LinkAddress, 7);
   EXPECT_EQ(CommsNetAddress, 7);
   EXPECT_TRUE(window.CommandsEnabled);
   EXPECT_EQ(window.Caption, "North.lyf - Ostle 6.23A");
