@@ -26,6 +26,8 @@
 #include "Inifile.h"
 #include "Logger.h"
 #include "Tovancomms.h"
+#include "Editors.h"
+#include "Loopframe.h"
 #include "classTPanel.h"
 #include "Globals.h"
 #include "KeyPreview.h"
@@ -133,6 +135,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   CurrentPanel = nullptr;
   LoadingConfig = false;
+  CreateEditorFrames(*this);
   keyPreview_ = new TKeyPreview(this);
   FormCreate();
 }
@@ -555,13 +558,7 @@ void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
 void TfrmMain::actPrintExecute() { NotConnected("actPrint"); }
 void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
-// --- editors ---
-void TfrmMain::ShowLoopEditorClick(int loop) { NotConnected("ShowLoopEditor"); }
-void TfrmMain::ZoneText1Click() { NotConnected("ShowZoneTextEditor"); }
-void TfrmMain::Outputs1Click() { NotConnected("ShowOutputsEditor"); }
-void TfrmMain::RingingPatterns1Click() { NotConnected("ShowPatternEditor"); }
-void TfrmMain::EventLogic1Click() { NotConnected("ShowEventLogicEditor"); }
-void TfrmMain::GeneralOptions1Click() { NotConnected("ShowGeneralEditor"); }
+// --- editors: MainEditors.cpp ---
 void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
 
 // --- panel commands ---
@@ -606,18 +603,17 @@ void TfrmMain::DeviceCommandOutsideLoopEditor() {
 
 void TfrmMain::CutDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
-  // Still to come: enable butPaste, clear CopyBufferEmpty, CopiedFromPeripheralLoop :=
-  // EditingPeripheralLoop, TfrmLoopEdit::CutDevices.
-  NotConnected("CutDevice");
+  NoteDevicesCopied();
+  frmLoopEdit1->CutDevices();
 }
 
 void TfrmMain::CopyDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
-  // Still to come: as Cut, with TfrmLoopEdit::CopyDevices.
-  NotConnected("CopyDevice");
+  NoteDevicesCopied();
+  frmLoopEdit1->CopyDevices();
 }
 
 void TfrmMain::PasteDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
-  NotConnected("PasteDevice");  // TfrmLoopEdit::PasteDevices
+  frmLoopEdit1->PasteDevices();
 }

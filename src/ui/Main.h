@@ -17,6 +17,13 @@ class QToolButton;
 class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
+class TTableModel;
+class TfrmGenSetup;
+class TfrmLoopEdit;
+class TfrmZoneEdit;
+class TfrmOutpEdit;
+class TfrmPatEdit;
+class TfrmEvLogEdit;
 class TWorkingTables;
 
 class TfrmMain : public QMainWindow, public IMainWindow {
@@ -127,6 +134,27 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   QTimer* tmrRemoteWatch;  // 2500 ms remote-link watch
   TfrmShadow* frmShadow1;
   QWidget* ClientArea;
+
+  // The editor frames, created hidden (Editors.cpp); one is shown at a time.
+  TfrmGenSetup* frmGenSetup1 = nullptr;
+  TfrmLoopEdit* frmLoopEdit1 = nullptr;
+  TfrmZoneEdit* frmZoneEdit1 = nullptr;
+  TfrmOutpEdit* frmOutpEdit1 = nullptr;
+  TfrmPatEdit* frmPatEdit1 = nullptr;
+  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  QList<QWidget*> EditorFrames() const;
+  // The data sources between the working tables and the editors' grids.
+  TTableModel* tdsDevices = nullptr;
+  TTableModel* tdsZoneText = nullptr;
+  TTableModel* tdsOutputs = nullptr;
+  TTableModel* tdsRPSettings = nullptr;
+  TTableModel* tdsEventLogic = nullptr;
+
+  // IMainWindow: the editors' side (MainEditors.cpp)
+  void StoreOpenEditor() override;
+  std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
+  void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
+  void ShowGeneralEditor(bool commit) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

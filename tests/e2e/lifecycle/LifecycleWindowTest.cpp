@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -28,6 +29,7 @@
 #include "Main.h"
 #include "MessageScript.h"
 #include "ProgramFolder.h"
+#include "Setupform.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
 #include "Tovancomms.h"
@@ -112,7 +114,7 @@ class LifecycleWindow : public ::testing::Test {
   void MakeSites(const QStringList& names) {
     for (const QString& n : names) {
       New(0);
-      CurrentPanel->Settings.ProjectName = n.toLatin1();
+      window->frmGenSetup1->edtName->setText(n);  // the general options editor is shown
       MessageScript::Current().ExpectFileDialog(Site(n));
       window->SaveFileAs->trigger();
     }
@@ -206,7 +208,7 @@ TEST_F(LifecycleWindow, OpenSaveAndSaveAsFromTheMenus) {
   EXPECT_EQ(window->windowTitle(), Caption("East.LYF"));
 
   // Ctrl+S saves under that name without a dialog.
-  CurrentPanel->Settings.ProjectName = "East";
+  window->frmGenSetup1->edtName->setText("East");
   window->SaveFile->trigger();
   QFile east(Site("East.LYF"));
   ASSERT_TRUE(east.open(QIODevice::ReadOnly));
@@ -293,7 +295,7 @@ TEST_F(LifecycleWindow, TwoFilesLeaveTwoNamedValuesAndThreeEmptyOnes) {
 
 TEST_F(LifecycleWindow, ClosingWithAConfigurationAsksAndYesSavesItToItsFile) {
   MakeSites({"Kept"});
-  CurrentPanel->Settings.ProjectName = "Kept at close";
+  window->frmGenSetup1->edtName->setText("Kept at close");
   MessageScript::Current().ExpectExactly(kSavePrompt, MsgType::Confirmation, mbYesNo, mrYes);
   EXPECT_TRUE(window->close());
   QFile f(Site("Kept.lyf"));

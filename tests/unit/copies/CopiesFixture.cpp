@@ -3,26 +3,15 @@
 #include "UsedPatterns.h"
 
 void CopiesFixture::SetUp() {
-  folder_ = std::make_unique<TempProgramFolder>();
-  folder_->CopyShippedFiles();
-  // The shipped tables must be there; where the build made none, empty ones do.
-  for (const TTableSchema* s : {&TableSchemas::SupportedDevices(), &TableSchemas::ContactDetails(),
-                                &TableSchemas::Report()}) {
-    TTable t(*s);
-    if (!t.Exists()) t.CreateTable();
-  }
-  tables_ = std::make_unique<TWorkingTables>();
-  OpenWorkingTables();
+  tables_ = std::make_unique<TWorkingTablesFolder>();
   NewPanel(PanelTypes::TwoLoop, LoopProtocols::Apollo);
 }
 
 void CopiesFixture::TearDown() {
-  CloseWorkingTables();
-  tables_.reset();
   CurrentPanel = nullptr;
   ClearUsedPatterns();
   panel_.reset();
-  folder_.reset();
+  tables_.reset();
 }
 
 void CopiesFixture::NewPanel(const TPanelCapabilities& caps, const TLpProtocolDetails& protocol) {

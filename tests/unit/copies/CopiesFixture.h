@@ -8,7 +8,7 @@
 #include "Database.h"
 #include "DatabaseCopies.h"
 #include "Globals.h"
-#include "TempProgramFolder.h"
+#include "WorkingTablesFolder.h"
 #include "classTPanel.h"
 
 class CopiesFixture : public ::testing::Test {
@@ -19,10 +19,9 @@ class CopiesFixture : public ::testing::Test {
   void NewPanel(const TPanelCapabilities& caps, const TLpProtocolDetails& protocol);
   // Places a device in a slot of loop n (0: the peripheral loop).
   TAddressSlot& Place(int loop, int address, uint32_t dbref, int inputs, int outputs);
-  TWorkingTables& Tables() { return *tables_; }
+  TWorkingTables& Tables() { return *tables_->Tables; }
 
-  std::unique_ptr<TempProgramFolder> folder_;
-  std::unique_ptr<TWorkingTables> tables_;
+  std::unique_ptr<TWorkingTablesFolder> tables_;
   std::unique_ptr<TLYPanel> panel_;
 };
 
