@@ -145,7 +145,10 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
 void TTovanCommsMgr::ReplyTimerExpired() {
   timer_.stop();
   capture_.SetEnabled(false);
-  if (!enabled_ || !port_) return;
+  if (!enabled_ || !port_) {
+    busy_ = false;  // the port went away mid-exchange: nothing can be resent
+    return;
+  }
   ++retryCount_;
   if (retryCount_ <= rxRetries_) {
     Send();  // a silent resend of the same bytes

@@ -24,7 +24,7 @@ class Link : public ::testing::Test {
     mgr.SetRxTimeout(220);
     panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return kReplyData; });
     packet.SetID(kInfo);
-    packet.BeforeTx = [this](QObject*) { packet.SetTo(1); packet.SetData(kInfoData); };
+    packet.BeforeTx = [this](QObject*) { ++beforeTx; packet.SetTo(1); packet.SetData(kInfoData); };
     packet.AfterTx = [this](QObject*) { ++afterTx; };
     packet.OnRxReply = [this](QObject*, TTovanPacketFrame r) { replies.append(r); };
     mgr.OnRxTimeout = [this](QObject*, bool&) { ++timeouts; };
@@ -39,7 +39,7 @@ class Link : public ::testing::Test {
   TTovanCommsMgr mgr;
   TTovanPacket packet;
   QList<TTovanPacketFrame> replies;
-  int afterTx = 0, timeouts = 0;
+  int beforeTx = 0, afterTx = 0, timeouts = 0;
 };
 
 struct ExchangeCase {
@@ -132,6 +132,8 @@ TEST_F(Link, DisabledManagerSendsNothing) {
   mgr.SetEnabled(false);
   mgr.Transmit(&packet);
   QTest::qWait(50);
+  EXPECT_EQ(beforeTx, 0);
+  EXPECT_FALSE(mgr.Busy());
   EXPECT_TRUE(panel.RawReceived().isEmpty());
   EXPECT_FALSE(port.IsOpen());
 }
@@ -176,6 +178,32 @@ TEST_F(Link, ChainOfRequestsEachSentFromTheLastReply) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == kCount; }, 5000));
   for (int i = 0; i < kCount; ++i) EXPECT_EQ(replies[i].Data(), QByteArray(2, char(i)));
   EXPECT_EQ(panel.ReceivedCount(kInfo), kCount);
+}
+
+// A port that cannot be opened (no such device, or one in use) takes the path of a
+// silent panel: silent resends, then OnRxTimeout; Busy does not stay set and the
+// engineer hears of the port's error.
+TEST_F(Link, UnopenablePortEndsInATimeoutWithTheDevicesError) {
+  port.SetDeviceName(panel.DeviceName() + "-gone");
+  mgr.SetRxRetries(2);
+  mgr.SetRxTimeout(110);
+  QStringList errors;
+  mgr.OnPortError = [&](QObject* sender, const QString& text) {
+    EXPECT_EQ(sender, &mgr);
+    errors << text;
+  };
+  mgr.Transmit(&packet);
+  EXPECT_EQ(beforeTx, 1);
+  EXPECT_TRUE(mgr.Busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 3000));
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(afterTx, 0);
+  ASSERT_EQ(errors.size(), 3);  // the first send and both resends
+  EXPECT_TRUE(errors[0].contains(panel.DeviceName() + "-gone")) << errors[0].toStdString();
+  QTest::qWait(150);
+  EXPECT_EQ(timeouts, 1);  // nothing more once the handler gave up
+  EXPECT_TRUE(panel.RawReceived().isEmpty());
 }
 
 TEST_F(Link, ClosedPortReopensOnTheNextRequest) {

@@ -191,6 +191,24 @@ TEST_F(Manager, PortFailureIsTreatedAsATimeout) {
   }
 }
 
+// The port is destroyed while a reply is awaited: the exchange ends at the timeout
+// without a resend, and Busy does not stay set.
+TEST_F(Manager, PortGoneWhileAwaitingAReplyEndsTheExchange) {
+  auto* gone = new FakeComPort;
+  mgr.SetComPort(gone);
+  mgr.Transmit(&packet);
+  gone->Drain();
+  ASSERT_TRUE(mgr.ReplyTimer()->isActive());
+  delete gone;
+  EXPECT_EQ(mgr.ComPort(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !mgr.Busy(); }, 2000));
+  EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+  EXPECT_EQ(timeouts, 0);
+  mgr.Transmit(&packet);  // without a port nothing is sent
+  EXPECT_EQ(beforeTx, 1);
+  EXPECT_FALSE(mgr.Busy());
+}
+
 // A fast panel answers before the output-drained notification has armed the capture.
 TEST_F(Manager, ReplyBeforeTheCaptureIsArmedIsKept) {
   mgr.Transmit(&packet);

@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "SerialComPort.h"
 #include "SimulatedPanel.h"
@@ -79,6 +82,23 @@ TEST_F(PtyPort, OpensItselfWhenUsedAndSignalsDrained) {
   port.Close();
   EXPECT_TRUE(port.FlushInBuffer());
   EXPECT_TRUE(port.IsOpen());
+}
+
+// The line as the panel expects it: 9600 baud, 8 data bits, no parity, 1 stop bit,
+// no hardware or software flow control.
+TEST_F(PtyPort, OpensTheLineAt9600Baud8N1WithoutFlowControl) {
+  ASSERT_TRUE(port.Open());
+  const int fd = ::open(panel.DeviceName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  termios tio{};
+  const int got = ::tcgetattr(fd, &tio);
+  ::close(fd);
+  ASSERT_EQ(got, 0);
+  EXPECT_EQ(::cfgetospeed(&tio), speed_t(B9600));
+  EXPECT_EQ(::cfgetispeed(&tio), speed_t(B9600));
+  EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+  EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+  EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), tcflag_t(0));
 }
 
 TEST_F(PtyPort, KeepsInputUntilFlushed) {

@@ -1,6 +1,7 @@
 // Opening and closing the working tables at start and exit.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "Database.h"
@@ -31,6 +32,16 @@ class WorkingTablesTest : public ::testing::Test {
     log.FieldByName("Activity").SetAsInteger(1);
     log.FieldByName("Description").SetAsString(text);
     log.Post();
+  }
+  // The message with which the start stops; empty (and a failure) when it went on.
+  static QString StartFailure() {
+    try {
+      OpenWorkingTables();
+    } catch (const ETableError& e) {
+      return e.Message();
+    }
+    ADD_FAILURE() << "the start went on";
+    return QString();
   }
   TempProgramFolder folder;
 };
@@ -105,6 +116,29 @@ TEST_F(WorkingTablesTest, ActivityLogWithoutItsIndexGetsItAndReadsInTimeOrder) {
   CloseWorkingTables();
 }
 
+// A garbled activity log stops the start with a message naming its file; the log is
+// kept as it is for the engineer to rescue, and no working table is left behind.
+TEST_F(WorkingTablesTest, GarbledActivityLogStopsTheStartAndIsKept) {
+  const QByteArray garbage = "not a table file, the log of an earlier run garbled";
+  folder.Write("ALog.db", garbage);
+  const QStringList before = folder.Files();
+  TWorkingTables w;
+  const QString message = StartFailure();
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.File("ALog.db")))) << message.toStdString();
+  EXPECT_EQ(folder.Files(), before);
+  QFile log(folder.File("ALog.db"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll(), garbage);
+  EXPECT_FALSE(w.tblDevices.Active());
+  EXPECT_FALSE(w.tblTracker.Active());
+  // Once the file is dealt with, the next start goes ahead: the lock was released.
+  log.close();
+  QFile::remove(folder.File("ALog.db"));
+  OpenWorkingTables();
+  EXPECT_TRUE(w.tblTracker.Active());
+  CloseWorkingTables();
+}
+
 class MissingShippedTable : public WorkingTablesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingShippedTable, StopsTheStartNamingTheFileAndChangesNothing) {
@@ -115,12 +149,8 @@ TEST_P(MissingShippedTable, StopsTheStartNamingTheFileAndChangesNothing) {
   const QStringList before = folder.Files();
 
   TWorkingTables w;
-  try {
-    OpenWorkingTables();
-    FAIL() << "the start went on";
-  } catch (const ETableError& e) {
-    EXPECT_TRUE(e.Message().contains(folder.File(missing))) << e.Message().toStdString();
-  }
+  EXPECT_EQ(StartFailure(),
+            QString("The table file \"%1\" is missing.").arg(QDir::toNativeSeparators(folder.File(missing))));
   EXPECT_EQ(folder.Files(), before);
   for (TTable* t : {&w.tblSupportedDevices, &w.tblContactDetails, &w.tblReport, &w.tblTracker})
     EXPECT_FALSE(t->Active());
@@ -136,12 +166,9 @@ TEST_F(WorkingTablesTest, ASecondCopyCannotOpenTheSameFolder) {
   {
     TWorkingTables second;
     WorkingTables = &second;
-    try {
-      OpenWorkingTables();
-      FAIL() << "the second copy opened the tables";
-    } catch (const ETableError& e) {
-      EXPECT_TRUE(e.Message().contains("in use by another copy of the program")) << e.Message().toStdString();
-    }
+    EXPECT_EQ(StartFailure(), QString("The tables in \"%1\" are in use by another copy of the program.\n"
+                                      "Only one copy can run at a time.")
+                                  .arg(QDir::toNativeSeparators(folder.Path())));
     EXPECT_FALSE(second.tblDevices.Active());
     WorkingTables = &first;
   }
