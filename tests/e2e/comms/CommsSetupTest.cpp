@@ -67,6 +67,17 @@ TEST_F(CommsSetupTest, ListsUsablePortsAndShowsTheSettings) {
   EXPECT_EQ("M0E1Q0X1V1", dlg.edtAT->text());
 }
 
+TEST_F(CommsSetupTest, PortsNamedWithoutTheirFolderAreListed) {
+  // The serial port takes a bare name as a device under /dev; the list must too.
+  ASSERT_TRUE(line2.DevicePath().startsWith("/dev/"));
+  folder.Write("ostle6.ini", ("[ports]\nCOM1=/nonexistent/tty\nCOM9=" + line2.DevicePath().mid(5) +
+                              "\nCOM10=no-such-tty\n").toLatin1());
+  const QList<int> ports = TfrmCommsSetup::AvailablePorts();
+  EXPECT_TRUE(ports.contains(9));
+  EXPECT_FALSE(ports.contains(1));
+  EXPECT_FALSE(ports.contains(10));
+}
+
 TEST_F(CommsSetupTest, NoPortSelected) {
   comms->Port->SetComNumber(3);  // not listed, so nothing is selected
   Show();
