@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include "Globals.h"
+#include "IniReader.h"
 #include "Inifile.h"
 #include "Messages.h"
+#include "ProgramFolder.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
 
@@ -106,8 +108,12 @@ void TfrmCommsSetup::SaveComPort() {
 
 QList<int> TfrmCommsSetup::AvailablePorts() {
   QList<int> ports;
+  const IniReader ini(ProgramFolder::File(QStringLiteral("ostle6.ini")));
   for (int n = TSerialComPort::MIN_COM_NUMBER; n <= TSerialComPort::MAX_COM_NUMBER; ++n) {
-    QSerialPort probe(TSerialComPort::DeviceForComNumber(n));
+    const QString device = TSerialComPort::DeviceForComNumber(n, ini);
+    // Most numbers name no device at all; only those that are there are tried.
+    if (!TSerialComPort::DeviceExists(device)) continue;
+    QSerialPort probe(device);
     if (probe.open(QIODevice::ReadWrite)) {
       ports << n;
       probe.close();

@@ -29,6 +29,10 @@ void THayesModem::Send(const QByteArray& command, bool dial) {
   replyTimer_.stop();
   pauseTimer_.stop();
   line_.clear();
+  // What came before the command cannot answer it: a "NO CARRIER" left by a line
+  // lost between calls, or the late answer to a command that timed out, would end
+  // this command and shift every later answer onto the wrong command.
+  if (port_) port_->FlushInBuffer();
   pending_ = true;
   dialing_ = dial;
   hangingUp_ = command == HangupCommand;

@@ -1,5 +1,7 @@
 #include "SerialComPort.h"
 
+#include <QFileInfo>
+
 #include "IniReader.h"
 #include "ProgramFolder.h"
 
@@ -22,11 +24,21 @@ TSerialComPort::TSerialComPort(QObject* parent) : TComPort(parent) {
 TSerialComPort::~TSerialComPort() { Close(); }
 
 QString TSerialComPort::DeviceForComNumber(int comNumber) {
-  const IniReader ini(ProgramFolder::File(QStringLiteral("ostle6.ini")));
+  return DeviceForComNumber(comNumber, IniReader(ProgramFolder::File(QStringLiteral("ostle6.ini"))));
+}
+
+QString TSerialComPort::DeviceForComNumber(int comNumber, const IniReader& ini) {
   const QString key = QStringLiteral("COM%1").arg(comNumber);
   const QString mapped = ini.Value(QStringLiteral("ports"), key);
   if (!mapped.isEmpty()) return mapped;
   return QStringLiteral("/dev/ttyS%1").arg(comNumber - 1);
+}
+
+bool TSerialComPort::DeviceExists(const QString& device) {
+  // The serial port takes a bare name ("ttyUSB0") as a device under /dev.
+  const bool path = device.startsWith(QLatin1Char('/')) || device.startsWith(QLatin1String("./")) ||
+                    device.startsWith(QLatin1String("../"));
+  return QFileInfo::exists(path ? device : QStringLiteral("/dev/") + device);
 }
 
 bool TSerialComPort::SetComNumber(int comNumber) {

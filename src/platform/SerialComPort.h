@@ -12,6 +12,8 @@
 
 #include "ComPort.h"
 
+class IniReader;
+
 class TSerialComPort : public TComPort {
   Q_OBJECT
  public:
@@ -32,6 +34,11 @@ class TSerialComPort : public TComPort {
   QString DeviceName() const override { return device_; }
   // The device of COM n: the ini file's "[ports]" entry, else /dev/ttyS(n-1).
   static QString DeviceForComNumber(int comNumber);
+  // The same from an ini file already read (for a run over many numbers).
+  static QString DeviceForComNumber(int comNumber, const IniReader& ini);
+  // The device's path is there at all. A missing one cannot be opened, so a caller
+  // may skip the (slower) attempt; one that is there may still refuse to open.
+  static bool DeviceExists(const QString& device);
 
   bool Open() override;
   void Close() override;

@@ -1,5 +1,7 @@
 #include "SimModem.h"
 
+#include "SimulatedPanel.h"
+
 #include <QSocketNotifier>
 #include <fcntl.h>
 #include <pty.h>
@@ -149,6 +151,12 @@ void SimModem::FinishDial() {
     case DialResult::Error: Respond("ERROR"); break;
     case DialResult::NoAnswer: break;
   }
+}
+
+void SimModem::AttachPanel(SimulatedPanel& panel) {
+  OnData = [&panel](const QByteArray& bytes) { panel.Feed(bytes); };
+  // A modem sends nothing down the line while it is not connected.
+  panel.Output = [this](const QByteArray& bytes) { SendData(bytes); };
 }
 
 void SimModem::SendData(const QByteArray& bytes) {

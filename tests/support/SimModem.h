@@ -14,6 +14,7 @@
 #include <functional>
 
 class QSocketNotifier;
+class SimulatedPanel;
 
 class SimModem : public QObject {
   Q_OBJECT
@@ -47,6 +48,10 @@ class SimModem : public QObject {
   std::function<void(bool)> OnCarrier;
   // Bytes received in data mode, for the simulated panel behind the modem.
   std::function<void(const QByteArray&)> OnData;
+  // Puts `panel` at the far end of the line: in data mode the bytes from the program
+  // reach it and its answers come back; outside data mode it hears and says nothing.
+  // The panel needs no Start() of its own. The panel must outlive the modem's use.
+  void AttachPanel(SimulatedPanel& panel);
 
   bool Carrier() const { return carrier_; }
   bool InDataMode() const { return dataMode_; }

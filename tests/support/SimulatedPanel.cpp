@@ -111,12 +111,18 @@ SimulatedPanel::Frame SimulatedPanel::DecodeFrame(const QByteArray& wire) {
 
 void SimulatedPanel::OnReadable() {
   char buf[4096];
+  QByteArray bytes;
   for (;;) {
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) break;
-    raw_.append(buf, n);
-    pending_.append(buf, n);
+    bytes.append(buf, n);
   }
+  Feed(bytes);
+}
+
+void SimulatedPanel::Feed(const QByteArray& bytes) {
+  raw_.append(bytes);
+  pending_.append(bytes);
   // Split the stream into frames: from a start byte to the next end byte.
   for (;;) {
     qsizetype start = 0;
@@ -190,6 +196,14 @@ void SimulatedPanel::SendReply(const QByteArray& wire) {
 }
 
 void SimulatedPanel::WriteRaw(const QByteArray& bytes) {
+  if (Output) {
+    Output(bytes);
+    return;
+  }
+  if (master_ < 0) {
+    ADD_FAILURE() << "simulated panel has neither a line nor an output";
+    return;
+  }
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);

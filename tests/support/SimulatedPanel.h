@@ -16,6 +16,9 @@
 //     return std::optional<QByteArray>(QByteArray::fromHex("0203"));  // the reply's Data
 //   });
 //   panel.SetFailure(SimulatedPanel::Failure::GarbagePrefix);
+//
+// Behind a simulated modem the panel needs no line of its own: the modem hands it the
+// bytes of its data mode (Feed) and takes its answers (Output); see SimModem::AttachPanel.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -91,8 +94,14 @@ class SimulatedPanel : public QObject {
   const QList<QByteArray>& Sent() const { return sent_; }
   void ClearRecords();
 
-  // Writes bytes to the line as they are.
+  // Writes bytes to the line as they are (to Output when it is set).
   void WriteRaw(const QByteArray& bytes);
+
+  // Bytes that reach the panel by another way than its own line (a modem's data mode):
+  // handled exactly as bytes read from the line.
+  void Feed(const QByteArray& bytes);
+  // Where the panel's bytes go instead of its own line, when set.
+  std::function<void(const QByteArray&)> Output;
 
   // The panel's own codec.
   static QByteArray EncodeFrame(quint8 start, quint8 to, quint8 from, quint8 command,

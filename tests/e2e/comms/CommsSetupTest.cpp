@@ -11,6 +11,7 @@
 
 #include "Commssetup.h"
 #include "Constants.h"
+#include "Dialup.h"
 #include "Globals.h"
 #include "Inifile.h"
 #include "MessageScript.h"
@@ -65,6 +66,17 @@ TEST_F(CommsSetupTest, ListsUsablePortsAndShowsTheSettings) {
   EXPECT_TRUE(dlg.cbxRemoteEvac->isChecked());
   dlg.butDefault->click();
   EXPECT_EQ("M0E1Q0X1V1", dlg.edtAT->text());
+}
+
+TEST_F(CommsSetupTest, PortsNamedWithoutTheirFolderAreListed) {
+  // The serial port takes a bare name as a device under /dev; the list must too.
+  ASSERT_TRUE(line2.DevicePath().startsWith("/dev/"));
+  folder.Write("ostle6.ini", ("[ports]\nCOM1=/nonexistent/tty\nCOM9=" + line2.DevicePath().mid(5) +
+                              "\nCOM10=no-such-tty\n").toLatin1());
+  const QList<int> ports = TfrmCommsSetup::AvailablePorts();
+  EXPECT_TRUE(ports.contains(9));
+  EXPECT_FALSE(ports.contains(1));
+  EXPECT_FALSE(ports.contains(10));
 }
 
 TEST_F(CommsSetupTest, NoPortSelected) {
@@ -146,6 +158,26 @@ TEST_F(CommsSetupTest, AnotherPortIsTriedAndTaken) {
   EXPECT_EQ(2, comms->Port->ComNumber());
   EXPECT_TRUE(comms->GetRemoteEvacuation());
   EXPECT_FALSE(comms->Port->IsOpen());
+}
+
+TEST_F(CommsSetupTest, AnotherPortWhileAModemLineIsUpHangsItUpFirst) {
+  // A call is up through the modem on COM1.
+  comms->Modem->PauseMs = 20;
+  comms->Modem->CommandTimeout = 300;
+  line1.guardTimeMs = 30;
+  line1.OnCarrier = [this](bool on) { comms->Port->ForceCarrierDetect(on); };
+  comms->SetDialup(std::make_unique<TfrmDialup>(comms.get()));
+  ASSERT_TRUE(comms->RemoteConnect("Site", "555"));
+  ASSERT_TRUE(line1.Carrier());
+  Show();
+  dlg.cbxComPort->setCurrentIndex(dlg.cbxComPort->findText("COM2"));
+  dlg.butOK->click();
+  EXPECT_EQ(QDialog::Accepted, dlg.result());
+  EXPECT_EQ(1, line1.CountCommands("ATH0"));
+  EXPECT_FALSE(line1.Carrier());
+  EXPECT_FALSE(comms->IsModemConnected());
+  EXPECT_EQ(2, comms->Port->ComNumber());
+  EXPECT_TRUE(line2.allReceived.isEmpty());
 }
 
 TEST_F(CommsSetupTest, BadModemStringIsRefusedWithAMessage) {

@@ -8,6 +8,8 @@
 #include "Dialup.h"
 #include "MessageScript.h"
 #include "SimModem.h"
+#include "SimulatedPanel.h"
+#include "TTovanPacket.h"
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
@@ -194,6 +196,87 @@ TEST_F(DialupTest, NumberMustBeDigitsOnly) {
     EXPECT_FALSE(dialup->Dial(bad));
   }
   EXPECT_TRUE(sim.allReceived.isEmpty());
+}
+
+// A panel exchange over a dialled line: the simulated panel sits behind the modem.
+class DialledExchangeTest : public DialupTest {
+ protected:
+  static constexpr quint8 kInfo = 0x2C;
+  void SetUp() override {
+    DialupTest::SetUp();
+    sim.AttachPanel(panel);
+    comms.NetAddress = 7;
+    comms.Mgr->SetRxTimeout(150);
+    panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) {
+      return std::optional<QByteArray>(QByteArray::fromHex("0203F5"));
+    });
+    packet.SetID(kInfo);
+    packet.BeforeTx = [this](QObject*) { packet.SetTo(comms.NetAddress); };
+    packet.OnRxReply = [this](QObject*, TTovanPacketFrame reply) { replies << reply; };
+  }
+  SimulatedPanel panel{7};
+  TTovanPacket packet;
+  QDialog owner;
+  QList<TTovanPacketFrame> replies;
+  int aborts = 0;
+};
+
+TEST_F(DialledExchangeTest, DialExchangeAFrameAndHangUp) {
+  ASSERT_TRUE(comms.RemoteConnect("Head Office", "0123456"));
+  ASSERT_TRUE(sim.InDataMode());
+  // The modem's commands and answers never reached the panel.
+  EXPECT_TRUE(panel.RawReceived().isEmpty());
+
+  ASSERT_TRUE(comms.StartExchange(&owner, [this] { ++aborts; }));
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return !replies.isEmpty(); }));
+  ASSERT_EQ(1, panel.ReceivedCount());
+  const SimulatedPanel::Frame& request = panel.Received().first();
+  EXPECT_EQ(SimulatedPanel::REQUEST_SOP, request.start);
+  EXPECT_EQ(7, request.to);
+  EXPECT_EQ(kInfo, request.command);
+  EXPECT_TRUE(request.checksumOk);
+  // The reply came back through the modem, escaped byte and all.
+  EXPECT_EQ(kInfo + 1, replies.first().CommandID());
+  EXPECT_EQ(7, replies.first().From());
+  EXPECT_EQ(QByteArray::fromHex("0203F5"), replies.first().Data());
+  EXPECT_EQ(0, comms.TimeoutCount);
+  EXPECT_EQ(0, aborts);
+  EXPECT_TRUE(comms.Mgr->Enabled());  // a reply over the call's own carrier is no stray
+
+  // Ending the exchange keeps the call: closing the port would drop DTR.
+  comms.EndExchange(&owner);
+  EXPECT_TRUE(comms.Port->IsOpen());
+  EXPECT_TRUE(sim.Carrier());
+  EXPECT_TRUE(comms.IsModemConnected());
+
+  comms.HangUp();
+  EXPECT_FALSE(sim.Carrier());
+  EXPECT_FALSE(sim.InDataMode());
+  EXPECT_EQ(1, sim.CountCommands("ATH0"));
+  EXPECT_FALSE(comms.IsModemConnected());
+  EXPECT_FALSE(comms.Port->IsOpen());
+  // The escape and the hang-up command were the modem's, not the panel's.
+  EXPECT_EQ(request.wire, panel.RawReceived());
+}
+
+TEST_F(DialledExchangeTest, LostLineIsRedialledAndTheRequestResent) {
+  ASSERT_TRUE(comms.RemoteConnect("Head Office", "0123456"));
+  ASSERT_TRUE(comms.StartExchange(&owner, [this] { ++aborts; }));
+  // The far end hangs up; the request goes out on the dead line and times out.
+  sim.DropLine();
+  ASSERT_FALSE(comms.Port->CarrierDetect());
+  MessageScript::Current().ExpectExactly(QString::fromLatin1(kRemoteConnectionLost),
+                                         MsgType::Confirmation, mbYesNo, mrYes);
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return !replies.isEmpty(); }, 5000));
+  EXPECT_EQ(2, sim.CountCommands("ATDT0123456"));
+  EXPECT_EQ(1, panel.ReceivedCount(kInfo));  // the first went nowhere, the resend arrived
+  EXPECT_EQ(0, aborts);
+  EXPECT_TRUE(comms.IsModemConnected());
+  comms.EndExchange(&owner);
+  comms.HangUp();
+  EXPECT_FALSE(sim.Carrier());
 }
 
 TEST_F(DialupTest, FreeingTheDialogWhileConnectedHangsUp) {

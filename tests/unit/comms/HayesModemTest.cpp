@@ -99,6 +99,22 @@ TEST_F(HayesModemTest, HangUpSendsEscapePauseThenAth0) {
   EXPECT_TRUE(sim.allReceived.endsWith("+++ATH0\r")) << sim.allReceived.toStdString();
 }
 
+TEST_F(HayesModemTest, AnswerLeftFromALostLineDoesNotAnswerTheNextCommand) {
+  modem.Dial("42");
+  ASSERT_TRUE(connected.wait(3000));
+  // The far end hangs up while nobody reads the port: "NO CARRIER" waits there.
+  sim.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return port.InBuffer().contains("NO CARRIER"); }));
+  modem.SetOffline();
+  modem.Reset();
+  EXPECT_EQ(THayesModem::evOK, NextEvent());
+  modem.Configure();
+  EXPECT_EQ(THayesModem::evOK, NextEvent());
+  modem.Dial("42");
+  EXPECT_TRUE(connected.wait(3000));
+  EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(HayesModemTest, CancelDialAbortsWithNoCarrier) {
   sim.dialDelayMs = 5000;
   modem.Dial("42");
