@@ -1,0 +1,232 @@
+#include "Dialup.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Messages.h"
+#include "Tovancomms.h"
+
+namespace {
+const char* const kInvalidNumber =
+    "Unable to connect.\n\nThis site does not have a valid phone number.";
+const char* const kHangupFailed =
+    "The modem did not hang up the line.\n\n"
+    "The communications port has been closed to drop the line.";
+}  // namespace
+
+TfrmDialup::TfrmDialup(TComms* comms, QWidget* parent) : QDialog(parent), comms_(comms) {
+  setObjectName(QStringLiteral("frmDialup"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
+  setModal(true);
+  grpStatus = new QGroupBox(this);
+  grpStatus->setObjectName(QStringLiteral("grpStatus"));
+  grpStatus->setFocusPolicy(Qt::StrongFocus);
+  lblCenter = new QLabel(QStringLiteral("Configuring Modem"), grpStatus);
+  lblCenter->setObjectName(QStringLiteral("lblCenter"));
+  lblCenter->setAlignment(Qt::AlignCenter);
+  auto* inner = new QVBoxLayout(grpStatus);
+  inner->addWidget(lblCenter);
+  butCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  butCancel->setObjectName(QStringLiteral("butCancel"));
+  butCancel->setAutoDefault(false);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(grpStatus);
+  outer->addWidget(butCancel, 0, Qt::AlignHCenter);
+  resize(300, 118);
+
+  Timer.setSingleShot(true);
+  Timer.setInterval(TIMER_PERIOD);
+  connect(&Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+  connect(butCancel, &QPushButton::clicked, this, [this] { butCancelClick(); });
+  connect(comms_->Modem, &THayesModem::CommandProcessed, this,
+          [this](int code) { ModemCommandProcessed(code); });
+  connect(comms_->Modem, &THayesModem::ModemIsConnected, this, [this] { ModemModemIsConnected(); });
+  connect(comms_->Modem, &THayesModem::ConnectFailed, this, [this] { ModemConnectFailed(); });
+}
+
+TfrmDialup::~TfrmDialup() {
+  // A line still up is hung up before the program ends, without showing anything.
+  if (state_ == dsConnected) HangUpLine();
+}
+
+QString TfrmDialup::ModemEventText(int code) {
+  static const char* const texts[] = {
+      "Modem OK", "Modem Connect", "Line Busy", "No modem.  This is a voice line", "No Carrier",
+      "No Dial Tone", "Modem Error", "Got Line Speed", "Got Error Correction",
+      "Got Data Compression", "Modem not responding", "No Answer", "Answer Timeout", "Dial Count",
+      "Answer Count", "Modem Ring", "Connection Established", "Connection attempt failed",
+      "Command Processed",
+  };
+  if (code < 0 || code >= int(std::size(texts))) return QStringLiteral("Unknown event");
+  return QString::fromLatin1(texts[code]);
+}
+
+bool TfrmDialup::IsDialableNumber(const AnsiString& number) {
+  if (number.isEmpty()) return false;
+  for (char c : number)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool TfrmDialup::Dial(const AnsiString& number) {
+  // Only digits reach the dial command: anything else could end it or add commands.
+  if (!IsDialableNumber(number)) {
+    MessageDlg(QString::fromLatin1(kInvalidNumber), MsgType::Error, mbOK);
+    return false;
+  }
+  number_ = number;
+  state_ = dsDialRequested;
+  return exec() == mrOk;
+}
+
+void TfrmDialup::HangUp() {
+  if (comms_->Port->CarrierDetect()) {
+    state_ = dsConnected;
+    exec();
+  } else {
+    state_ = dsIdle;
+  }
+}
+
+bool TfrmDialup::HasStrayCarrier() { return state_ == dsIdle && comms_->Port->CarrierDetect(); }
+
+void TfrmDialup::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (state_ == dsDialRequested) {
+    butCancel->setVisible(true);
+    lblCenter->setText(QStringLiteral("Attempting to initialise modem"));
+    setFixedHeight(118);
+  } else {
+    butCancel->setVisible(false);
+    lblCenter->setText(QStringLiteral("Hanging up Modem"));
+    setFixedHeight(87);
+  }
+  grpStatus->setFocus();
+  cancelled_ = false;
+  Timer.start();
+}
+
+void TfrmDialup::reject() {
+  // Escape is Cancel during a dialling run; a hang-up run cannot be cancelled.
+  if (butCancel->isVisible() && butCancel->isEnabled()) butCancel->click();
+}
+
+void TfrmDialup::TimerTimer() {
+  Timer.stop();
+  THayesModem* modem = comms_->Modem;
+  if (state_ != dsDialRequested) {
+    HangUpLine();
+    done(mrCancel);
+    return;
+  }
+  modem->Reset();
+  WaitWhileState(dsDialRequested);
+  if (cancelled_) return;
+  modem->Configure();
+  WaitWhileState(dsConfiguring);
+  // A failed or cancelled configuration leaves its text shown until Cancel.
+  if (state_ != dsDialling) return;
+  lblCenter->setText(QStringLiteral("Dialing ") + ToQString(number_));
+  modem->Dial(number_);
+}
+
+void TfrmDialup::HangUpLine() {
+  int attempts = 0;
+  while (comms_->Port->CarrierDetect()) {
+    if (attempts++ == MAX_HANGUP_ATTEMPTS) {
+      // The modem will not let go: dropping DTR (closing the port) ends the call.
+      comms_->Port->Close();
+      comms_->Modem->SetOffline();
+      state_ = dsIdle;
+      MessageDlg(QString::fromLatin1(kHangupFailed), MsgType::Warning, mbOK);
+      return;
+    }
+    state_ = dsHangingUp;
+    comms_->Modem->HangUp();
+    WaitWhileState(dsHangingUp);
+  }
+  state_ = dsIdle;
+}
+
+void TfrmDialup::ModemCommandProcessed(int code) {
+  if (cancelled_) {
+    state_ = dsIdle;
+    return;
+  }
+  if (state_ == dsDialRequested) {
+    state_ = dsConfiguring;  // any answer to the reset will do
+    return;
+  }
+  switch (code) {
+    case THayesModem::evOK:
+      if (state_ == dsConfiguring) state_ = dsDialling;
+      else if (state_ == dsHangingUp) state_ = dsIdle;
+      return;
+    case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 12: case 17:
+      lblCenter->setText(ModemEventText(code));
+      state_ = dsIdle;
+      return;
+    default:
+      if (state_ == dsConfiguring) state_ = dsDialling;
+      return;
+  }
+}
+
+void TfrmDialup::ModemModemIsConnected() {
+  if (cancelled_) {
+    // The far end answered after Cancel: the call must not stay up unseen.
+    HangUpLine();
+    return;
+  }
+  state_ = dsConnected;
+  lblCenter->setText(QStringLiteral("Connection Established"));
+  done(mrOk);
+}
+
+void TfrmDialup::ModemConnectFailed() {
+  lblCenter->setText(QStringLiteral("Unable to connect"));
+  state_ = dsIdle;
+}
+
+void TfrmDialup::butCancelClick() {
+  THayesModem* modem = comms_->Modem;
+  butCancel->setEnabled(false);
+  cancelled_ = true;
+  lblCenter->setText(QStringLiteral("Cancelling - Please Wait"));
+  if (state_ == dsDialling) {
+    if (!modem->Dialing()) WaitUntilIdle();
+    if (modem->Dialing()) modem->CancelDial();
+    WaitUntilIdle();
+  } else if (state_ == dsConnected) {
+    HangUpLine();
+  } else {
+    WaitUntilIdle();
+  }
+  state_ = dsIdle;
+  butCancel->setEnabled(true);
+  done(mrCancel);
+}
+
+template <class Pred>
+void TfrmDialup::WaitWhile(Pred busy) {
+  // Every modem command ends with an answer or its own timeout; the limit is a last
+  // guard so that no wait can hang the program.
+  QDeadlineTimer deadline(WaitLimit);
+  while (busy()) {
+    if (deadline.hasExpired()) {
+      state_ = dsIdle;
+      lblCenter->setText(ModemEventText(THayesModem::evNotResponding));
+      return;
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+}
+
+void TfrmDialup::WaitWhileState(quint8 state) { WaitWhile([&] { return state_ == state; }); }
+
+void TfrmDialup::WaitUntilIdle() { WaitWhile([&] { return state_ != dsIdle; }); }

@@ -1,0 +1,50 @@
+#pragma once
+// The packet component: one per kind of request on a communications form, named after
+// the request (GetInfoPacket, LCDPacket, ...). It holds the request frame as a template
+// and three events: BeforeTx (fill in the destination and data just before sending),
+// AfterTx (the frame has left the port) and OnRxReply (the matching reply).
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "TTovanPacketFrame.h"
+
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TRxReplyEvent = std::function<void(QObject* Sender, TTovanPacketFrame RxPacket)>;
+
+class TTovanPacket : public QObject {
+  Q_OBJECT
+ public:
+  explicit TTovanPacket(QObject* owner = nullptr);
+
+  // A copy of the frame; assigning one replaces it (frame assignment).
+  virtual TTovanPacketFrame GetPacket() const { return frame_; }
+  virtual void SetPacket(const TTovanPacketFrame& frame) { frame_ = frame; }
+  virtual AnsiString Encode() const { return frame_.Encode(); }
+  virtual bool Decode(const AnsiString& bytes) { return frame_.Decode(bytes); }
+  virtual AnsiString AsHexString() const { return frame_.AsHexString(); }
+  virtual AnsiString AsDecString() const { return frame_.AsDecString(); }
+  // A packet destination gets a copy of this frame (not the description or events);
+  // any other destination is left alone.
+  virtual void AssignTo(QObject* dest) const;
+
+  quint8 To() const { return frame_.To(); }
+  void SetTo(quint8 value) { frame_.SetTo(value); }
+  quint8 From() const { return frame_.From(); }
+  void SetFrom(quint8 value) { frame_.SetFrom(value); }
+  quint8 ID() const { return frame_.CommandID(); }
+  void SetID(quint8 value) { frame_.SetCommandID(value); }
+  AnsiString Data() const { return frame_.Data(); }
+  void SetData(const AnsiString& value) { frame_.SetData(value); }
+  TTovanPacketFrameType Type() const { return frame_.GetType(); }
+  void SetType(TTovanPacketFrameType value) { frame_.SetType(value); }
+  // What the request is, for the reader of the form; never read at run time.
+  QString Description;
+
+  TNotifyEvent BeforeTx;    // Sender: this packet
+  TNotifyEvent AfterTx;     // Sender: the port
+  TRxReplyEvent OnRxReply;  // Sender: the reply capture
+
+ private:
+  TTovanPacketFrame frame_;
+};

@@ -1,0 +1,201 @@
+#include "Tovancomms.h"
+
+#include "Inifile.h"
+#include "Logger.h"
+#include "Messages.h"
+
+TComms* Comms = nullptr;
+
+const char* const kPanelNotResponding = "Panel not responding.";
+const char* const kRemoteConnectionLost =
+    "The remote connection has been lost.\n\n"
+    "Do you want to try and reestablish the remote connection ?";
+
+TComms::TComms(QObject* parent)
+    : QObject(parent),
+      Port(new TSerialComPort(this)),
+      Mgr(new TTovanCommsMgr(this)),
+      Modem(new THayesModem(this)) {
+  Mgr->SetComPort(Port);
+  Mgr->SetEnabled(true);
+  // No silent resends in the manager: every timeout reaches MgrRxTimeout.
+  Mgr->SetRxRetries(0);
+  Mgr->SetRxTimeout(RX_TIMEOUT);
+  Mgr->OnRxPacket = [this](QObject* s, TTovanPacketFrame f, bool& ignore) { MgrRxPacket(s, f, ignore); };
+  Mgr->OnRxTimeout = [this](QObject* s, bool& retransmit) { MgrRxTimeout(s, retransmit); };
+  Modem->SetPort(Port);
+  InspectOnly = IsInspectOnlyMode();
+  LoadModemInit();
+  if (!Comms) Comms = this;
+}
+
+TComms::~TComms() {
+  // The dial-up dialog first: it hangs up a connected line.
+  dialup_.reset();
+  SaveModemInit();
+  ActivityLog.reset();
+  Mgr->SetEnabled(false);
+  if (Comms == this) Comms = nullptr;
+}
+
+void TComms::SetDialup(std::unique_ptr<TDialupHandler> dialup) { dialup_ = std::move(dialup); }
+
+void TComms::SetLogTable(TTable* table) { ActivityLog = std::make_unique<TLogger>(table); }
+
+bool TComms::RemoteConnect(const AnsiString& site, const AnsiString& number) {
+  if (!dialup_ || !dialup_->Dial(number)) return false;
+  RemoteNumber = number;
+  RemoteSite = site;
+  if (ActivityLog) ActivityLog->LogActivity(2, "Connected to " + site + " on " + number);
+  return true;
+}
+
+bool TComms::Reconnect() { return RemoteConnect(RemoteSite, RemoteNumber); }
+
+bool TComms::IsModemConnected() const { return dialup_ && dialup_->IsConnected(); }
+
+void TComms::HangUp() {
+  Port->Open();
+  if (dialup_) dialup_->HangUp();
+  Modem->SetOffline();
+  Port->Close();
+}
+
+bool TComms::IsStrayCarrier() {
+  if (dialup_ && !dialup_->IsIdle()) return false;
+  const bool wasOpen = Port->IsOpen();
+  const bool carrier = Port->CarrierDetect();
+  if (!wasOpen) Port->Close();
+  return carrier;
+}
+
+bool TComms::ReopenPort() {
+  // Closing drops DTR, and a modem hangs up when DTR drops: a call keeps its port.
+  if (IsModemConnected()) return Port->Open();
+  Port->Close();
+  if (Port->Open()) return true;
+  Port->Close();
+  return false;
+}
+
+bool TComms::ClosePort() {
+  if (IsModemConnected()) return true;  // see ReopenPort
+  if (!Port->IsOpen()) return true;
+  Port->Close();
+  if (!Port->IsOpen()) return true;
+  Port->Close();
+  return false;
+}
+
+QString TComms::CheckModemConfig(const AnsiString& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return QStringLiteral("The modem initialisation sequence must not contain control characters.");
+  }
+  if (text.contains("^M"))
+    return QStringLiteral("The modem initialisation sequence must not contain \"^M\"; it is added "
+                          "at the end of the sequence.");
+  if (text.size() > MAX_MODEM_INIT)
+    return QStringLiteral("The modem initialisation sequence must not be longer than %1 characters.")
+        .arg(MAX_MODEM_INIT);
+  return QString();
+}
+
+bool TComms::SetModemConfig(const AnsiString& text) {
+  if (!CheckModemConfig(text).isEmpty()) return false;
+  Modem->ConfigCommand = "AT" + text + "^M";
+  return true;
+}
+
+AnsiString TComms::GetModemConfig() const {
+  const AnsiString& cmd = Modem->ConfigCommand;
+  if (cmd.size() < 5) return AnsiString();
+  return cmd.mid(2, cmd.size() - 4);
+}
+
+void TComms::LoadModemInit() {
+  auto reg = OpenRegistry();
+  AnsiString init = GetDefaultModemConfig();
+  if (RegistryHasSection(*reg, QStringLiteral("Setup")))
+    init = ToAnsi(reg->value(QStringLiteral("Setup/Modem Init"), ToQString(init)).toString());
+  // A stored string that would break the command (edited by hand) gives way to the default.
+  if (!SetModemConfig(init)) SetModemConfig(GetDefaultModemConfig());
+}
+
+void TComms::SaveModemInit() const {
+  const AnsiString& cmd = Modem->ConfigCommand;
+  if (cmd.size() <= 4) return;
+  auto reg = OpenRegistry();
+  reg->setValue(QStringLiteral("Setup/Modem Init"), ToQString(cmd.mid(2, cmd.size() - 4)));
+}
+
+void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort) {
+  owner_ = owner;
+  abort_ = std::move(abort);
+}
+
+void TComms::ReleaseExchangeOwner(QObject* owner) {
+  if (owner_ != owner) return;
+  owner_ = nullptr;
+  abort_ = nullptr;
+}
+
+bool TComms::StartExchange(QObject* owner, std::function<void()> abort) {
+  ResetTimeoutCount();
+  if (!Port->Open()) return false;
+  Mgr->SetEnabled(true);
+  SetExchangeOwner(owner, std::move(abort));
+  return true;
+}
+
+void TComms::EndExchange(QObject* owner) {
+  Mgr->SetEnabled(false);
+  ClosePort();
+  ReleaseExchangeOwner(owner);
+}
+
+bool TComms::AskRetry() {
+  // Every PromptPeriod-th consecutive timeout asks the engineer; the others resend.
+  if (PromptPeriod != 0 && TimeoutCount % PromptPeriod != 0) return true;
+  return MessageDlg(QString::fromLatin1(kPanelNotResponding), MsgType::Confirmation,
+                    mbAbortRetry) == mrRetry;
+}
+
+void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
+  ++TimeoutCount;
+  if (!IsModemConnected()) {
+    // A local link: a carrier here is a modem line left up; hang it up (the resend
+    // reopens the port).
+    if (IsStrayCarrier()) HangUp();
+    retransmit = AskRetry();
+  } else if (Port->CarrierDetect()) {
+    retransmit = AskRetry();
+  } else {
+    // The line is lost: asked at every timeout while it stays lost.
+    if (MessageDlg(QString::fromLatin1(kRemoteConnectionLost), MsgType::Confirmation, mbYesNo) == mrYes)
+      retransmit = Reconnect();
+    else
+      retransmit = true;
+  }
+  if (!retransmit) GiveUp();
+}
+
+void TComms::MgrRxPacket(QObject*, TTovanPacketFrame, bool& ignore_reply) {
+  TimeoutCount = 0;
+  if (IsStrayCarrier()) {
+    // A carrier on a local link: not our panel's line. Refuse the reply and end.
+    Mgr->SetEnabled(false);
+    HangUp();
+    ignore_reply = true;
+    GiveUp();
+  }
+}
+
+void TComms::GiveUp() {
+  Mgr->SetEnabled(false);
+  // The dialog that started the exchange ends with the abort result.
+  if (owner_ && abort_) {
+    auto abort = abort_;
+    abort();
+  }
+}

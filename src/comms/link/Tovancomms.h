@@ -1,0 +1,118 @@
+#pragma once
+// The communications module: the one port, the link manager on it, the modem driver,
+// the dial-up dialog (behind TDialupHandler), the panel's network address, the state
+// of a remote connection, the activity logger and the policy for a silent panel.
+//
+// A dialog runs an exchange with a panel like this:
+//   if (!Comms->StartExchange(this, [this] { done(mrAbort); })) { ...port error... }
+//   Comms->Mgr->Transmit(GetInfoPacket);          // BeforeTx sets To = Comms->NetAddress
+//   ... each reply handler sends the next request ...
+//   Comms->EndExchange(this);                      // on closing
+// Giving up on a silent panel disables Mgr and calls the abort of the dialog that
+// started the exchange (never "whatever window is active").
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "AnsiString.h"
+#include "DialupHandler.h"
+#include "HayesModem.h"
+#include "SerialComPort.h"
+#include "Tovancommsmanager.h"
+
+class TLogger;
+class TTable;
+
+class TComms : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int RX_TIMEOUT = 2035;  // ms, the link manager's reply timeout
+  static constexpr quint8 SHORT_PROMPT_PERIOD = 20;
+  static constexpr quint8 LONG_PROMPT_PERIOD = 40;
+  // "AT" + text + "^M" must fit the modem's 255-character command.
+  static constexpr int MAX_MODEM_INIT = 255 - 4;
+
+  explicit TComms(QObject* parent = nullptr);
+  ~TComms() override;
+
+  TSerialComPort* const Port;
+  TTovanCommsMgr* const Mgr;
+  THayesModem* const Modem;
+
+  quint8 NetAddress = 1;
+  bool RemoteConnection = false;
+  quint8 TimeoutCount = 0;  // wraps from 255 to 0
+  quint8 PromptPeriod = SHORT_PROMPT_PERIOD;
+  bool RemoteEvacuation = false;
+  bool InspectOnly = false;
+  AnsiString RemoteSite;
+  AnsiString RemoteNumber;
+  std::unique_ptr<TLogger> ActivityLog;
+
+  // The dial-up dialog, owned from here on (freed first when the module goes).
+  void SetDialup(std::unique_ptr<TDialupHandler> dialup);
+  TDialupHandler* Dialup() const { return dialup_.get(); }
+
+  void SetLogTable(TTable* table);
+
+  bool RemoteConnect(const AnsiString& site, const AnsiString& number);
+  bool Reconnect();
+  bool IsModemConnected() const;
+  void HangUp();
+  bool IsStrayCarrier();
+  bool ReopenPort();
+  bool ClosePort();
+  void ResetTimeoutCount() { TimeoutCount = 0; }
+  void SetLongPromptPeriod() { PromptPeriod = LONG_PROMPT_PERIOD; }
+  void SetShortPromptPeriod() { PromptPeriod = SHORT_PROMPT_PERIOD; }
+  void SetRemoteEvacuation(bool allowed) { RemoteEvacuation = allowed; }
+  bool GetRemoteEvacuation() const { return RemoteEvacuation; }
+  bool IsInspectOnly() const { return InspectOnly; }
+
+  // Why `text` cannot be the modem initialisation string, or empty when it can:
+  // control characters and "^M" would end the command early, and the command must
+  // keep its terminator within 255 characters.
+  static QString CheckModemConfig(const AnsiString& text);
+  // The configuration command becomes "AT" + text + "^M"; false (nothing changed)
+  // when CheckModemConfig refuses the text.
+  bool SetModemConfig(const AnsiString& text);
+  AnsiString GetModemConfig() const;
+  static AnsiString GetDefaultModemConfig() { return "M0E1Q0X1V1"; }
+  // "Setup"/"Modem Init" of the per-user registry: read at construction, written
+  // when the module goes (an empty string is not written).
+  void LoadModemInit();
+  void SaveModemInit() const;
+
+  // The dialog that runs the current exchange and how to abort it. The registration
+  // ends with ReleaseExchangeOwner or when the owner is destroyed.
+  void SetExchangeOwner(QObject* owner, std::function<void()> abort);
+  void ReleaseExchangeOwner(QObject* owner);
+  // The pattern of every panel dialog: reset the timeout count, open the port, enable
+  // Mgr and register the owner. False, with the port's error in PortError(), when
+  // the port cannot be opened.
+  bool StartExchange(QObject* owner, std::function<void()> abort);
+  // Disables Mgr, closes the port (kept open while a modem call is up) and releases
+  // the owner.
+  void EndExchange(QObject* owner);
+  QString PortError() const { return Port->ErrorString(); }
+
+  // Mgr's events.
+  void MgrRxTimeout(QObject* Sender, bool& retransmit);
+  void MgrRxPacket(QObject* Sender, TTovanPacketFrame RxPacket, bool& ignore_reply);
+
+ private:
+  bool AskRetry();
+  void GiveUp();
+
+  std::unique_ptr<TDialupHandler> dialup_;
+  QPointer<QObject> owner_;
+  std::function<void()> abort_;
+};
+
+// The one instance, created at start-up before the main window.
+extern TComms* Comms;
+
+// "Panel not responding." and the lost-line question.
+extern const char* const kPanelNotResponding;
+extern const char* const kRemoteConnectionLost;

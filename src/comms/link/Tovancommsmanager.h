@@ -1,0 +1,97 @@
+#pragma once
+// The link manager: sends one packet at a time on a port, waits until the port's
+// output has drained, then captures the reply that matches the request (a slave
+// frame from the addressed panel to the tool, carrying the request's command plus
+// one) and times out with resends.
+//
+// One request is outstanding at a time: a form hands a packet to Transmit, and each
+// reply handler (or a form's timer after a reply) sends the next one.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+#include "ComPort.h"
+#include "PacketCapture.h"
+#include "TTovanPacket.h"
+
+class TTovanCommsMgr : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int DEFAULT_TIMEOUT = 495;  // ms
+  static constexpr quint16 DEFAULT_RETRIES = 5;
+  static constexpr int MIN_TIMEOUT = 110;  // ms
+  static constexpr int TIMER_TICK = 55;    // ms: the timeout is a whole number of ticks
+
+  using TRxPacketEvent =
+      std::function<void(QObject* Sender, TTovanPacketFrame RxPacket, bool& ignore_reply)>;
+  using TRxTimeoutEvent = std::function<void(QObject* Sender, bool& retransmit)>;
+  using TPortErrorEvent = std::function<void(QObject* Sender, const QString& text)>;
+
+  explicit TTovanCommsMgr(QObject* owner = nullptr);
+  ~TTovanCommsMgr() override;
+
+  // The port used (borrowed); none at construction.
+  TComPort* ComPort() const { return port_; }
+  void SetComPort(TComPort* port);
+
+  // Sends are ignored while disabled. Disabling stops the reply timer and the capture
+  // and ends the exchange: a frame still draining, a late timer or a late reply do
+  // nothing more, and the port is not touched.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // Silent resends after a timeout before OnRxTimeout is raised.
+  quint16 RxRetries() const { return rxRetries_; }
+  void SetRxRetries(quint16 retries) { rxRetries_ = retries; }
+
+  // The reply timeout in ms: at least 110, otherwise rounded to the nearest multiple
+  // of 55 (137 -> 165, 136 -> 110, 2035 stays).
+  int RxTimeout() const { return GetTimeoutPeriod(); }
+  void SetRxTimeout(int ms) { SetTimeoutPeriod(ms); }
+  int GetTimeoutPeriod() const { return timer_.interval(); }
+  void SetTimeoutPeriod(int ms);
+
+  // A frame has been written and its exchange has not ended.
+  bool Busy() const { return busy_; }
+
+  // Sends the packet's request: raises its BeforeTx, then sends a private copy of
+  // its frame with its AfterTx and OnRxReply. Does nothing while disabled or
+  // without a port.
+  void Transmit(TTovanPacket* packet);
+  // The same for a bare frame: no BeforeTx, and no AfterTx or OnRxReply.
+  void Transmit(const TTovanPacketFrame& frame);
+
+  TNotifyEvent OnTxComplete;     // Sender: the port
+  TRxPacketEvent OnRxPacket;     // Sender: the reply capture
+  TRxTimeoutEvent OnRxTimeout;   // Sender: the manager
+  // The port failed to take or send a frame; the exchange carries on as if no reply
+  // had come (the reply timer runs, then resends or OnRxTimeout). Sender: the manager.
+  TPortErrorEvent OnPortError;
+
+  // For tests: the reply capture and timer.
+  TPacketCapture* Capture() { return &capture_; }
+  const QTimer* ReplyTimer() const { return &timer_; }
+
+ private:
+  void Send();
+  void OutputDrained();
+  void ReplyDelivered(const QByteArray& bytes);
+  void ReplyTimerExpired();
+  void PortFailed(const QString& text);
+  template <class F> void Guarded(F&& step);
+
+  QPointer<TComPort> port_;
+  QMetaObject::Connection drainedConnection_;
+  QMetaObject::Connection errorConnection_;
+  bool enabled_ = true;
+  quint16 rxRetries_ = DEFAULT_RETRIES;
+  int retryCount_ = 0;         // timeouts of the current request
+  bool busy_ = false;
+  bool secondSend_ = false;    // the repeat of a broadcast is under way
+  bool awaitingDrain_ = false; // a frame of ours is in the output buffer
+  quint32 sendNumber_ = 0;     // counts sends, so a handler's own Transmit is noticed
+  TTovanPacket current_;       // private copy of the request in flight
+  TPacketCapture capture_;
+  QTimer timer_;
+};

@@ -1,0 +1,111 @@
+#include "Database.h"
+
+#include <QDir>
+
+#include "ProgramFolder.h"
+
+TWorkingTables* WorkingTables = nullptr;
+
+TWorkingTables::TWorkingTables() {
+  if (!WorkingTables) WorkingTables = this;
+  // Their contents live for one run: no journal, no disk syncs.
+  for (TTable* t : {&tblDevices, &tblZoneText, &tblOutputs, &tblRPSettings, &tblEventLogic,
+                    &tblActions, &tblRPReport, &tblAllCurrents, &tblLoopCurrents, &tblPeripherals})
+    t->SetScratch(true);
+}
+
+TWorkingTables::~TWorkingTables() {
+  if (WorkingTables == this) WorkingTables = nullptr;
+}
+
+namespace {
+
+TWorkingTables& Tables() {
+  if (!WorkingTables) throw ETableError("The working tables have not been set up.");
+  return *WorkingTables;
+}
+
+void LockProgramFolder(TWorkingTables& w) {
+  auto lock = std::make_unique<QLockFile>(ProgramFolder::File(WorkingTablesLockName));
+  lock->setStaleLockTime(0);  // held for the whole run; a crashed owner is still detected
+  if (!lock->tryLock(0)) {
+    const QString folder = QDir::toNativeSeparators(ProgramFolder::Path());
+    if (lock->error() == QLockFile::LockFailedError)
+      throw ETableError(QString("The tables in \"%1\" are in use by another copy of the program.\n"
+                                "Only one copy can run at a time.").arg(folder));
+    throw ETableError(QString("The program folder \"%1\" cannot be locked for the tables.").arg(folder));
+  }
+  w.Lock = std::move(lock);
+}
+
+void Unlock(TWorkingTables& w) {
+  if (w.Lock) w.Lock->unlock();
+  w.Lock.reset();
+}
+
+}  // namespace
+
+void OpenWorkingTables() {
+  TWorkingTables& w = Tables();
+  TTable* const recreated[] = {&w.tblDevices,    &w.tblZoneText, &w.tblOutputs,
+                               &w.tblRPSettings, &w.tblEventLogic, &w.tblActions,
+                               &w.tblAllCurrents, &w.tblPeripherals, &w.tblRPReport};
+  TTable* const shipped[] = {&w.tblSupportedDevices, &w.tblContactDetails, &w.tblReport};
+  LockProgramFolder(w);
+  try {
+    // The shipped files are checked first, so a start that must stop changes no file.
+    QStringList missing;
+    for (TTable* t : shipped)
+      if (!t->Exists())
+        missing << QString("The table file \"%1\" is missing.").arg(QDir::toNativeSeparators(t->FileName()));
+    if (!missing.isEmpty()) throw ETableError(missing.join('\n'));
+    for (TTable* t : shipped) t->Open();
+
+    w.tblLoopCurrents.CreateTable();  // exists for the run, never opened
+    for (TTable* t : recreated) {
+      t->CreateTable();
+      t->Open();
+    }
+    // The event-logic filler makes it writable while it fills the table.
+    w.tblEventLogic.FieldByName("Sequence").SetReadOnly(true);
+
+    TTable& log = w.tblTracker;
+    if (!log.Exists()) log.CreateTable();
+    log.Open();
+    if (!log.HasIndex(ALogIndexName)) log.AddIndex(*log.Schema().Index(ALogIndexName));
+    log.SetIndexName(ALogIndexName);
+  } catch (...) {
+    // Leave the folder as it was: nothing open, no re-created file, no lock.
+    for (TTable* t : shipped) t->Close();
+    w.tblTracker.Close();
+    for (TTable* t : recreated) {
+      t->Close();
+      try { t->DeleteTable(); } catch (const ETableError&) {}
+    }
+    try { w.tblLoopCurrents.DeleteTable(); } catch (const ETableError&) {}
+    Unlock(w);
+    throw;
+  }
+}
+
+void CloseWorkingTables() {
+  TWorkingTables& w = Tables();
+  // Every step runs even when one fails; the first failure is reported afterwards.
+  QStringList failures;
+  auto step = [&](auto&& f) {
+    try {
+      f();
+    } catch (const ETableError& e) {
+      failures << e.Message();
+    }
+  };
+  for (TTable* t : {&w.tblDevices, &w.tblZoneText, &w.tblOutputs, &w.tblRPSettings,
+                    &w.tblEventLogic, &w.tblActions})
+    step([t] { t->DeleteTable(); });  // deleting closes first
+  w.tblSupportedDevices.Close();
+  w.tblContactDetails.Close();
+  for (TTable* t : {&w.tblRPReport, &w.tblAllCurrents, &w.tblLoopCurrents, &w.tblPeripherals})
+    step([t] { t->DeleteTable(); });
+  Unlock(w);
+  if (!failures.isEmpty()) throw ETableError(failures.join('\n'));
+}

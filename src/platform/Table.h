@@ -1,0 +1,228 @@
+#pragma once
+// One table of the embedded database, stored as its own SQLite file in a folder
+// (the program folder unless told otherwise): "ALog" lives in "ALog.db".
+//
+// The table keeps all its rows in memory while it is open and writes every post,
+// insert and delete through prepared statements, so the cursor never goes back to
+// the engine. The program has exclusive use of its folder, so the memory copy is
+// the truth. Every value written into a field is checked against the declared
+// schema (type, width, range, read-only) at once, and required fields on post;
+// a refused value throws ETableError and leaves the row as it was.
+//
+// The cursor follows the usual dataset pattern: First/Next/Eof, Edit/Post,
+// Append/Insert/Delete, a current index that orders the rows, FindKey on it, and an
+// optional record filter. Moving the cursor posts a pending edit.
+#include <QDate>
+#include <QObject>
+#include <QTime>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AnsiString.h"
+#include "TableSchema.h"
+
+class TTable;
+class QSqlDatabase;
+class QSqlQuery;
+
+enum class TDataSetState { Inactive, Browse, Edit, Insert };
+
+// A field of the current row. Reads come from the row under the cursor (or the
+// pending edit); writes go into the pending edit and are checked at once.
+class TField {
+ public:
+  const TFieldDef& Def() const;
+  const QString& FieldName() const { return Def().Name; }
+  int Index() const { return index_; }
+  TFieldType DataType() const { return Def().Type; }
+
+  bool IsNull() const;
+  QVariant Value() const;  // null QVariant when the field holds no value
+  int AsInteger() const;   // 0 when null; a text is parsed
+  bool AsBoolean() const;
+  double AsFloat() const;
+  AnsiString AsString() const;  // numbers in decimal, booleans "True"/"False", dates ISO
+  QDate AsDate() const;
+  QTime AsTime() const;
+  // The text a grid shows: booleans through their display texts.
+  QString DisplayText() const;
+
+  void SetAsInteger(qint64 v);
+  void SetAsBoolean(bool v);
+  void SetAsFloat(double v);
+  void SetAsString(const AnsiString& v);  // parsed for number, boolean and date fields
+  void SetAsDate(const QDate& v);
+  void SetAsTime(const QTime& v);
+  void SetValue(const QVariant& v);       // converted by the field's type
+  void Clear();
+
+  // A read-only field refuses writes (auto-increment fields always are).
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool r) { readOnly_ = r; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+
+ private:
+  friend class TTable;
+  TField(TTable* table, int index);
+  TTable* table_;
+  int index_;
+  bool readOnly_ = false;
+  bool visible_ = true;
+};
+
+class TTable : public QObject {
+  Q_OBJECT
+ public:
+  explicit TTable(TTableSchema schema, QObject* parent = nullptr);
+  ~TTable() override;
+  TTable(const TTable&) = delete;
+  TTable& operator=(const TTable&) = delete;
+
+  const TTableSchema& Schema() const { return schema_; }
+  const QString& TableName() const { return schema_.Name; }
+
+  // The folder of the table's file; empty (the default) means the program folder.
+  void SetFolder(const QString& folder) { folder_ = folder; }
+  QString Folder() const;
+  QString FileName() const;  // folder + name + ".db"
+
+  // Tables that are re-created each run need no protection against a crash: their
+  // writes skip the journal and the disk syncs. Durable tables (the default) keep
+  // SQLite's rollback journal so a crash never garbles them.
+  void SetScratch(bool scratch) { scratch_ = scratch; }
+  bool Scratch() const { return scratch_; }
+
+  // --- the file ---
+  bool Exists() const;
+  void CreateTable();  // a new empty file with the schema's fields and indexes; overwrites
+  void DeleteTable();  // closes the table first; no error when the file is missing
+  void EmptyTable();   // removes every row (open or closed)
+
+  void Open();   // the file must exist and hold the schema's fields
+  void Close();  // a pending edit is cancelled
+  bool Active() const { return state_ != TDataSetState::Inactive; }
+  TDataSetState State() const { return state_; }
+
+  // --- indexes ---
+  void AddIndex(const TIndexDef& def);  // creates it in the file (open or closed)
+  void AddIndex(const QString& name, const QString& fieldsSemicolonList, bool unique,
+                bool caseInsensitive);
+  bool HasIndex(const QString& name) const;  // of the open table's file
+  QStringList IndexNames() const;
+  // Orders the rows by that index; empty: the order in which rows were added.
+  void SetIndexName(const QString& name);
+  const QString& IndexName() const { return indexName_; }
+  // Moves to the first row whose leading index fields equal the keys; false (and the
+  // cursor unchanged) when there is none.
+  bool FindKey(const QVariantList& keys);
+  // Moves to the first row, in the current order, whose field equals the value.
+  bool Locate(const QString& field, const QVariant& value);
+
+  // --- the cursor ---
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const { return view_.empty(); }
+  int RecordCount() const { return int(view_.size()); }
+  int RecNo() const { return pos_ + 1; }  // 1-based; 0 when empty
+  void SetRecNo(int recNo);
+  int CurrentRow() const { return pos_; }  // 0-based, -1 when empty
+
+  // --- fields ---
+  int FieldCount() const { return int(fields_.size()); }
+  TField& Fields(int i) { return *fields_.at(size_t(i)); }
+  TField& FieldByName(const QString& name);  // throws for an unknown field
+  TField* FindField(const QString& name);    // null for an unknown field
+
+  // --- changes ---
+  void Edit();    // an empty table starts an insert instead
+  void Insert();  // a new row before the current one
+  void Append();  // a new row at the end
+  void Post();
+  void Cancel();
+  void Delete();  // the current row; the cursor moves to the next one
+
+  // --- data-aware controls ---
+  // While disabled, the table signals nothing; enabling again signals one reset.
+  void DisableControls() { ++disabled_; }
+  void EnableControls();
+  bool ControlsDisabled() const { return disabled_ > 0; }
+
+  // --- record filter ---
+  // The callback reads the candidate row through the table's fields.
+  void SetOnFilterRecord(std::function<bool(TTable&)> accept) { filter_ = std::move(accept); }
+  void SetFiltered(bool on);
+  bool Filtered() const { return filtered_; }
+  void Refilter();  // applies the filter again (its condition changed)
+
+  // --- grid access without moving the cursor (0-based rows of the current view) ---
+  QVariant ValueAt(int row, int field) const;
+
+ signals:
+  void DataReset();             // everything may have changed
+  void RowChanged(int row);     // one row's values changed
+  void RowInserted(int row);
+  void RowRemoved(int row);
+  void CurrentRowChanged(int row);
+  void FieldsChanged();         // a field was shown or hidden
+
+ private:
+  friend class TField;
+  struct Row {
+    qint64 rowid = 0;
+    std::vector<QVariant> values;
+  };
+  struct Connection;
+
+  // cursor and view
+  const std::vector<QVariant>& CurrentValues() const;
+  void RebuildView(const Row* keep);
+  bool RowLess(const Row* a, const Row* b) const;
+  int CompareKey(const Row* r, const QVariantList& keys) const;
+  bool Accepts(Row* r);
+  int InsertPosition(const Row* r, int hint) const;
+  void SetPos(int pos);
+  void CheckActive() const;
+  void CheckBrowseMode();  // posts a pending edit
+  // field values
+  void Assign(int field, const QVariant& value);
+  QVariant Convert(int field, const QVariant& value) const;
+  void CheckRequired() const;
+  // engine
+  void OpenConnection(Connection& c, bool mustExist) const;
+  void LoadIndexes();
+  void LoadRows();
+  void PrepareStatements();
+  int BindRow(QSqlQuery& q, const std::vector<QVariant>& values) const;  // next position
+  [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
+  void Notify(void (TTable::*signal)(int), int row);
+  void NotifyReset();
+
+  TTableSchema schema_;
+  QString folder_;
+  bool scratch_ = false;
+  std::vector<std::unique_ptr<TField>> fields_;
+  TDataSetState state_ = TDataSetState::Inactive;
+  std::unique_ptr<Connection> conn_;
+  std::vector<std::unique_ptr<Row>> rows_;  // storage, in the order added
+  std::vector<Row*> view_;                  // current order, filtered
+  int pos_ = -1;
+  bool eof_ = true;
+  bool bof_ = true;
+  std::vector<QVariant> buffer_;  // the pending edit or insert
+  int insertHint_ = -1;           // where an Insert() row goes in the natural order
+  QList<TIndexDef> fileIndexes_;  // indexes present in the open file
+  QString indexName_;
+  std::vector<int> indexFields_;
+  bool indexNoCase_ = false;
+  std::function<bool(TTable&)> filter_;
+  bool filtered_ = false;
+  const Row* filterRow_ = nullptr;  // the candidate while the filter runs
+  int disabled_ = 0;
+};

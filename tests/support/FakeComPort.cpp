@@ -1,0 +1,20 @@
+#include "FakeComPort.h"
+
+bool FakeComPort::Open() {
+  if (FailOpen) {
+    error_ = QStringLiteral("Cannot open fake: no such device");
+    return false;
+  }
+  open_ = true;
+  ++Opens;
+  return true;
+}
+
+bool FakeComPort::WriteBytes(const QByteArray& bytes) {
+  if (FailWrite) {
+    error_ = QStringLiteral("Cannot write to fake: input/output error");
+    return false;
+  }
+  Written.append(bytes);
+  return true;
+}

@@ -1,0 +1,203 @@
+#include "SimulatedPanel.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+// Checksum as the panel firmware computes it: a 16-bit running sum of the header and data.
+quint16 Sum16(quint8 to, quint8 from, quint8 command, const QByteArray& data) {
+  quint16 sum = quint16(to + from + command);
+  for (auto b : data) sum = quint16(sum + quint8(b));
+  return sum;
+}
+
+void PutEscaped(QByteArray& out, quint8 b) {
+  if (b < SimulatedPanel::ESCAPE) {
+    out.append(char(b));
+  } else {
+    out.append(char(SimulatedPanel::ESCAPE));
+    out.append(char(b - 0xF0));
+  }
+}
+}  // namespace
+
+SimulatedPanel::SimulatedPanel(quint8 address, QObject* parent)
+    : QObject(parent), address_(address) {}
+
+SimulatedPanel::~SimulatedPanel() {
+  delete notifier_;
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+}
+
+bool SimulatedPanel::Start() {
+  char name[256] = {};
+  if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "openpty failed: " << strerror(errno);
+    return false;
+  }
+  deviceName_ = QString::fromLocal8Bit(name);
+  termios tio{};
+  ::tcgetattr(slave_, &tio);
+  ::cfmakeraw(&tio);
+  ::tcsetattr(slave_, TCSANOW, &tio);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read);
+  connect(notifier_, &QSocketNotifier::activated, this, &SimulatedPanel::OnReadable);
+  return true;
+}
+
+int SimulatedPanel::ReceivedCount(quint8 command) const {
+  int n = 0;
+  for (const Frame& f : received_) n += f.command == command ? 1 : 0;
+  return n;
+}
+
+void SimulatedPanel::ClearRecords() {
+  received_.clear();
+  raw_.clear();
+  sent_.clear();
+}
+
+QByteArray SimulatedPanel::EncodeFrame(quint8 start, quint8 to, quint8 from, quint8 command,
+                                       const QByteArray& data) {
+  QByteArray out;
+  out.append(char(start)).append(char(to)).append(char(from)).append(char(command));
+  for (auto b : data) PutEscaped(out, quint8(b));
+  const quint16 sum = Sum16(to, from, command, data);
+  PutEscaped(out, quint8(sum >> 8));
+  PutEscaped(out, quint8(sum));
+  out.append(char(END));
+  return out;
+}
+
+SimulatedPanel::Frame SimulatedPanel::DecodeFrame(const QByteArray& wire) {
+  Frame f;
+  f.wire = wire;
+  if (wire.size() < 7) {
+    f.checksumOk = false;
+    return f;
+  }
+  f.start = quint8(wire[0]);
+  f.to = quint8(wire[1]);
+  f.from = quint8(wire[2]);
+  f.command = quint8(wire[3]);
+  QByteArray body;
+  bool valid = true;
+  for (qsizetype i = 4; i < wire.size() - 1; ++i) {
+    quint8 b = quint8(wire[i]);
+    if (b == ESCAPE) {
+      if (i + 1 >= wire.size() - 1 || quint8(wire[i + 1]) >= 0x10) valid = false;
+      else b = quint8(0xF0 + quint8(wire[++i]));
+    }
+    body.append(char(b));
+  }
+  if (!valid || body.size() < 2) {
+    f.checksumOk = false;
+    return f;
+  }
+  f.data = body.left(body.size() - 2);
+  const quint16 got = quint16((quint8(body[body.size() - 2]) << 8) | quint8(body.back()));
+  f.checksumOk = got == Sum16(f.to, f.from, f.command, f.data);
+  return f;
+}
+
+void SimulatedPanel::OnReadable() {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    raw_.append(buf, n);
+    pending_.append(buf, n);
+  }
+  // Split the stream into frames: from a start byte to the next end byte.
+  for (;;) {
+    qsizetype start = 0;
+    while (start < pending_.size()) {
+      const quint8 b = quint8(pending_[start]);
+      if (b == REQUEST_SOP || b == BROADCAST_SOP || b == REPLY_SOP) break;
+      ++start;
+    }
+    pending_.remove(0, start);
+    // The header is never escaped, so the end byte is searched after it.
+    const qsizetype end = pending_.size() > 4 ? pending_.indexOf(char(END), 4) : -1;
+    if (end < 0) return;
+    const QByteArray wire = pending_.left(end + 1);
+    pending_.remove(0, end + 1);
+    Handle(DecodeFrame(wire));
+  }
+}
+
+void SimulatedPanel::Handle(const Frame& frame) {
+  received_.append(frame);
+  emit FrameReceived(frame);
+  if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
+  if (failure_ == Failure::Silent) return;
+  if (failure_ == Failure::DropFirstAttempt && frame.wire != lastRequestWire_) {
+    lastRequestWire_ = frame.wire;
+    return;
+  }
+  lastRequestWire_ = frame.wire;
+  const std::optional<QByteArray> data = Answer(frame);
+  if (!data) return;
+  quint8 from = address_;
+  quint8 command = quint8(frame.command + 1);
+  if (failure_ == Failure::WrongSender) from = quint8(address_ + 1);
+  if (failure_ == Failure::WrongCommand) command = quint8(frame.command + 2);
+  QByteArray wire = EncodeFrame(REPLY_SOP, frame.from, from, command, *data);
+  sent_.append(wire);
+  if (failure_ == Failure::BadChecksum) {
+    // The checksum's low byte sits just before the end byte (unless it was escaped).
+    wire[wire.size() - 2] = char(quint8(wire[wire.size() - 2]) ^ 0x01);
+  }
+  SendReply(wire);
+}
+
+std::optional<QByteArray> SimulatedPanel::Answer(const Frame& request) {
+  const auto it = handlers_.constFind(request.command);
+  if (it == handlers_.constEnd()) return std::nullopt;
+  return (*it)(request);
+}
+
+void SimulatedPanel::SendReply(const QByteArray& wire) {
+  switch (failure_) {
+    case Failure::GarbagePrefix:
+      // Noise, a lone end byte and a false start byte before the real reply.
+      WriteRaw(QByteArray::fromHex("0055FD13FA") + wire);
+      break;
+    case Failure::SplitReply: {
+      int delay = 0;
+      for (qsizetype at = 0; at < wire.size(); at += SplitPieceSize) {
+        const QByteArray piece = wire.mid(at, SplitPieceSize);
+        QTimer::singleShot(delay, this, [this, piece] { WriteRaw(piece); });
+        delay += SplitGapMs;
+      }
+      break;
+    }
+    case Failure::Delay:
+      QTimer::singleShot(ReplyDelayMs, this, [this, wire] { WriteRaw(wire); });
+      break;
+    default:
+      WriteRaw(wire);
+  }
+}
+
+void SimulatedPanel::WriteRaw(const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ADD_FAILURE() << "simulated panel cannot write: " << strerror(errno);
+      return;
+    }
+    done += n;
+  }
+}

@@ -1,0 +1,128 @@
+#pragma once
+// A simulated panel on the master side of a pseudo-terminal. The program's code opens
+// the slave device (DeviceName()) through its real serial port class; the panel runs
+// in the test's event loop.
+//
+// It has its own small frame encoder and decoder, written apart from the program's,
+// so a fault in the program's codec cannot hide on both sides. It records every frame
+// it received and answers requests addressed to it through a reply hook: a handler
+// per command (SetHandler), or a subclass overriding Answer() to serve a panel memory.
+// Broadcasts and frames for other addresses are recorded and never answered.
+//
+//   SimulatedPanel panel;                       // address 1
+//   ASSERT_TRUE(panel.Start());
+//   port.SetDeviceName(panel.DeviceName());
+//   panel.SetHandler(0x2C, [](const SimulatedPanel::Frame& req) {
+//     return std::optional<QByteArray>(QByteArray::fromHex("0203"));  // the reply's Data
+//   });
+//   panel.SetFailure(SimulatedPanel::Failure::GarbagePrefix);
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QSocketNotifier;
+
+class SimulatedPanel : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr quint8 REQUEST_SOP = 0xF1;
+  static constexpr quint8 REPLY_SOP = 0xFA;
+  static constexpr quint8 BROADCAST_SOP = 0xFC;
+  static constexpr quint8 ESCAPE = 0xF0;
+  static constexpr quint8 END = 0xFD;
+
+  // One frame as the panel sees it.
+  struct Frame {
+    quint8 start = REQUEST_SOP;
+    quint8 to = 0;
+    quint8 from = 0;
+    quint8 command = 0;
+    QByteArray data;
+    bool checksumOk = true;  // the received checksum matched
+    QByteArray wire;         // the bytes as they came off the line
+  };
+
+  // How the panel misbehaves when it answers.
+  enum class Failure {
+    None,             // answers correctly at once
+    Silent,           // reads requests, never answers
+    BadChecksum,      // answers with the checksum's low byte off by one
+    GarbagePrefix,    // sends stray bytes (with a false start byte) before the reply
+    SplitReply,       // sends the reply in pieces of SplitPieceSize bytes, SplitGapMs apart
+    Delay,            // answers after ReplyDelayMs
+    WrongSender,      // answers from address + 1
+    WrongCommand,     // answers with command + 2 instead of command + 1
+    DropFirstAttempt, // ignores a request the first time it comes, answers its resend
+  };
+
+  // Returns the reply's Data, or nothing to stay silent for this request.
+  using Handler = std::function<std::optional<QByteArray>(const Frame& request)>;
+
+  explicit SimulatedPanel(quint8 address = 1, QObject* parent = nullptr);
+  ~SimulatedPanel() override;
+
+  // Opens the pseudo-terminal; false (with a test failure message) when it cannot.
+  bool Start();
+  // The slave device for the program's port, e.g. "/dev/pts/7".
+  QString DeviceName() const { return deviceName_; }
+
+  quint8 Address() const { return address_; }
+  void SetAddress(quint8 address) { address_ = address; }
+  void SetFailure(Failure failure) { failure_ = failure; }
+  Failure CurrentFailure() const { return failure_; }
+  void SetHandler(quint8 command, Handler handler) { handlers_[command] = std::move(handler); }
+  void ClearHandlers() { handlers_.clear(); }
+
+  int ReplyDelayMs = 50;
+  int SplitPieceSize = 3;
+  int SplitGapMs = 5;
+
+  // Every frame received, in order (requests, broadcasts, frames for others, bad ones).
+  const QList<Frame>& Received() const { return received_; }
+  int ReceivedCount() const { return received_.size(); }
+  int ReceivedCount(quint8 command) const;
+  // Every byte read from the line, frames or not.
+  const QByteArray& RawReceived() const { return raw_; }
+  // Every reply frame sent (as built, before a failure mode alters it).
+  const QList<QByteArray>& Sent() const { return sent_; }
+  void ClearRecords();
+
+  // Writes bytes to the line as they are.
+  void WriteRaw(const QByteArray& bytes);
+
+  // The panel's own codec.
+  static QByteArray EncodeFrame(quint8 start, quint8 to, quint8 from, quint8 command,
+                                const QByteArray& data);
+  // Decodes one frame from its start byte to its end byte inclusive.
+  static Frame DecodeFrame(const QByteArray& wire);
+
+ signals:
+  void FrameReceived(const SimulatedPanel::Frame& frame);
+
+ protected:
+  // The reply hook: the Data of the answer to a request addressed to this panel, or
+  // nothing to stay silent. By default the command's handler; silent without one.
+  virtual std::optional<QByteArray> Answer(const Frame& request);
+
+ private:
+  void OnReadable();
+  void Handle(const Frame& frame);
+  void SendReply(const QByteArray& wire);
+
+  quint8 address_;
+  Failure failure_ = Failure::None;
+  QMap<quint8, Handler> handlers_;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the master never sees a hang-up between our opens
+  QString deviceName_;
+  QSocketNotifier* notifier_ = nullptr;
+  QByteArray pending_;  // bytes of a frame not yet complete
+  QByteArray raw_;
+  QList<Frame> received_;
+  QList<QByteArray> sent_;
+  QByteArray lastRequestWire_;  // for DropFirstAttempt
+};
