@@ -1,5 +1,7 @@
 #include "FakeComPort.h"
 
+#include <QTimer>
+
 bool FakeComPort::Open() {
   if (FailOpen) {
     error_ = QStringLiteral("Cannot open fake: no such device");
@@ -16,5 +18,6 @@ bool FakeComPort::WriteBytes(const QByteArray& bytes) {
     return false;
   }
   Written.append(bytes);
+  if (AutoDrain) QTimer::singleShot(0, this, [this] { Drained(); });
   return true;
 }

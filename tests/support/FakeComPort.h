@@ -24,6 +24,7 @@ class FakeComPort : public TComPort {
   bool FailOpen = false;   // Open() fails
   bool FailWrite = false;  // writes are refused
   bool Carrier = false;
+  bool AutoDrain = false;  // every write drains from the event loop, as a real port does
 
   QList<QByteArray> Written;
   int Opens = 0;

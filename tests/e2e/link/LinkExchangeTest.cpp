@@ -1,0 +1,191 @@
+// The link manager and the real serial port on one side of a pseudo-terminal, the
+// simulated panel on the other.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "SerialComPort.h"
+#include "SimulatedPanel.h"
+#include "Tovancommsmanager.h"
+
+namespace {
+using Failure = SimulatedPanel::Failure;
+constexpr quint8 kInfo = 0x2C;  // panel-information request
+const QByteArray kInfoData = QByteArray::fromHex("00000000000014");
+const QByteArray kReplyData = QByteArray::fromHex("2E03F00FFD0401");  // with bytes to stuff
+
+class Link : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(panel.Start());
+    port.SetDeviceName(panel.DeviceName());
+    mgr.SetComPort(&port);
+    mgr.SetRxRetries(0);
+    mgr.SetRxTimeout(220);
+    panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return kReplyData; });
+    packet.SetID(kInfo);
+    packet.BeforeTx = [this](QObject*) { packet.SetTo(1); packet.SetData(kInfoData); };
+    packet.AfterTx = [this](QObject*) { ++afterTx; };
+    packet.OnRxReply = [this](QObject*, TTovanPacketFrame r) { replies.append(r); };
+    mgr.OnRxTimeout = [this](QObject*, bool&) { ++timeouts; };
+  }
+  // Waits until the exchange has ended one way or the other.
+  bool WaitForEnd(int ms = 3000) {
+    return QTest::qWaitFor([&] { return !replies.isEmpty() || timeouts > 0; }, ms);
+  }
+
+  SimulatedPanel panel;
+  TSerialComPort port;
+  TTovanCommsMgr mgr;
+  TTovanPacket packet;
+  QList<TTovanPacketFrame> replies;
+  int afterTx = 0, timeouts = 0;
+};
+
+struct ExchangeCase {
+  const char* name;
+  Failure failure;
+  bool answered;      // the reply reaches OnRxReply
+  int transmissions;  // with RxRetries 1
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ExchangeCase kCases[] = {
+    {"Clean", Failure::None, true, 1},
+    {"GarbageBeforeReply", Failure::GarbagePrefix, true, 1},
+    {"ReplyInPieces", Failure::SplitReply, true, 1},
+    {"LateButInTime", Failure::Delay, true, 1},
+    {"FirstAttemptLost", Failure::DropFirstAttempt, true, 2},
+    {"OtherSender", Failure::WrongSender, false, 2},
+    {"OtherCommand", Failure::WrongCommand, false, 2},
+    {"BadChecksum", Failure::BadChecksum, false, 2},
+    {"Silent", Failure::Silent, false, 2},
+};
+
+class LinkExchange : public Link, public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(LinkExchange, MatchesTheReplyOrTimesOutAndResendsIdenticalBytes) {
+  const ExchangeCase& c = GetParam();
+  panel.SetFailure(c.failure);
+  panel.ReplyDelayMs = 40;
+  mgr.SetRxRetries(1);
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(WaitForEnd());
+  ASSERT_EQ(panel.ReceivedCount(kInfo), c.transmissions);
+  for (const auto& f : panel.Received()) {
+    EXPECT_EQ(f.wire, panel.Received().front().wire);
+    EXPECT_TRUE(f.checksumOk);
+    EXPECT_EQ(f.data, kInfoData);
+  }
+  EXPECT_EQ(afterTx, c.transmissions);
+  if (c.answered) {
+    ASSERT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies[0].Data(), kReplyData);
+    EXPECT_EQ(replies[0].From(), 1);
+    EXPECT_EQ(replies[0].To(), 0);
+    EXPECT_EQ(replies[0].CommandID(), kInfo + 1);
+    EXPECT_EQ(timeouts, 0);
+  } else {
+    EXPECT_TRUE(replies.isEmpty());
+    EXPECT_EQ(timeouts, 1);
+  }
+  EXPECT_FALSE(mgr.Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkExchange, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Link, SilentPanelGetsSixTransmissionsWithDefaultRetries) {
+  panel.SetFailure(Failure::Silent);
+  mgr.SetRxRetries(TTovanCommsMgr::DEFAULT_RETRIES);
+  mgr.SetRxTimeout(110);
+  mgr.OnRxTimeout = [this](QObject*, bool&) {
+    ++timeouts;
+    EXPECT_EQ(panel.ReceivedCount(kInfo), 6);  // all six went out before the event
+  };
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 5000));
+  EXPECT_EQ(panel.ReceivedCount(kInfo), 6);
+  QTest::qWait(150);
+  EXPECT_EQ(panel.ReceivedCount(kInfo), 6);
+}
+
+TEST_F(Link, BroadcastIsWrittenTwiceAndArmsNoCapture) {
+  packet.SetType(pkt_BROADCAST);
+  int completes = 0;
+  mgr.OnTxComplete = [&](QObject*) { ++completes; };
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount() == 2 && afterTx == 1; }, 2000));
+  EXPECT_EQ(panel.Received()[0].start, SimulatedPanel::BROADCAST_SOP);
+  EXPECT_EQ(panel.Received()[0].wire, panel.Received()[1].wire);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_FALSE(mgr.Capture()->Enabled());
+  EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+  QTest::qWait(50);
+  EXPECT_EQ(panel.ReceivedCount(), 2);
+  EXPECT_TRUE(panel.Sent().isEmpty());  // the panel answers no broadcast
+}
+
+TEST_F(Link, DisabledManagerSendsNothing) {
+  mgr.SetEnabled(false);
+  mgr.Transmit(&packet);
+  QTest::qWait(50);
+  EXPECT_TRUE(panel.RawReceived().isEmpty());
+  EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(Link, IgnoreReplySuppressesTheReplyEvent) {
+  int seen = 0;
+  mgr.OnRxPacket = [&](QObject* sender, TTovanPacketFrame r, bool& ignore) {
+    EXPECT_EQ(sender, mgr.Capture());
+    EXPECT_EQ(r.Data(), kReplyData);
+    ++seen;
+    ignore = true;
+  };
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen == 1; }, 2000));
+  QTest::qWait(20);
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(Link, ReplyAfterDisablingIsNotDelivered) {
+  panel.SetFailure(Failure::Delay);
+  panel.ReplyDelayMs = 60;
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, &mgr, [&] { mgr.SetEnabled(false); });
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Sent().size() == 1; }, 2000));
+  QTest::qWait(mgr.RxTimeout() + 50);
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_EQ(timeouts, 0);
+  EXPECT_EQ(panel.ReceivedCount(), 1);
+}
+
+TEST_F(Link, ChainOfRequestsEachSentFromTheLastReply) {
+  const int kCount = 25;
+  int sent = 0;
+  packet.BeforeTx = [&](QObject*) { packet.SetData(QByteArray(1, char(sent++))); };
+  packet.OnRxReply = [&](QObject*, TTovanPacketFrame r) {
+    replies.append(r);
+    if (sent < kCount) mgr.Transmit(&packet);
+  };
+  panel.SetHandler(kInfo, [](const SimulatedPanel::Frame& req) { return req.data + req.data; });
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == kCount; }, 5000));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(replies[i].Data(), QByteArray(2, char(i)));
+  EXPECT_EQ(panel.ReceivedCount(kInfo), kCount);
+}
+
+TEST_F(Link, ClosedPortReopensOnTheNextRequest) {
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(WaitForEnd());
+  port.Close();
+  replies.clear();
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(replies.size(), 1);
+  EXPECT_TRUE(port.IsOpen());
+}
+}  // namespace

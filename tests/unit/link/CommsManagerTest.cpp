@@ -1,0 +1,323 @@
+// The link manager against a port in memory, where the test decides when the output
+// drains, what arrives and when the device fails.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <stdexcept>
+
+#include "FakeComPort.h"
+#include "MessageScript.h"
+#include "Tovancommsmanager.h"
+
+namespace {
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mgr.SetComPort(&port);
+    mgr.SetRxRetries(0);
+    mgr.SetRxTimeout(110);
+    packet.SetID(0x2C);
+    packet.BeforeTx = [this](QObject*) { ++beforeTx; packet.SetTo(address); };
+    packet.AfterTx = [this](QObject*) { ++afterTx; };
+    packet.OnRxReply = [this](QObject*, TTovanPacketFrame reply) { replies.append(reply); };
+    mgr.OnRxTimeout = [this](QObject*, bool& retransmit) {
+      ++timeouts;
+      retransmit = retransmitOnTimeout;
+    };
+  }
+  static void Settle() { QCoreApplication::processEvents(); }
+  // The panel's reply to command 0x2C from `address`.
+  QByteArray Reply(const char* data = "0102") const {
+    TTovanPacketFrame r;
+    r.SetType(pkt_SLAVE);
+    r.SetTo(0);
+    r.SetFrom(address);
+    r.SetCommandID(0x2D);
+    r.SetData(Hex(data));
+    return r.Encode();
+  }
+
+  FakeComPort port;
+  TTovanCommsMgr mgr;
+  TTovanPacket packet;
+  quint8 address = 1;
+  int beforeTx = 0, afterTx = 0, timeouts = 0;
+  bool retransmitOnTimeout = false;
+  QList<TTovanPacketFrame> replies;
+};
+
+struct TimeoutRounding {
+  int set;
+  int reads;
+};
+
+void PrintTo(const TimeoutRounding& c, std::ostream* os) { *os << c.set << " ms"; }
+
+class RxTimeoutRounding : public ::testing::TestWithParam<TimeoutRounding> {};
+
+TEST_P(RxTimeoutRounding, RoundsToTimerTicks) {
+  TTovanCommsMgr mgr;
+  mgr.SetRxTimeout(GetParam().set);
+  EXPECT_EQ(mgr.RxTimeout(), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, RxTimeoutRounding,
+                         ::testing::Values(TimeoutRounding{-5, 110}, TimeoutRounding{0, 110},
+                                           TimeoutRounding{100, 110}, TimeoutRounding{109, 110},
+                                           TimeoutRounding{110, 110}, TimeoutRounding{136, 110},
+                                           TimeoutRounding{137, 165}, TimeoutRounding{495, 495},
+                                           TimeoutRounding{2035, 2035}, TimeoutRounding{2062, 2090}),
+                         [](const auto& info) {
+                           return "Set" + std::to_string(info.param.set < 0 ? 0 : info.param.set) +
+                                  (info.param.set < 0 ? "Negative" : "");
+                         });
+
+TEST(ManagerDefaults, AsConstructed) {
+  TTovanCommsMgr mgr;
+  EXPECT_EQ(mgr.ComPort(), nullptr);
+  EXPECT_TRUE(mgr.Enabled());
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_EQ(mgr.RxRetries(), TTovanCommsMgr::DEFAULT_RETRIES);
+  EXPECT_EQ(mgr.RxTimeout(), TTovanCommsMgr::DEFAULT_TIMEOUT);
+  EXPECT_FALSE(mgr.Capture()->Enabled());
+  EXPECT_EQ(mgr.Capture()->PacketSize(), 8192);
+  EXPECT_EQ(mgr.Capture()->EndString(), Hex("FD"));
+  // Without a port nothing is sent and BeforeTx is not raised.
+  TTovanPacket p;
+  bool raised = false;
+  p.BeforeTx = [&](QObject*) { raised = true; };
+  mgr.Transmit(&p);
+  EXPECT_FALSE(raised);
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(Manager, SendsTheFilledRequestAndMatchesItsReply) {
+  address = 7;
+  mgr.Transmit(&packet);
+  EXPECT_EQ(beforeTx, 1);
+  ASSERT_EQ(port.Written.size(), 1);
+  EXPECT_EQ(port.Written[0], Hex("F107002C0033FD"));
+  EXPECT_TRUE(mgr.Busy());
+  EXPECT_FALSE(mgr.ReplyTimer()->isActive());  // the timeout starts once the frame has left
+  port.Drain();
+  EXPECT_EQ(afterTx, 1);
+  EXPECT_TRUE(mgr.ReplyTimer()->isActive());
+  EXPECT_EQ(mgr.Capture()->StartString(), Hex("FA00072D"));
+  port.Deliver(Reply());
+  Settle();
+  ASSERT_EQ(replies.size(), 1);
+  EXPECT_EQ(replies[0].Data(), Hex("0102"));
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+}
+
+TEST_F(Manager, DisabledManagerRaisesNoBeforeTxAndWritesNothing) {
+  mgr.SetEnabled(false);
+  mgr.Transmit(&packet);
+  EXPECT_EQ(beforeTx, 0);
+  EXPECT_TRUE(port.Written.isEmpty());
+  EXPECT_EQ(port.Opens, 0);
+}
+
+// An engineer aborts while the frame is still in the output buffer: the late
+// "drained" must not arm the capture, start the timer, repeat a broadcast or open
+// the closed port again.
+TEST_F(Manager, LateDrainAfterDisableDoesNothing) {
+  for (TTovanPacketFrameType type : {pkt_MASTER, pkt_BROADCAST}) {
+    SCOPED_TRACE(type);
+    packet.SetType(type);
+    mgr.SetEnabled(true);
+    mgr.Transmit(&packet);
+    const int opens = port.Opens;
+    const qsizetype written = port.Written.size();
+    mgr.SetEnabled(false);
+    port.Close();
+    port.Drain();
+    Settle();
+    EXPECT_FALSE(mgr.Busy());
+    EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+    EXPECT_FALSE(mgr.Capture()->Enabled());
+    EXPECT_EQ(port.Opens, opens);
+    EXPECT_EQ(port.Written.size(), written);
+    EXPECT_EQ(afterTx, 0);
+  }
+}
+
+TEST_F(Manager, DisablingWhileAwaitingAReplyStopsTheTimerAndTheCapture) {
+  mgr.Transmit(&packet);
+  port.Drain();
+  mgr.SetEnabled(false);
+  EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+  port.Deliver(Reply());
+  QTest::qWait(mgr.RxTimeout() + 50);
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_EQ(timeouts, 0);
+  EXPECT_EQ(port.Written.size(), 1);
+}
+
+// A write that fails never drains; the failure counts as a timeout, so Busy ends.
+TEST_F(Manager, PortFailureIsTreatedAsATimeout) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeComPort&)> before;  // set up the failure before Transmit
+    std::function<void(FakeComPort&)> after;   // or raise it after Transmit
+  };
+  const Case cases[] = {
+      {"OpenFails", [](FakeComPort& p) { p.FailOpen = true; }, nullptr},
+      {"WriteRefused", [](FakeComPort& p) { p.FailWrite = true; }, nullptr},
+      {"DeviceErrorWhileDraining", nullptr, [](FakeComPort& p) { p.RaiseError("gone"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeComPort failing;
+    mgr.SetComPort(&failing);
+    QStringList errors;
+    mgr.OnPortError = [&](QObject*, const QString& text) { errors << text; };
+    timeouts = 0;
+    if (c.before) c.before(failing);
+    mgr.Transmit(&packet);
+    if (c.after) c.after(failing);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(mgr.Busy());
+    EXPECT_TRUE(mgr.ReplyTimer()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 2000));
+    EXPECT_FALSE(mgr.Busy());
+    failing.Drain();  // a stray drain afterwards changes nothing
+    EXPECT_FALSE(mgr.Busy());
+    EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+  }
+}
+
+// A fast panel answers before the output-drained notification has armed the capture.
+TEST_F(Manager, ReplyBeforeTheCaptureIsArmedIsKept) {
+  mgr.Transmit(&packet);
+  port.Deliver(Hex("0011") + Reply());
+  port.Drain();
+  Settle();
+  ASSERT_EQ(replies.size(), 1);
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(Manager, InputBeforeTheRequestIsNotTakenForItsReply) {
+  port.Deliver(Reply());  // a stale reply of an earlier exchange
+  mgr.Transmit(&packet);
+  port.Drain();
+  Settle();
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_TRUE(mgr.Busy());
+}
+
+TEST_F(Manager, ResendsTheSameBytesAfterTheFormsPacketChanged) {
+  mgr.SetRxRetries(1);
+  mgr.Transmit(&packet);
+  packet.SetData(Hex("55"));  // the form prepares its next request meanwhile
+  port.Drain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 2; }, 2000));
+  EXPECT_EQ(port.Written[1], port.Written[0]);
+  port.Drain();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 2000));
+  EXPECT_EQ(port.Written.size(), 2);
+}
+
+TEST_F(Manager, RetransmitFromTheTimeoutHandlerStartsAFreshRetryCount) {
+  port.AutoDrain = true;
+  mgr.SetRxRetries(1);
+  // The first time the engineer retries, the second time gives up.
+  mgr.OnRxTimeout = [this](QObject* sender, bool& retransmit) {
+    EXPECT_EQ(sender, &mgr);
+    EXPECT_FALSE(mgr.Busy());
+    retransmit = ++timeouts == 1;
+  };
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 2; }, 5000));
+  // 1 send + 1 silent resend, retry, 1 send + 1 silent resend, give up.
+  EXPECT_EQ(port.Written.size(), 4);
+  QTest::qWait(mgr.RxTimeout() + 50);
+  EXPECT_EQ(port.Written.size(), 4);
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(Manager, IgnoreReplySuppressesTheRequestsHandler) {
+  int packets = 0;
+  mgr.OnRxPacket = [&](QObject*, TTovanPacketFrame, bool& ignore) { ++packets; ignore = true; };
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Reply());
+  Settle();
+  EXPECT_EQ(packets, 1);
+  EXPECT_TRUE(replies.isEmpty());
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(Manager, BareFrameHasNoPacketEvents) {
+  TTovanPacketFrame frame;
+  frame.SetCommandID(0x2C);
+  int packets = 0;
+  mgr.OnRxPacket = [&](QObject*, TTovanPacketFrame, bool&) { ++packets; };
+  mgr.Transmit(frame);
+  EXPECT_EQ(beforeTx, 0);
+  port.Drain();
+  EXPECT_EQ(afterTx, 0);
+  port.Deliver(Reply());
+  Settle();
+  EXPECT_EQ(packets, 1);
+  EXPECT_TRUE(replies.isEmpty());
+}
+
+TEST_F(Manager, BroadcastAndSlaveFramesEndWhenDrained) {
+  struct Case {
+    TTovanPacketFrameType type;
+    int writes;
+  };
+  for (Case c : {Case{pkt_BROADCAST, 2}, Case{pkt_SLAVE, 1}}) {
+    SCOPED_TRACE(c.type);
+    port.Written.clear();
+    afterTx = 0;
+    int completes = 0;
+    mgr.OnTxComplete = [&](QObject* sender) { ++completes; EXPECT_EQ(sender, &port); };
+    packet.SetType(c.type);
+    mgr.Transmit(&packet);
+    for (int i = 0; i < c.writes; ++i) port.Drain();
+    ASSERT_EQ(port.Written.size(), c.writes);
+    EXPECT_EQ(port.Written.back(), port.Written.front());
+    EXPECT_EQ(afterTx, 1);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(mgr.Busy());
+    EXPECT_FALSE(mgr.Capture()->Enabled());
+    EXPECT_FALSE(mgr.ReplyTimer()->isActive());
+  }
+}
+
+TEST_F(Manager, AnErrorInAReplyHandlerIsShownAndEndsOnlyThatHandler) {
+  packet.OnRxReply = [](QObject*, TTovanPacketFrame) { throw std::runtime_error("Record out of range"); };
+  MessageScript::Current().ExpectExactly("Record out of range", MsgType::Error, mbOK, mrOk);
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Reply());
+  Settle();
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_TRUE(mgr.Enabled());
+}
+
+TEST(Packet, AssignToCopiesTheFrameOnly) {
+  TTovanPacket source, dest;
+  source.SetTo(9);
+  source.SetID(0x40);
+  source.SetData("AB");
+  source.SetType(pkt_BROADCAST);
+  source.Description = "Display text";
+  bool called = false;
+  source.BeforeTx = [&](QObject*) { called = true; };
+  source.AssignTo(&dest);
+  EXPECT_EQ(dest.Encode(), source.Encode());
+  EXPECT_EQ(dest.Type(), pkt_BROADCAST);
+  EXPECT_TRUE(dest.Description.isEmpty());
+  EXPECT_FALSE(dest.BeforeTx);
+  QObject other;
+  source.AssignTo(&other);  // no packet: nothing happens
+  source.AssignTo(nullptr);
+}
+}  // namespace

@@ -1,0 +1,132 @@
+// The serial port over a pseudo-terminal, and the COM number to device mapping.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "SerialComPort.h"
+#include "SimulatedPanel.h"
+#include "TempProgramFolder.h"
+
+namespace {
+struct Mapping {
+  const char* name;
+  const char* ini;  // contents of ostle6.ini, or nullptr for none
+  int com;
+  const char* device;
+};
+
+const Mapping kMappings[] = {
+    {"DefaultCom1", nullptr, 1, "/dev/ttyS0"},
+    {"DefaultCom255", nullptr, 255, "/dev/ttyS254"},
+    {"IniEntry", "[Ports]\ncom3 = /dev/ttyUSB0\n", 3, "/dev/ttyUSB0"},
+    {"IniWithoutThisPort", "[ports]\nCOM3=/dev/ttyUSB0\n", 4, "/dev/ttyS3"},
+    {"IniWithoutSection", "[registry]\nproduct=x\n", 2, "/dev/ttyS1"},
+};
+
+void PrintTo(const Mapping& c, std::ostream* os) { *os << c.name; }
+
+class ComMapping : public ::testing::TestWithParam<Mapping> {};
+
+TEST_P(ComMapping, NamesTheDevice) {
+  TempProgramFolder folder;
+  if (GetParam().ini) folder.Write("ostle6.ini", GetParam().ini);
+  TSerialComPort port;
+  ASSERT_TRUE(port.SetComNumber(GetParam().com));
+  EXPECT_EQ(port.ComNumber(), GetParam().com);
+  EXPECT_EQ(port.DeviceName(), GetParam().device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, ComMapping, ::testing::ValuesIn(kMappings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialComPort, RefusesComNumbersOutOfRange) {
+  TSerialComPort port;
+  ASSERT_TRUE(port.SetComNumber(2));
+  EXPECT_FALSE(port.SetComNumber(0));
+  EXPECT_FALSE(port.SetComNumber(256));
+  EXPECT_EQ(port.ComNumber(), 2);
+}
+
+TEST(SerialComPort, UnopenableDeviceIsReportedNotFatal) {
+  TSerialComPort port;
+  port.SetDeviceName("/nonexistent/ttyX");
+  EXPECT_FALSE(port.Write("x"));
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(port.ErrorString().contains("/nonexistent/ttyX")) << port.ErrorString().toStdString();
+  EXPECT_FALSE(port.CarrierDetect());
+}
+
+class PtyPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(panel.Start());
+    port.SetDeviceName(panel.DeviceName());
+  }
+  SimulatedPanel panel;
+  TSerialComPort port;
+};
+
+TEST_F(PtyPort, OpensItselfWhenUsedAndSignalsDrained) {
+  QSignalSpy drained(&port, &TComPort::OutputDrained);
+  const QByteArray frame = SimulatedPanel::EncodeFrame(0xF1, 1, 0, 0x2C, "\x01");
+  ASSERT_TRUE(port.Write(frame));
+  EXPECT_TRUE(port.IsOpen());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount() == 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drained.count() == 1; }, 2000));
+  EXPECT_EQ(panel.RawReceived(), frame);
+  // After a close the next use opens it again.
+  port.Close();
+  EXPECT_TRUE(port.FlushInBuffer());
+  EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(PtyPort, KeepsInputUntilFlushed) {
+  ASSERT_TRUE(port.Open());
+  panel.WriteRaw("abc");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port.InBuffer() == "abc"; }, 2000));
+  port.TakeInput(1);
+  EXPECT_EQ(port.InBuffer(), "bc");
+  port.FlushInBuffer();
+  EXPECT_TRUE(port.InBuffer().isEmpty());
+}
+
+TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
+  QSignalSpy errors(&port, &TComPort::PortError);
+  EXPECT_FALSE(port.CarrierDetect());
+  EXPECT_TRUE(port.IsOpen());
+  port.ForceCarrierDetect(true);
+  EXPECT_TRUE(port.CarrierDetect());
+  port.ForceCarrierDetect(std::nullopt);
+  EXPECT_FALSE(port.CarrierDetect());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors.count(), 0);
+}
+}  // namespace
+
+namespace {
+QStringList g_traced;
+void Collect(QtMsgType, const QMessageLogContext& ctx, const QString& text) {
+  if (QByteArray(ctx.category) == "ostle.wire") g_traced << text;
+}
+}  // namespace
+
+TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
+  EXPECT_FALSE(lcWire().isDebugEnabled());  // off by default
+  QLoggingCategory::setFilterRules("ostle.wire.debug=true");
+  g_traced.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(Collect);
+  port.Write(QByteArray::fromHex("F101002C002DFD"));
+  panel.WriteRaw(QByteArray::fromHex("FA00012D002EFD"));
+  QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules("ostle.wire.debug=false");
+  ASSERT_GE(g_traced.size(), 2);
+  EXPECT_TRUE(g_traced[0].endsWith("TX F1 01 00 2C 00 2D FD")) << g_traced[0].toStdString();
+  QStringList rx;  // the reply may come in more than one piece
+  for (const QString& line : g_traced.mid(1)) {
+    ASSERT_TRUE(line.contains(" RX ")) << line.toStdString();
+    rx << line.section(" RX ", 1);
+  }
+  EXPECT_EQ(rx.join(' '), "FA 00 01 2D 00 2E FD");
+}
