@@ -1,5 +1,10 @@
 #include "Logger.h"
 
+#include <QDate>
+#include <QTime>
+
+#include "Table.h"
+
 AnsiString TLogger::PanelSummary(const AnsiString& software, const AnsiString& protocol,
                                  const AnsiString& loops, const AnsiString& zones) {
   return "SOFT:" + software + " PROT:" + protocol + " LOOPS:" + loops + " ZONES:" + zones;
@@ -12,8 +17,17 @@ bool TLogger::LogPanelSummary(quint8 activity, const AnsiString& software,
 }
 
 bool TLogger::LogActivity(quint8 activity, const AnsiString& description) {
-  if (!table_) return false;
-  (void)activity;
-  (void)description;
-  return false;
+  if (!table_ || !table_->Active()) return false;
+  // Full: the first record in the table's order (oldest date, time, index) goes.
+  if (table_->RecordCount() >= MAX_RECORDS) {
+    table_->First();
+    table_->Delete();
+  }
+  table_->Append();
+  table_->FieldByName(QStringLiteral("Date")).SetAsDate(QDate::currentDate());
+  table_->FieldByName(QStringLiteral("Time")).SetAsTime(QTime::currentTime());
+  table_->FieldByName(QStringLiteral("Activity")).SetAsInteger(activity);
+  table_->FieldByName(QStringLiteral("Description")).SetAsString(description.left(MAX_DESCRIPTION));
+  table_->Post();
+  return true;
 }
