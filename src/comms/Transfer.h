@@ -83,11 +83,11 @@ class TfrmTransfer : public QDialog {
   // The whole dialog closes only while the link manager is disabled.
   void done(int result) override;
   bool FormCloseQuery();
+  void reject() override;  // Escape: Abort while Abort is available
 
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;  // Escape: Abort while Abort is available
 
  private:
   int Run(quint8 direction);

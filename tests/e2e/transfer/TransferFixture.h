@@ -69,6 +69,8 @@ class TransferTest : public ::testing::Test {
   // Runs the dialog with the robot until it ends.
   template <class Entry>
   auto RunDialog(Entry entry) {
+    robot.transferPresses = robot.noDevicesShown = 0;
+    robot.refused = false;
     QTimer timer;
     timer.setInterval(2);
     QObject::connect(&timer, &QTimer::timeout, [this] { RobotStep(); });
@@ -101,11 +103,12 @@ class TransferTest : public ::testing::Test {
     if (!transfer->butTransfer->isEnabled()) return;
     if (robot.pressTransfer && robot.transferPresses == 0) {
       ++robot.transferPresses;
-      transfer->butTransfer->click();
-      // A refused start leaves Transfer enabled; the engineer then aborts.
-      robot.refused = transfer->butTransfer->isEnabled() && transfer->butTransfer->isVisible();
+      // Pressed outside this tick, so that this timer also answers a prompt the press opens.
+      QTimer::singleShot(0, transfer->butTransfer, &QPushButton::click);
       return;
     }
+    // A refused start leaves Transfer enabled; the engineer then aborts.
+    robot.refused = robot.transferPresses > 0;
     if (transfer->butAbort->isEnabled()) transfer->butAbort->click();
   }
 
