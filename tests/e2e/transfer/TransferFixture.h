@@ -27,6 +27,9 @@
 #include "Transfer.h"
 #include "classTPanel.h"
 
+// Readable lists in failure messages.
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "\n  " << list.join("\n  ").toStdString(); }
+
 class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
