@@ -66,6 +66,17 @@ QString TfrmDialup::ModemEventText(int code) {
   return QString::fromLatin1(texts[code]);
 }
 
+void TfrmDialup::SetState(quint8 state) {
+  if (state_ == state) return;
+  state_ = state;
+  emit RunStateChanged(state);
+}
+
+void TfrmDialup::SetStatus(const QString& text) {
+  lblCenter->setText(text);
+  emit StatusChanged(text);
+}
+
 bool TfrmDialup::IsDialableNumber(const AnsiString& number) {
   if (number.isEmpty()) return false;
   for (char c : number)
@@ -80,16 +91,16 @@ bool TfrmDialup::Dial(const AnsiString& number) {
     return false;
   }
   number_ = number;
-  state_ = dsDialRequested;
+  SetState(dsDialRequested);
   return exec() == mrOk;
 }
 
 void TfrmDialup::HangUp() {
   if (comms_->Port->CarrierDetect()) {
-    state_ = dsConnected;
+    SetState(dsConnected);
     exec();
   } else {
-    state_ = dsIdle;
+    SetState(dsIdle);
   }
 }
 
@@ -99,11 +110,11 @@ void TfrmDialup::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (state_ == dsDialRequested) {
     butCancel->setVisible(true);
-    lblCenter->setText(QStringLiteral("Attempting to initialise modem"));
+    SetStatus(QStringLiteral("Attempting to initialise modem"));
     setFixedHeight(118);
   } else {
     butCancel->setVisible(false);
-    lblCenter->setText(QStringLiteral("Hanging up Modem"));
+    SetStatus(QStringLiteral("Hanging up Modem"));
     setFixedHeight(87);
   }
   grpStatus->setFocus();
@@ -131,7 +142,7 @@ void TfrmDialup::TimerTimer() {
   WaitWhileState(dsConfiguring);
   // A failed or cancelled configuration leaves its text shown until Cancel.
   if (state_ != dsDialling) return;
-  lblCenter->setText(QStringLiteral("Dialing ") + ToQString(number_));
+  SetStatus(QStringLiteral("Dialing ") + ToQString(number_));
   modem->Dial(number_);
 }
 
@@ -142,37 +153,37 @@ void TfrmDialup::HangUpLine() {
       // The modem will not let go: dropping DTR (closing the port) ends the call.
       comms_->Port->Close();
       comms_->Modem->SetOffline();
-      state_ = dsIdle;
+      SetState(dsIdle);
       MessageDlg(QString::fromLatin1(kHangupFailed), MsgType::Warning, mbOK);
       return;
     }
-    state_ = dsHangingUp;
+    SetState(dsHangingUp);
     comms_->Modem->HangUp();
     WaitWhileState(dsHangingUp);
   }
-  state_ = dsIdle;
+  SetState(dsIdle);
 }
 
 void TfrmDialup::ModemCommandProcessed(int code) {
   if (cancelled_) {
-    state_ = dsIdle;
+    SetState(dsIdle);
     return;
   }
   if (state_ == dsDialRequested) {
-    state_ = dsConfiguring;  // any answer to the reset will do
+    SetState(dsConfiguring);  // any answer to the reset will do
     return;
   }
   switch (code) {
     case THayesModem::evOK:
-      if (state_ == dsConfiguring) state_ = dsDialling;
-      else if (state_ == dsHangingUp) state_ = dsIdle;
+      if (state_ == dsConfiguring) SetState(dsDialling);
+      else if (state_ == dsHangingUp) SetState(dsIdle);
       return;
     case 2: case 3: case 4: case 5: case 6: case 10: case 11: case 12: case 17:
-      lblCenter->setText(ModemEventText(code));
-      state_ = dsIdle;
+      SetStatus(ModemEventText(code));
+      SetState(dsIdle);
       return;
     default:
-      if (state_ == dsConfiguring) state_ = dsDialling;
+      if (state_ == dsConfiguring) SetState(dsDialling);
       return;
   }
 }
@@ -183,21 +194,21 @@ void TfrmDialup::ModemModemIsConnected() {
     HangUpLine();
     return;
   }
-  state_ = dsConnected;
-  lblCenter->setText(QStringLiteral("Connection Established"));
+  SetState(dsConnected);
+  SetStatus(QStringLiteral("Connection Established"));
   done(mrOk);
 }
 
 void TfrmDialup::ModemConnectFailed() {
-  lblCenter->setText(QStringLiteral("Unable to connect"));
-  state_ = dsIdle;
+  SetStatus(QStringLiteral("Unable to connect"));
+  SetState(dsIdle);
 }
 
 void TfrmDialup::butCancelClick() {
   THayesModem* modem = comms_->Modem;
   butCancel->setEnabled(false);
   cancelled_ = true;
-  lblCenter->setText(QStringLiteral("Cancelling - Please Wait"));
+  SetStatus(QStringLiteral("Cancelling - Please Wait"));
   if (state_ == dsDialling) {
     if (!modem->Dialing()) WaitUntilIdle();
     if (modem->Dialing()) modem->CancelDial();
@@ -207,7 +218,7 @@ void TfrmDialup::butCancelClick() {
   } else {
     WaitUntilIdle();
   }
-  state_ = dsIdle;
+  SetState(dsIdle);
   butCancel->setEnabled(true);
   done(mrCancel);
 }
@@ -219,8 +230,8 @@ void TfrmDialup::WaitWhile(Pred busy) {
   QDeadlineTimer deadline(WaitLimit);
   while (busy()) {
     if (deadline.hasExpired()) {
-      state_ = dsIdle;
-      lblCenter->setText(ModemEventText(THayesModem::evNotResponding));
+      SetState(dsIdle);
+      SetStatus(ModemEventText(THayesModem::evNotResponding));
       return;
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

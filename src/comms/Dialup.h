@@ -45,6 +45,11 @@ class TfrmDialup : public QDialog, public TDialupHandler {
   QPushButton* butCancel;
   QTimer Timer;
 
+ signals:
+  // Every change of the run state and of the status text, in order (for tracing).
+  void RunStateChanged(int state);
+  void StatusChanged(const QString& text);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void reject() override;
@@ -61,6 +66,8 @@ class TfrmDialup : public QDialog, public TDialupHandler {
   // Hangs the line up while the port shows carrier, at most MAX_HANGUP_ATTEMPTS times;
   // then drops DTR by closing the port and says so.
   void HangUpLine();
+  void SetState(quint8 state);
+  void SetStatus(const QString& text);
 
   TComms* comms_;
   AnsiString number_;

@@ -52,6 +52,7 @@ void OpenWorkingTables() {
                                &w.tblAllCurrents, &w.tblPeripherals, &w.tblRPReport};
   TTable* const shipped[] = {&w.tblSupportedDevices, &w.tblContactDetails, &w.tblReport};
   LockProgramFolder(w);
+  std::vector<TTable*> created;  // the files this call made, removed again after a failure
   try {
     // The shipped files are checked first, so a start that must stop changes no file.
     QStringList missing;
@@ -61,8 +62,10 @@ void OpenWorkingTables() {
     if (!missing.isEmpty()) throw ETableError(missing.join('\n'));
     for (TTable* t : shipped) t->Open();
 
+    created.push_back(&w.tblLoopCurrents);
     w.tblLoopCurrents.CreateTable();  // exists for the run, never opened
     for (TTable* t : recreated) {
+      created.push_back(t);
       t->CreateTable();
       t->Open();
     }
@@ -70,19 +73,25 @@ void OpenWorkingTables() {
     w.tblEventLogic.FieldByName("Sequence").SetReadOnly(true);
 
     TTable& log = w.tblTracker;
-    if (!log.Exists()) log.CreateTable();
+    if (!log.Exists()) {
+      created.push_back(&log);
+      log.CreateTable();
+    }
     log.Open();
     if (!log.HasIndex(ALogIndexName)) log.AddIndex(*log.Schema().Index(ALogIndexName));
     log.SetIndexName(ALogIndexName);
   } catch (...) {
-    // Leave the folder as it was: nothing open, no re-created file, no lock.
+    // Nothing stays open or locked, and no file of this call remains.
     for (TTable* t : shipped) t->Close();
+    for (TTable* t : recreated) t->Close();
     w.tblTracker.Close();
-    for (TTable* t : recreated) {
-      t->Close();
-      try { t->DeleteTable(); } catch (const ETableError&) {}
+    for (TTable* t : created) {
+      try {
+        t->DeleteTable();
+      } catch (const ETableError&) {
+        // the start has failed already; that error is the one to report
+      }
     }
-    try { w.tblLoopCurrents.DeleteTable(); } catch (const ETableError&) {}
     Unlock(w);
     throw;
   }

@@ -394,8 +394,13 @@ void TTable::PrepareStatements() {
     if (!q->prepare(sql)) EngineError("Cannot open", q->lastError().text());
   };
   const QString t = Q(schema_.Name);
-  prepare(conn_->insert, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(", "), marks.join(", ")));
-  prepare(conn_->update, QString("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(", ")));
+  if (names.isEmpty()) {  // only an auto-increment field: nothing to write but the row
+    prepare(conn_->insert, QString("INSERT INTO %1 DEFAULT VALUES").arg(t));
+    prepare(conn_->update, QString("SELECT ?"));
+  } else {
+    prepare(conn_->insert, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(", "), marks.join(", ")));
+    prepare(conn_->update, QString("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(", ")));
+  }
   prepare(conn_->remove, QString("DELETE FROM %1 WHERE rowid = ?").arg(t));
 }
 

@@ -69,6 +69,7 @@ void SimModem::OnReadable() {
 
 void SimModem::CommandByte(char c) {
   if (dialTimer_.isActive()) {
+    if (deafWhileDialling) return;
     // Any character while dialling aborts the dial.
     dialTimer_.stop();
     Respond("NO CARRIER");

@@ -41,6 +41,7 @@ class SimModem : public QObject {
   int guardTimeMs = 60;       // silence required after "+++" before the escape counts
   bool silent = false;        // switched off: no echo, no answer to anything
   bool refuseInit = false;    // answers ERROR to every command but ATZ, ATH and ATDT
+  bool deafWhileDialling = false;  // a character during the dial does not abort it
 
   // The side channel for the carrier-detect line.
   std::function<void(bool)> OnCarrier;

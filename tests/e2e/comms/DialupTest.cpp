@@ -1,0 +1,205 @@
+// The dial-up dialog against the simulated modem over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Dialup.h"
+#include "MessageScript.h"
+#include "SimModem.h"
+#include "Table.h"
+#include "TableSchemas.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "WaitFor.h"
+
+namespace {
+class DialupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    comms.Port->SetDeviceName(sim.DevicePath());
+    comms.Modem->PauseMs = 30;
+    comms.Modem->CommandTimeout = 300;
+    comms.Modem->DialTimeout = 500;
+    sim.guardTimeMs = 50;
+    // A pseudo-terminal has no carrier line: the modem's side channel drives it.
+    sim.OnCarrier = [this](bool on) { comms.Port->ForceCarrierDetect(on); };
+    auto d = std::make_unique<TfrmDialup>(&comms);
+    dialup = d.get();
+    comms.SetDialup(std::move(d));
+    // Records every change of state and status text while the dialog runs.
+    QObject::connect(dialup, &TfrmDialup::RunStateChanged, [this](int s) { states << s; });
+    QObject::connect(dialup, &TfrmDialup::StatusChanged, [this](const QString& t) { texts << t; });
+  }
+  // Presses Cancel once `when` holds.
+  void CancelWhen(std::function<bool()> when) {
+    auto* t = new QTimer(dialup);
+    QObject::connect(t, &QTimer::timeout, [this, t, when] {
+      if (!dialup->isVisible() || !when()) return;
+      t->stop();
+      dialup->butCancel->click();
+    });
+    t->start(1);
+  }
+
+  // The records outlive the dialog, which still reports while it hangs up at the end.
+  QStringList texts;
+  QList<int> states;
+  TempProgramFolder folder;
+  SimModem sim;
+  TComms comms;
+  TfrmDialup* dialup = nullptr;
+};
+
+TEST_F(DialupTest, GoodCall) {
+  TTable log(TableSchemas::ALog());
+  log.CreateTable();
+  log.Open();
+  comms.SetLogTable(&log);
+  EXPECT_TRUE(comms.RemoteConnect("Head Office", "0123456"));
+  EXPECT_EQ(QStringList({"ATZ", "ATM0E1Q0X1V1", "ATDT0123456"}), sim.commands);
+  EXPECT_TRUE(comms.IsModemConnected());
+  EXPECT_EQ(TfrmDialup::dsConnected, dialup->State());
+  EXPECT_EQ(QList<int>({1, 2, 3, 4}), states);
+  EXPECT_EQ(QStringList({"Attempting to initialise modem", "Dialing 0123456",
+                         "Connection Established"}),
+            texts);
+  EXPECT_EQ("Head Office", comms.RemoteSite);
+  EXPECT_EQ("0123456", comms.RemoteNumber);
+  ASSERT_EQ(1, log.RecordCount());
+  log.First();
+  EXPECT_EQ(2, log.FieldByName("Activity").AsInteger());
+  EXPECT_EQ("Connected to Head Office on 0123456", log.FieldByName("Description").AsString());
+  // The port stays open while the call is up: closing it would drop DTR.
+  EXPECT_TRUE(comms.ClosePort());
+  EXPECT_TRUE(comms.Port->IsOpen());
+  EXPECT_TRUE(sim.Carrier());
+}
+
+struct FailedDial {
+  const char* name;
+  SimModem::DialResult result;
+  const char* text;
+};
+
+class DialupFailureTest : public DialupTest, public ::testing::WithParamInterface<FailedDial> {};
+
+TEST_P(DialupFailureTest, FailureIsShownUntilCancel) {
+  sim.dialResult = GetParam().result;
+  const QString text = GetParam().text;
+  CancelWhen([&] { return dialup->State() == TfrmDialup::dsIdle && dialup->lblCenter->text() == text; });
+  EXPECT_FALSE(comms.RemoteConnect("Site", "555"));
+  EXPECT_TRUE(texts.contains(text)) << texts.join(" | ").toStdString();
+  EXPECT_FALSE(comms.IsModemConnected());
+  EXPECT_TRUE(comms.RemoteSite.isEmpty());
+  EXPECT_FALSE(sim.Carrier());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DialupFailureTest,
+    ::testing::Values(FailedDial{"Busy", SimModem::DialResult::Busy, "Line Busy"},
+                      FailedDial{"NoCarrier", SimModem::DialResult::NoCarrier, "No Carrier"},
+                      FailedDial{"NoDialtone", SimModem::DialResult::NoDialtone, "No Dial Tone"},
+                      FailedDial{"Voice", SimModem::DialResult::Voice, "No modem.  This is a voice line"},
+                      FailedDial{"Error", SimModem::DialResult::Error, "Modem Error"},
+                      FailedDial{"NoAnswer", SimModem::DialResult::NoAnswer, "No Answer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialupTest, RefusedConfigurationStopsBeforeDialling) {
+  sim.refuseInit = true;
+  CancelWhen([&] { return dialup->lblCenter->text() == "Modem Error"; });
+  EXPECT_FALSE(dialup->Dial("555"));
+  EXPECT_EQ(0, sim.CountCommands("ATDT"));
+}
+
+TEST_F(DialupTest, SilentModemIsReportedAndCancelReturns) {
+  sim.silent = true;
+  CancelWhen([&] { return dialup->State() == TfrmDialup::dsDialRequested; });
+  EXPECT_FALSE(dialup->Dial("555"));
+  // The reset went out; nothing after it.
+  EXPECT_EQ(QByteArray("ATZ\r"), sim.allReceived);
+  EXPECT_EQ(TfrmDialup::dsIdle, dialup->State());
+}
+
+TEST_F(DialupTest, CancelDuringResetStopsBeforeConfiguration) {
+  comms.Modem->CommandTimeout = 200;
+  sim.silent = true;  // the reset stays unanswered until its timeout
+  CancelWhen([&] { return dialup->State() == TfrmDialup::dsDialRequested; });
+  EXPECT_FALSE(dialup->Dial("555"));
+  EXPECT_TRUE(texts.contains("Cancelling - Please Wait"));
+  EXPECT_FALSE(sim.allReceived.contains("ATM0"));
+  EXPECT_FALSE(sim.allReceived.contains("ATDT"));
+}
+
+TEST_F(DialupTest, CancelDuringDialCancelsTheDial) {
+  sim.dialDelayMs = 5000;
+  CancelWhen([&] { return sim.Dialling(); });
+  EXPECT_FALSE(dialup->Dial("555"));
+  EXPECT_FALSE(sim.Dialling());
+  EXPECT_FALSE(sim.Carrier());
+  EXPECT_TRUE(sim.allReceived.endsWith("ATDT555\r\r"));
+  EXPECT_EQ(TfrmDialup::dsIdle, dialup->State());
+}
+
+TEST_F(DialupTest, ConnectionAfterCancelIsHungUp) {
+  sim.dialDelayMs = 150;
+  sim.deafWhileDialling = true;  // the far end answers in spite of the cancel
+  CancelWhen([&] { return sim.Dialling(); });
+  EXPECT_FALSE(dialup->Dial("555"));
+  ASSERT_TRUE(WaitFor([&] { return sim.CountCommands("ATH0") == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return dialup->State() == TfrmDialup::dsIdle; }));
+  EXPECT_FALSE(sim.Carrier());
+  EXPECT_FALSE(comms.IsModemConnected());
+}
+
+TEST_F(DialupTest, HangUpSendsEscapePauseAndAth0) {
+  ASSERT_TRUE(dialup->Dial("555"));
+  texts.clear();
+  comms.HangUp();
+  EXPECT_TRUE(texts.contains("Hanging up Modem"));
+  EXPECT_EQ(1, sim.escapes);
+  EXPECT_EQ(1, sim.CountCommands("ATH0"));
+  EXPECT_TRUE(sim.allReceived.endsWith("+++ATH0\r"));
+  EXPECT_FALSE(sim.Carrier());
+  EXPECT_EQ(TfrmDialup::dsIdle, dialup->State());
+  EXPECT_FALSE(comms.Port->IsOpen());
+}
+
+TEST_F(DialupTest, ModemThatWillNotHangUpIsCutOff) {
+  ASSERT_TRUE(dialup->Dial("555"));
+  sim.silent = true;
+  MessageScript::Current().ExpectExactly(
+      "The modem did not hang up the line.\n\nThe communications port has been closed to drop the line.",
+      MsgType::Warning, mbOK, mrOk);
+  comms.HangUp();
+  EXPECT_EQ(TfrmDialup::dsIdle, dialup->State());
+  EXPECT_FALSE(comms.Port->IsOpen());
+  EXPECT_EQ(TfrmDialup::MAX_HANGUP_ATTEMPTS, sim.allReceived.count("+++ATH0\r"));
+}
+
+TEST_F(DialupTest, HangUpWithoutCarrierShowsNothing) {
+  comms.HangUp();
+  EXPECT_TRUE(texts.isEmpty());
+  EXPECT_EQ(TfrmDialup::dsIdle, dialup->State());
+  EXPECT_TRUE(sim.allReceived.isEmpty());
+  EXPECT_FALSE(comms.Port->IsOpen());
+}
+
+TEST_F(DialupTest, NumberMustBeDigitsOnly) {
+  for (const AnsiString bad : {AnsiString(""), AnsiString("12 34"), AnsiString("123;H0"),
+                               AnsiString("+44123"), AnsiString("12\r")}) {
+    MessageScript::Current().ExpectExactly(
+        "Unable to connect.\n\nThis site does not have a valid phone number.", MsgType::Error, mbOK, mrOk);
+    EXPECT_FALSE(dialup->Dial(bad));
+  }
+  EXPECT_TRUE(sim.allReceived.isEmpty());
+}
+
+TEST_F(DialupTest, FreeingTheDialogWhileConnectedHangsUp) {
+  ASSERT_TRUE(dialup->Dial("555"));
+  comms.SetDialup(nullptr);
+  EXPECT_EQ(1, sim.CountCommands("ATH0"));
+  EXPECT_FALSE(sim.Carrier());
+}
+}  // namespace

@@ -1,0 +1,176 @@
+// What happens when the panel stops answering, against the simulated panel over a
+// pseudo-terminal with a short reply timeout.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include "MessageScript.h"
+#include "SimulatedPanel.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "WaitFor.h"
+
+namespace {
+constexpr quint8 kInfo = 0x2C;
+
+// A dial-up stand-in whose line state the test sets.
+struct FakeDialup : TDialupHandler {
+  bool connected = false;
+  bool dialResult = false;
+  int dials = 0;
+  int hangups = 0;
+  std::function<void()> onHangUp;
+  bool Dial(const AnsiString&) override { ++dials; connected = dialResult; return dialResult; }
+  void HangUp() override { ++hangups; connected = false; if (onHangUp) onHangUp(); }
+  bool IsConnected() const override { return connected; }
+  bool IsIdle() const override { return !connected; }
+};
+
+class TimeoutPolicyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(panel.Start());
+    comms.Port->SetDeviceName(panel.DeviceName());
+    comms.Mgr->SetRxTimeout(110);
+    auto d = std::make_unique<FakeDialup>();
+    dialup = d.get();
+    comms.SetDialup(std::move(d));
+    packet.SetID(kInfo);
+    packet.BeforeTx = [this](QObject*) { packet.SetTo(comms.NetAddress); };
+    packet.OnRxReply = [this](QObject*, TTovanPacketFrame) { ++replies; };
+    ASSERT_TRUE(comms.StartExchange(&owner, [this] { ++aborts; owner.done(mrAbort); }));
+  }
+  void TearDown() override { comms.EndExchange(&owner); }
+
+  // Runs until the exchange has ended (given up or answered).
+  bool RunUntilEnded(int timeoutMs = 8000) {
+    return WaitFor([&] { return !comms.Mgr->Busy() && (aborts > 0 || replies > 0); }, timeoutMs);
+  }
+
+  TempProgramFolder folder;
+  SimulatedPanel panel;
+  TComms comms;
+  FakeDialup* dialup = nullptr;
+  TTovanPacket packet;
+  QDialog owner;
+  int replies = 0;
+  int aborts = 0;
+};
+
+TEST_F(TimeoutPolicyTest, SilentPanelIsAskedAboutAtEveryTwentiethTimeout) {
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  // The question comes once the 20th request has gone unanswered, again after the
+  // 40th; Abort ends the owning dialog.
+  int sentAtFirst = 0, sentAtSecond = 0;
+  MessageScript::Current().ExpectExactly("Panel not responding.", MsgType::Confirmation,
+                                         mbAbortRetry, mrRetry);
+  MessageScript::Current().ExpectExactly("Panel not responding.", MsgType::Confirmation,
+                                         mbAbortRetry, mrAbort);
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&] {
+    if (MessageScript::Current().Seen().size() == 0) sentAtFirst = panel.ReceivedCount();
+    if (MessageScript::Current().Seen().size() == 1) sentAtSecond = panel.ReceivedCount();
+  });
+  owner.show();
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(RunUntilEnded(15000));
+  EXPECT_EQ(20, sentAtFirst);
+  EXPECT_EQ(40, sentAtSecond);
+  EXPECT_EQ(40, panel.ReceivedCount(kInfo));
+  EXPECT_EQ(40, comms.TimeoutCount);
+  EXPECT_EQ(1, aborts);
+  EXPECT_EQ(mrAbort, owner.result());
+  EXPECT_FALSE(owner.isVisible());
+  EXPECT_FALSE(comms.Mgr->Enabled());
+  // Every request went to the configured address.
+  for (const auto& f : panel.Received()) EXPECT_EQ(comms.NetAddress, f.to);
+}
+
+TEST_F(TimeoutPolicyTest, ReplyResetsTheCount) {
+  comms.PromptPeriod = 5;
+  // The panel answers every fourth request only: never five timeouts in a row.
+  int seen = 0;
+  panel.SetHandler(kInfo, [&](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
+    if (++seen % 4 == 0) return QByteArray("\x01", 1);
+    return std::nullopt;
+  });
+  packet.OnRxReply = [&](QObject*, TTovanPacketFrame) {
+    if (++replies < 5) comms.Mgr->Transmit(&packet);
+  };
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return replies == 5; }, 10000));
+  EXPECT_EQ(20, panel.ReceivedCount(kInfo));
+  EXPECT_EQ(0, comms.TimeoutCount);
+  EXPECT_TRUE(MessageScript::Current().Seen().isEmpty());
+  EXPECT_EQ(0, aborts);
+}
+
+TEST_F(TimeoutPolicyTest, StrayCarrierOnLocalLinkIsHungUpAndFrameResent) {
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  comms.Port->ForceCarrierDetect(true);
+  dialup->onHangUp = [&] { comms.Port->ForceCarrierDetect(false); };
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return panel.ReceivedCount(kInfo) >= 2; }));
+  EXPECT_EQ(1, dialup->hangups);
+  // The hang-up closed the port; the resend opened it again.
+  EXPECT_TRUE(comms.Port->IsOpen());
+  EXPECT_EQ(0, aborts);
+}
+
+TEST_F(TimeoutPolicyTest, ReplyOverStrayCarrierIsRefusedAndDialogAborted) {
+  panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return std::optional<QByteArray>("\x01"); });
+  comms.Port->ForceCarrierDetect(true);
+  dialup->onHangUp = [&] { comms.Port->ForceCarrierDetect(false); };
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return aborts > 0; }));
+  EXPECT_EQ(0, replies);
+  EXPECT_EQ(1, dialup->hangups);
+  EXPECT_FALSE(comms.Mgr->Enabled());
+  EXPECT_FALSE(comms.Port->IsOpen());
+}
+
+TEST_F(TimeoutPolicyTest, LostCarrierAsksAtEveryTimeout) {
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  dialup->connected = true;
+  comms.RemoteSite = "Site";
+  comms.RemoteNumber = "0123";
+  comms.Port->ForceCarrierDetect(false);
+  const QString question = QString::fromLatin1(kRemoteConnectionLost);
+  // No resends on the lost line; Yes redials, and a failed redial gives up.
+  MessageScript::Current().ExpectExactly(question, MsgType::Confirmation, mbYesNo, mrNo);
+  MessageScript::Current().ExpectExactly(question, MsgType::Confirmation, mbYesNo, mrNo);
+  MessageScript::Current().ExpectExactly(question, MsgType::Confirmation, mbYesNo, mrYes);
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(RunUntilEnded());
+  EXPECT_EQ(3, panel.ReceivedCount(kInfo));
+  EXPECT_EQ(1, dialup->dials);
+  EXPECT_EQ(1, aborts);
+  EXPECT_FALSE(comms.Mgr->Enabled());
+}
+
+TEST_F(TimeoutPolicyTest, SuccessfulRedialResendsTheRequest) {
+  int seen = 0;
+  panel.SetHandler(kInfo, [&](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
+    if (++seen == 2) return QByteArray("\x01", 1);
+    return std::nullopt;
+  });
+  dialup->connected = true;
+  dialup->dialResult = true;
+  comms.Port->ForceCarrierDetect(false);
+  MessageScript::Current().Expect(QString::fromLatin1(kRemoteConnectionLost), mrYes);
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(RunUntilEnded());
+  EXPECT_EQ(1, replies);
+  EXPECT_EQ(1, dialup->dials);
+  EXPECT_EQ(0, aborts);
+}
+
+TEST_F(TimeoutPolicyTest, GivingUpWithoutAnOwnerOnlyDisablesTheManager) {
+  comms.ReleaseExchangeOwner(&owner);
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  comms.PromptPeriod = 1;
+  MessageScript::Current().Expect("Panel not responding.", mrAbort);
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return !comms.Mgr->Enabled(); }));
+  EXPECT_EQ(0, aborts);
+}
+}  // namespace

@@ -1,0 +1,312 @@
+// The table layer: schema checks on write, awkward identifiers, cursor, indexes,
+// filter, and the engine's files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include "Table.h"
+#include "QtPrinters.h"
+#include "TempProgramFolder.h"
+
+using namespace FieldDefs;
+
+namespace {
+
+// Field names that break naive SQL: blanks, a dot, a trailing blank, keywords.
+TTableSchema OddSchema() {
+  TTableSchema s;
+  s.Name = "Odd Names";
+  s.Fields = {AutoInc("Index"),
+              SmallInt("Zone ").Range(1, 200),
+              SmallInt("Output No."),
+              SmallInt("Group"),
+              Text("Description", 20),
+              Text("Name", 10).Req(),
+              Boolean("Evac").Shown("Yes", "No"),
+              Word("Activity"),
+              Float("Iq"),
+              Date("Date"),
+              Time("Time")};
+  return s;
+}
+
+class TableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table.CreateTable();
+    table.Open();
+  }
+  void AddRow(int zone, const char* name, const char* description = "") {
+    table.Append();
+    table.FieldByName("Zone ").SetAsInteger(zone);
+    table.FieldByName("Name").SetAsString(name);
+    table.FieldByName("Description").SetAsString(description);
+    table.Post();
+  }
+  QStringList Names() {
+    QStringList out;
+    for (table.First(); !table.Eof(); table.Next()) out << table.FieldByName("Name").AsString();
+    return out;
+  }
+  TempProgramFolder folder;
+  TTable table{OddSchema()};
+};
+
+TEST_F(TableTest, AwkwardFieldNamesAndHostileTextsRoundTripThroughTheFile) {
+  const AnsiString hostile = "x'); DROP TABLE \"Odd";
+  table.Append();
+  table.FieldByName("Zone ").SetAsInteger(200);
+  table.FieldByName("Output No.").SetAsInteger(-5);
+  table.FieldByName("Group").SetAsInteger(50);
+  table.FieldByName("Description").SetAsString(hostile);
+  table.FieldByName("Name").SetAsString("\xC9t\xE9");  // Latin-1 bytes
+  table.FieldByName("Evac").SetAsString("Yes");
+  table.FieldByName("Activity").SetAsInteger(65535);
+  table.FieldByName("Iq").SetAsFloat(0.35);
+  table.FieldByName("Date").SetAsDate(QDate(2024, 2, 29));
+  table.FieldByName("Time").SetAsTime(QTime(23, 59, 58, 120));
+  table.Post();
+  table.Close();
+  EXPECT_TRUE(QFile::exists(folder.File("Odd Names.db")));
+
+  table.Open();
+  ASSERT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.FieldByName("Index").AsInteger(), 1);
+  EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), 200);
+  EXPECT_EQ(table.FieldByName("Output No.").AsInteger(), -5);
+  EXPECT_EQ(table.FieldByName("Group").AsInteger(), 50);
+  EXPECT_EQ(table.FieldByName("Description").AsString(), hostile);
+  EXPECT_EQ(table.FieldByName("Name").AsString(), AnsiString("\xC9t\xE9"));
+  EXPECT_TRUE(table.FieldByName("Evac").AsBoolean());
+  EXPECT_EQ(table.FieldByName("Evac").DisplayText(), "Yes");
+  EXPECT_EQ(table.FieldByName("Activity").AsInteger(), 65535);
+  EXPECT_DOUBLE_EQ(table.FieldByName("Iq").AsFloat(), 0.35);
+  EXPECT_EQ(table.FieldByName("Date").AsDate(), QDate(2024, 2, 29));
+  EXPECT_EQ(table.FieldByName("Time").AsTime(), QTime(23, 59, 58, 120));
+}
+
+struct RefusedCase {
+  const char* name;
+  const char* field;
+  QVariant value;
+  const char* message;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedWrite : public TableTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// A refused value names the field and the value, and the stored row stays as it was.
+TEST_P(RefusedWrite, IsRefusedWithAMessageAndTheRowStaysUnchanged) {
+  AddRow(7, "Keep", "Original");
+  table.Edit();
+  try {
+    table.FieldByName(GetParam().field).SetValue(GetParam().value);
+    FAIL() << "the value was accepted";
+  } catch (const ETableError& e) {
+    EXPECT_EQ(e.Message(), GetParam().message);
+  }
+  table.Post();  // posts the row without the refused value
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), 7);
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "Keep");
+  EXPECT_EQ(table.FieldByName("Description").AsString(), "Original");
+  EXPECT_TRUE(table.FieldByName("Group").IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedWrite,
+    ::testing::Values(
+        RefusedCase{"AboveRange", "Zone ", 201,
+                    "201 is not a valid value for field 'Zone '. The allowed range is 1 to 200."},
+        RefusedCase{"BelowRange", "Zone ", 0,
+                    "0 is not a valid value for field 'Zone '. The allowed range is 1 to 200."},
+        RefusedCase{"SmallIntOverflow", "Group", 40000,
+                    "40000 is not a valid value for field 'Group'. The allowed range is -32768 to 32767."},
+        RefusedCase{"TextTooLong", "Description", QByteArray("ABCDEFGHIJKLMNOPQRSTU"),
+                    "The text \"ABCDEFGHIJKLMNOPQRSTU\" is too long for field 'Description': it has 21 "
+                    "characters, at most 20 are allowed."},
+        RefusedCase{"NotANumber", "Group", QByteArray("12a"), "'12a' is not a valid value for field 'Group'."},
+        RefusedCase{"FractionForInteger", "Group", 2.5, "'2.5' is not a valid value for field 'Group'."},
+        RefusedCase{"AutoIncIsReadOnly", "Index", 9, "Field 'Index' cannot be modified."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, RequiredFieldIsCheckedOnPostAndNothingIsAdded) {
+  table.Append();
+  table.FieldByName("Zone ").SetAsInteger(3);
+  try {
+    table.Post();
+    FAIL() << "posted without a name";
+  } catch (const ETableError& e) {
+    EXPECT_EQ(e.Message(), "Field 'Name' must have a value.");
+  }
+  EXPECT_EQ(table.State(), TDataSetState::Insert);  // the engineer can still complete it
+  table.Cancel();
+  EXPECT_EQ(table.RecordCount(), 0);
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 0);
+}
+
+TEST_F(TableTest, WritingOutsideEditModeIsRefused) {
+  AddRow(1, "A");
+  EXPECT_THROW(table.FieldByName("Group").SetAsInteger(1), ETableError);
+  EXPECT_THROW(table.FieldByName("No Such Field"), ETableError);
+}
+
+TEST_F(TableTest, CursorWalksInsertsAndDeletes) {
+  AddRow(1, "A");
+  AddRow(2, "B");
+  AddRow(3, "C");
+  table.First();
+  EXPECT_TRUE(table.Bof());
+  EXPECT_FALSE(table.Eof());
+  table.Next();
+  EXPECT_EQ(table.RecNo(), 2);
+  table.Insert();  // before B
+  table.FieldByName("Name").SetAsString("X");
+  table.FieldByName("Zone ").SetAsInteger(9);
+  table.Post();
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "X");
+  EXPECT_EQ(Names(), QStringList({"A", "X", "B", "C"}));
+  table.SetRecNo(3);
+  table.Delete();  // B goes; the cursor is on C
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "C");
+  table.Last();
+  EXPECT_TRUE(table.Eof());
+  table.Delete();  // deleting the last row leaves the cursor on the new last one
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "X");
+  table.Prior();
+  table.Prior();
+  EXPECT_TRUE(table.Bof());
+  EXPECT_EQ(table.RecordCount(), 2);
+  // Moving the cursor posts a pending edit.
+  table.First();
+  table.Edit();
+  table.FieldByName("Group").SetAsInteger(4);
+  table.Next();
+  table.First();
+  EXPECT_EQ(table.FieldByName("Group").AsInteger(), 4);
+  // Edit on an empty table starts an insert.
+  table.EmptyTable();
+  table.Edit();
+  EXPECT_EQ(table.State(), TDataSetState::Insert);
+  table.Cancel();
+}
+
+TEST_F(TableTest, EmptyTableRestartsTheAutoIncrement) {
+  AddRow(1, "A");
+  AddRow(2, "B");
+  table.EmptyTable();
+  EXPECT_TRUE(table.IsEmpty());
+  AddRow(1, "C");
+  EXPECT_EQ(table.FieldByName("Index").AsInteger(), 1);
+}
+
+TEST_F(TableTest, IndexOrdersFindsAndKeepsOrderOnEdit) {
+  AddRow(5, "delta");
+  AddRow(2, "Bravo");
+  AddRow(9, "alpha");
+  AddRow(1, "Charlie");
+  table.AddIndex("ByName", "Name", false, true);
+  table.SetIndexName("ByName");
+  EXPECT_EQ(Names(), QStringList({"alpha", "Bravo", "Charlie", "delta"}));
+  EXPECT_TRUE(table.FindKey({QByteArray("CHARLIE")}));  // case-insensitive index
+  EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), 1);
+  EXPECT_FALSE(table.FindKey({QByteArray("echo")}));
+  EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), 1);  // cursor unchanged
+  // Changing the key moves the row; the cursor stays on it.
+  table.Edit();
+  table.FieldByName("Name").SetAsString("aaa");
+  table.Post();
+  EXPECT_EQ(table.RecNo(), 1);
+  EXPECT_EQ(Names(), QStringList({"aaa", "alpha", "Bravo", "delta"}));
+  // The index is in the file and is found again after reopening.
+  table.Close();
+  table.Open();
+  EXPECT_TRUE(table.HasIndex("byname"));
+  EXPECT_EQ(table.IndexName(), "ByName");
+  EXPECT_EQ(Names(), QStringList({"aaa", "alpha", "Bravo", "delta"}));
+  table.SetIndexName("");
+  EXPECT_EQ(Names(), QStringList({"delta", "Bravo", "alpha", "aaa"}));
+  EXPECT_THROW(table.SetIndexName("Missing"), ETableError);
+}
+
+TEST_F(TableTest, UniqueIndexRefusesADuplicateAndTheTableStaysAsItWas) {
+  AddRow(1, "A");
+  table.AddIndex("ZoneKey", "Zone ", true, false);
+  table.Append();
+  table.FieldByName("Zone ").SetAsInteger(1);
+  table.FieldByName("Name").SetAsString("B");
+  EXPECT_THROW(table.Post(), ETableError);
+  table.Cancel();
+  EXPECT_EQ(Names(), QStringList({"A"}));
+  table.Close();
+  table.Open();
+  EXPECT_EQ(Names(), QStringList({"A"}));
+}
+
+TEST_F(TableTest, FilterShowsOnlyAcceptedRows) {
+  for (int i = 1; i <= 6; ++i) AddRow(i, "R");
+  int limit = 4;
+  table.SetOnFilterRecord([&](TTable& t) { return t.FieldByName("Zone ").AsInteger() <= limit; });
+  table.SetFiltered(true);
+  EXPECT_EQ(table.RecordCount(), 4);
+  limit = 2;
+  table.Refilter();
+  EXPECT_EQ(table.RecordCount(), 2);
+  table.SetFiltered(false);
+  EXPECT_EQ(table.RecordCount(), 6);
+}
+
+TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {
+  QSignalSpy resets(&table, &TTable::DataReset);
+  QSignalSpy inserted(&table, &TTable::RowInserted);
+  table.DisableControls();
+  for (int i = 1; i <= 5; ++i) AddRow(i, "R");
+  EXPECT_EQ(inserted.count(), 0);
+  table.EnableControls();
+  EXPECT_EQ(resets.count(), 1);
+  AddRow(6, "R");
+  EXPECT_EQ(inserted.count(), 1);
+}
+
+TEST(TableFiles, MissingOrForeignFilesGiveAClearMessageAndAreLeftAlone) {
+  TempProgramFolder folder;
+  TTable t(OddSchema());
+  EXPECT_FALSE(t.Exists());
+  try {
+    t.Open();
+    FAIL();
+  } catch (const ETableError& e) {
+    EXPECT_TRUE(e.Message().contains("Odd Names.db")) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains("missing"));
+  }
+  EXPECT_FALSE(t.Exists());  // opening never creates the file
+
+  folder.Write("Odd Names.db", "this is not a table file at all, just some text");
+  EXPECT_THROW(t.Open(), ETableError);
+  EXPECT_FALSE(t.Active());
+  QFile f(folder.File("Odd Names.db"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "this is not a table file at all, just some text");
+
+  // A table file of another shape is refused by name of the missing field.
+  TTableSchema other = OddSchema();
+  other.Fields.removeAt(3);  // no "Group"
+  TTable narrow(other);
+  narrow.DeleteTable();
+  narrow.CreateTable();
+  TTable wide(OddSchema());
+  try {
+    wide.Open();
+    FAIL();
+  } catch (const ETableError& e) {
+    EXPECT_TRUE(e.Message().contains("\"Group\"")) << e.Message().toStdString();
+  }
+  wide.DeleteTable();
+  EXPECT_FALSE(wide.Exists());
+}
+
+}  // namespace
