@@ -59,3 +59,6 @@ inline constexpr const char* AncillaryBaseSounderName = "Ancillary Base Sounder"
 inline constexpr const char* AncillaryLedName = "Ancillary LED";
 // The battery-calculator tool, relative to the program's folder.
 inline constexpr const char* CalculatorPath = "..\\Draymar Calculator\\DRY.exe";
+
+// The program's title as the engineer sees it in captions and messages.
+inline constexpr const char* ProgramTitle = "Ostle 6.23A";

@@ -14,3 +14,4 @@ int CurrentPattern = 1;
 int MaxLoops = 0;
 int ActiveLoops = 0;
 uint8_t EditorState = 0;
+uint8_t CommsNetAddress = 1;

@@ -29,3 +29,8 @@ extern int MaxLoops;
 extern int ActiveLoops;
 // The editor shown: 0 at start, 255 "fill afresh without a commit".
 extern uint8_t EditorState;
+
+// The panel's network address on the link: the destination of every request.
+// The communications module (TComms::NetAddress) keeps it here, so that a new
+// configuration can take it without the model knowing the link.
+extern uint8_t CommsNetAddress;

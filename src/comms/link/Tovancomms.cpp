@@ -16,6 +16,7 @@ TComms::TComms(QObject* parent)
       Port(new TSerialComPort(this)),
       Mgr(new TTovanCommsMgr(this)),
       Modem(new THayesModem(this)) {
+  NetAddress = 1;
   Mgr->SetComPort(Port);
   Mgr->SetEnabled(true);
   // No silent resends in the manager: every timeout reaches MgrRxTimeout.

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "AnsiString.h"
+#include "Globals.h"
 #include "DialupHandler.h"
 #include "HayesModem.h"
 #include "SerialComPort.h"
@@ -40,7 +41,9 @@ class TComms : public QObject {
   TTovanCommsMgr* const Mgr;
   THayesModem* const Modem;
 
-  quint8 NetAddress = 1;
+  // The panel's network address, the destination of every request. Its store is
+  // the model-level CommsNetAddress, which a new configuration copies.
+  quint8& NetAddress = CommsNetAddress;
   bool RemoteConnection = false;
   quint8 TimeoutCount = 0;  // wraps from 255 to 0
   quint8 PromptPeriod = SHORT_PROMPT_PERIOD;

@@ -1,0 +1,52 @@
+#pragma once
+// The configuration file (".lyf"): a text header followed by five binary sections
+// (devices, zone texts, outputs, ringing patterns, event logic), numbers big-endian.
+// The reader also converts the files of earlier versions of the program.
+#include <QString>
+#include <cstdint>
+
+#include "AnsiString.h"
+#include "ConfigFileHeader.h"
+#include "NewPanel.h"
+
+class TDeviceCatalogue;
+
+// Descriptions and zone texts are 20 characters wide wherever else they live; the
+// file carries no more of them.
+inline constexpr qsizetype FileTextWidth = 20;
+
+// Sets (value 1) or clears (any other value) bit `bit` of flags.
+void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value);
+
+// ---- Writing ------------------------------------------------------------------
+
+struct TWrittenFile {
+  QByteArray Bytes;
+  QString Error;  // not empty: nothing may be written
+};
+// The whole file for a model.
+TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protocol);
+
+// Writes CurrentPanel to path (".lyf" appended unless path ends in it, in any letter case). The open
+// editor is committed first. The file is replaced only once all of it is written;
+// on failure the engineer is told, the old file stays, and the result is false.
+bool SaveConfigFile(const QString& path);
+// The name SaveConfigFile writes to.
+QString ConfigFileName(const QString& path);
+
+// ---- Reading ------------------------------------------------------------------
+
+struct TReadFile {
+  TNewPanel Model;       // the new model; set only when Error is empty
+  TFileVersion Version;  // with its message for the engineer
+  QString Error;         // why the file was refused; empty when it was read whole
+};
+// Reads a whole file into a new model; touches no global. catalogue may be null
+// when the file holds no device.
+TReadFile ReadConfigBytes(const QByteArray& file, const TDeviceCatalogue* catalogue,
+                          uint8_t networkAddress);
+
+// Replaces CurrentPanel by the model read from path. The whole file is read into
+// a new model first: a refused or damaged file leaves the open configuration and
+// the globals as they were, with a message, and gives false.
+bool LoadConfigFile(const QString& path);

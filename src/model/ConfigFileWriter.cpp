@@ -1,0 +1,236 @@
+// Writing the configuration file.
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "ConfigFile.h"
+#include "Globals.h"
+#include "MainWindowLink.h"
+#include "Messages.h"
+#include "Utilities.h"
+#include "classTPanel.h"
+
+namespace {
+
+// A length byte of 0xFF ends a section, so no record may be that long.
+constexpr int MaxRecordLength = 0xFE;
+constexpr uint8_t EndOfSection = 0xFF;
+
+struct EWrite : std::runtime_error {
+  explicit EWrite(const QString& m) : std::runtime_error(m.toStdString()) {}
+};
+
+class TByteWriter {
+ public:
+  explicit TByteWriter(QByteArray& out) : out_(out) {}
+  void Byte(unsigned v) { out_.append(static_cast<char>(v & 0xFF)); }
+  void Word(unsigned v) {
+    Byte(HiByte(v));
+    Byte(v);
+  }
+  void Long(uint32_t v) {
+    Word(v >> 16);
+    Word(v & 0xFFFF);
+  }
+  void Text(const AnsiString& s) { out_.append(s); }
+
+ private:
+  QByteArray& out_;
+};
+
+uint8_t OutputFlags(const TOutputPoint& o) {
+  uint8_t flags = 0;
+  SetFlagBit(flags, 1, o.Silence ? 1 : 0);
+  SetFlagBit(flags, 2, o.Evac ? 1 : 0);
+  SetFlagBit(flags, 3, o.Pulse ? 1 : 0);
+  return flags;
+}
+
+void WriteDeviceRecord(TByteWriter& w, uint8_t loopNo, uint8_t address, TAddressSlot& slot) {
+  const int nIn = slot.InputPoints.Count();
+  const int nOut = slot.OutputPoints.Count();
+  const AnsiString text = slot.Description.left(FileTextWidth);
+  const int t = static_cast<int>(text.size());
+  const bool hasDevice = nIn != 0 || nOut != 0;
+  // Only a sounder-type device of a device loop carries its fault-warning setting.
+  const bool faultByte = hasDevice && loopNo >= 1 && nIn == 0 && nOut >= 1;
+  const int length = hasDevice ? t + 22 + 4 * nIn + (faultByte ? 1 : 0) : t + 10;
+  if (length > MaxRecordLength)
+    throw EWrite(QStringLiteral("The device at loop %1, address %2 has %3 inputs, more than a "
+                                "configuration file can hold.")
+                     .arg(loopNo)
+                     .arg(address)
+                     .arg(nIn));
+  w.Byte(length);
+  w.Byte(loopNo);
+  w.Byte(address);
+  w.Byte(nIn);
+  w.Byte(nOut);
+  w.Text(text);
+  w.Word(slot.Zone);
+  w.Word(slot.Event);
+  w.Byte(slot.Group);
+  if (!hasDevice) return;
+  w.Byte(slot.BaseType);
+  w.Byte(slot.RawType);
+  w.Long(slot.DBRef);
+  uint8_t flags = 0;
+  SetFlagBit(flags, 3, slot.Expanded ? 1 : 0);
+  SetFlagBit(flags, 1, slot.BaseSounder ? 1 : 0);
+  w.Byte(flags);
+  uint8_t mask = 0;
+  for (int j = 1; j <= nIn; ++j) {
+    const TInputPoint& in = *slot.InputPoints.Item(static_cast<uint8_t>(j));
+    w.Byte(in.Action);
+    w.Byte(in.PreAlarmLevel);
+    w.Byte(in.AlarmLevel);
+    w.Byte(in.SensBand);
+    if (in.HasSensBand && j <= 8) mask |= static_cast<uint8_t>(1u << (j - 1));
+  }
+  if (faultByte) w.Byte(slot.GetFaultWarning() ? 1 : 0);
+  w.Byte(mask);
+  w.Byte(1);
+  w.Byte(1);
+  w.Byte(0);
+  w.Byte(0);
+}
+
+void WriteLoopDevices(TByteWriter& w, uint8_t loopNo, TLoop& loop) {
+  const int count = loop.Slots.Count();
+  for (int a = 1; a <= count; ++a) {
+    TAddressSlot& slot = *loop.Item(static_cast<uint8_t>(a));
+    if (slot.InputPoints.Count() || slot.OutputPoints.Count() || !slot.Description.isEmpty())
+      WriteDeviceRecord(w, loopNo, static_cast<uint8_t>(a), slot);
+  }
+}
+
+void WriteDevices(TByteWriter& w, TLYPanel& panel) {
+  WriteLoopDevices(w, 0, panel.PeripheralLoop);
+  for (int l = 1; l <= panel.Loops.Count(); ++l)
+    WriteLoopDevices(w, static_cast<uint8_t>(l), *panel.Loops.Item(static_cast<uint8_t>(l)));
+  w.Byte(EndOfSection);
+}
+
+void WriteZoneText(TByteWriter& w, TLYPanel& panel) {
+  for (int z = 1; z <= panel.Zones.Count(); ++z) {
+    const AnsiString text = panel.Zones.Item(static_cast<uint16_t>(z))->left(FileTextWidth);
+    if (text.isEmpty()) continue;
+    w.Byte(static_cast<unsigned>(text.size()) + 2);
+    w.Byte(static_cast<unsigned>(z));
+    w.Text(text);
+  }
+  w.Byte(EndOfSection);
+}
+
+void WriteOutputRecord(TByteWriter& w, uint8_t loopNo, uint8_t address, uint8_t k,
+                       const TOutputPoint& o, bool levelAndMode) {
+  w.Byte(loopNo);
+  w.Byte(address);
+  w.Byte(k);
+  w.Byte(OutputFlags(o));
+  w.Word(o.Pattern);  // a 16-bit pattern number whose high byte is 0
+  w.Word(o.PrimaryEvent);
+  w.Word(o.PulseEvent);
+  w.Byte(levelAndMode ? o.Level : 0);
+  w.Byte(levelAndMode ? o.Mode : 0);
+}
+
+void WriteLoopOutputs(TByteWriter& w, uint8_t loopNo, TLoop& loop) {
+  for (int a = 1; a <= loop.Slots.Count(); ++a) {
+    TAddressSlot& slot = *loop.Item(static_cast<uint8_t>(a));
+    for (int k = 1; k <= slot.OutputPoints.Count(); ++k)
+      WriteOutputRecord(w, loopNo, static_cast<uint8_t>(a), static_cast<uint8_t>(k),
+                        *slot.OutputPoints.Item(static_cast<uint8_t>(k)), loopNo != 0);
+  }
+}
+
+void WriteOutputs(TByteWriter& w, TLYPanel& panel) {
+  for (int i = 1; i <= panel.OnboardOutputs.Count(); ++i)
+    WriteOutputRecord(w, 0, 0, 0, *panel.OnboardOutputs.Item(static_cast<uint8_t>(i)), false);
+  WriteLoopOutputs(w, 0, panel.PeripheralLoop);
+  for (int l = 1; l <= panel.Loops.Count(); ++l)
+    WriteLoopOutputs(w, static_cast<uint8_t>(l), *panel.Loops.Item(static_cast<uint8_t>(l)));
+  w.Byte(EndOfSection);
+}
+
+void WriteRingingPatterns(TByteWriter& w, TLYPanel& panel) {
+  for (int p = 1; p <= panel.RingingPatterns.Count(); ++p) {
+    TRingingPattern& pattern = *panel.RingingPatterns.Item(static_cast<uint16_t>(p));
+    for (int i = 0; i < pattern.Count(); ++i) {
+      const TZonalSetting& s = *pattern.Get(static_cast<uint16_t>(i));
+      w.Word(static_cast<unsigned>(p));
+      w.Word(s.GetStartZone());
+      w.Word(s.GetEndZone());
+      w.Byte(s.GetMode());
+      w.Word(s.GetDelay());
+    }
+  }
+  w.Byte(EndOfSection);
+}
+
+void WriteEventLogic(TByteWriter& w, TLYPanel& panel) {
+  for (int s = 1; s <= panel.EventLogic.Count(); ++s) {
+    TLogicSequence& seq = *panel.EventLogic.Item(static_cast<uint16_t>(s));
+    for (int j = 1; j <= seq.CauseCount; ++j) w.Word(seq.GetCause(static_cast<uint8_t>(j)));
+    w.Word(seq.EffectEvent);
+    w.Byte(seq.Logic);
+    w.Word(seq.TimeDelay);
+  }
+}
+
+}  // namespace
+
+void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value) {
+  const auto m = static_cast<uint8_t>(1u << (bit & 7));
+  flags = value == 1 ? (flags | m) : (flags & ~m);
+}
+
+TWrittenFile WriteConfigBytes(const TLYPanel& constPanel, const TFileProtocol& protocol) {
+  // The model's containers hand out their items only through non-const access.
+  TLYPanel& panel = const_cast<TLYPanel&>(constPanel);
+  TWrittenFile out;
+  try {
+    out.Bytes.reserve(64 * 1024);
+    out.Bytes = BuildFileHeader(panel, protocol) + "\n";
+    TByteWriter w(out.Bytes);
+    WriteDevices(w, panel);
+    WriteZoneText(w, panel);
+    WriteOutputs(w, panel);
+    WriteRingingPatterns(w, panel);
+    WriteEventLogic(w, panel);
+  } catch (const std::exception& e) {
+    out.Bytes.clear();
+    out.Error = QString::fromUtf8(e.what());
+  }
+  return out;
+}
+
+QString ConfigFileName(const QString& path) {
+  return path.endsWith(QLatin1String(".lyf"), Qt::CaseInsensitive) ? path : path + ".lyf";
+}
+
+bool SaveConfigFile(const QString& path) {
+  if (!CurrentPanel) {
+    MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
+    return false;
+  }
+  if (MainWindowLink) MainWindowLink->StoreOpenEditor();
+  const QString name = ConfigFileName(path);
+  const TWrittenFile data =
+      WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
+  QString error = data.Error;
+  if (error.isEmpty()) {
+    // The old file is replaced only once the new one is written whole.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.Bytes) != data.Bytes.size() ||
+        !file.commit())
+      error = file.errorString();
+  }
+  if (MainWindowLink) MainWindowLink->RestoreEditorRow();
+  if (!error.isEmpty()) {
+    MessageDlg("The configuration could not be saved to " + name + ":\n" + error +
+                   "\nThe file was not changed.",
+               MsgType::Error, mbOK);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "MainWindowLink.h"
+
+IMainWindow* MainWindowLink = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+// Keeps one running copy of the program per user and program folder: the first copy
+// holds a lock file until it ends; a second copy finds it held.
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+class TOneInstance {
+ public:
+  // `key` names the program (and its folder), so two installations do not block each other.
+  explicit TOneInstance(const QString& key);
+  // True when this copy is the only one running.
+  bool IsFirst() const { return first_; }
+  QString LockPath() const { return path_; }
+
+ private:
+  QString path_;
+  std::unique_ptr<QLockFile> lock_;
+  bool first_ = false;
+};

@@ -1,0 +1,8 @@
+#include "Evlogicframe.h"
+
+TfrmEvLogEdit::TfrmEvLogEdit(QWidget* parent)
+    : TGridFrame("frmEvLogEdit1", "grdEvLogic", QStringLiteral("Event Logic Editor"), parent) {
+  grdEvLogic = Grid();
+}
+
+void TfrmEvLogEdit::SetupGrid() { show(); }

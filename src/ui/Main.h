@@ -1,0 +1,217 @@
+#pragma once
+// The main window: menus, actions, toolbar and status bar that start every command,
+// the client area that holds the editor frames, the start-up timer that asks how to
+// begin, and the close that saves and frees everything in a fixed order.
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "MainWindowLink.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QGridLayout;
+class TfrmShadow;
+class TKeyPreview;
+class TTableModel;
+class TfrmGenSetup;
+class TfrmLoopEdit;
+class TfrmZoneEdit;
+class TfrmOutpEdit;
+class TfrmPatEdit;
+class TfrmEvLogEdit;
+class TWorkingTables;
+
+class TfrmMain : public QMainWindow, public IMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Enables the commands that a configuration makes available (New, Open, a recent file).
+  void EnableConfigurationCommands() override;
+  // Enables "Loop 2" to "Loop 5" and their buttons as far as the panel has loops.
+  void SetLoopCommands(int loopCount);
+  // Print, preview and printer set-up need a printer.
+  void SetPrintCommands(bool enabled);
+  // The toolbar's Paste button (the Paste Device action itself stays enabled).
+  void SetPasteButtonEnabled(bool enabled);
+  // Status bar panel 0: the remote connection, or nothing.
+  void ShowRemoteConnection(const QString& siteName);
+  void ClearConnectionStatus();
+  QString StatusText() const;
+  // Places an editor frame over the empty frame in the client area (hidden).
+  void AddEditorFrame(QWidget* frame);
+  // Shows "Draymar Calculator" in the Tools menu exactly when the calculator is present.
+  void UpdateCalculatorMenu();
+  // The calculator's executable as seen from the program folder.
+  static QString CalculatorFile();
+  // The user manual in the program folder.
+  static QString UserManualFile();
+
+  // --- IMainWindow: what the model asks of the main window ---
+  void HideMismatchReport() override;
+  void SetLoopCommandEnabled(int loop, bool enabled) override;
+  void SetPrintActionsEnabled(bool enabled) override;
+  bool AskNewConfiguration() override;
+  void SetCaption(const QString& caption) override;
+  void ShowFileHistory(const QStringList& captions) override;
+
+  // --- components (objectNames as the system names them) ---
+  QMenu* File1;
+  QMenu* Edit1;
+  QMenu* Loops1;
+  QMenu* Tools1;
+  QMenu* Communications1;
+  QMenu* Configure1;
+  QMenu* Help1;
+
+  // ActionList1
+  QAction* NewFile;
+  QAction* OpenFile;
+  QAction* SaveFile;
+  QAction* SaveFileAs;
+  QAction* actPreview;
+  QAction* actPrint;
+  QAction* actPrintSetup;
+  QAction* GenerateReports;
+  QAction* SendToPanel;
+  QAction* ReceiveFromPanel;
+  QAction* actCaptureText;
+  QAction* InteractivePanelDisplay;
+  QAction* DownloadEventLog;
+  QAction* CommsSetup;
+  QAction* Contact;
+  QAction* UserManual;
+  QAction* About;
+  QAction* CutDevice;
+  QAction* CopyDevice;
+  QAction* PasteDevice;
+
+  // Menu items of their own
+  std::array<QAction*, 5> LoopItems;  // Loop11 .. Loop51
+  QAction* PeripheralLoop1;
+  QAction* ZoneText1;
+  QAction* Outputs1;
+  QAction* RingingPatterns1;
+  QAction* EventLogic1;
+  QAction* GeneralOptions1;
+  QAction* mnuDRY;
+  std::array<QAction*, 5> menHistory;  // menHistory1 .. menHistory5
+  QAction* Exit1;
+
+  // ToolBar1
+  QToolBar* ToolBar1;
+  QToolButton* butNew;
+  QToolButton* butOpen;
+  QToolButton* butSave;
+  QToolButton* butPrint;
+  QToolButton* butPreview;
+  QToolButton* butCut;
+  QToolButton* butCopy;
+  QToolButton* butPaste;
+  std::array<QToolButton*, 5> butLoops;  // butLoop1 .. butLoop5
+  QToolButton* butPeriphs;
+  QToolButton* butZone;
+  QToolButton* ToolButton11;  // outputs
+  QToolButton* ToolButton12;  // ringing patterns
+  QToolButton* ToolButton13;  // event logic
+  QToolButton* ToolButton15;  // general options
+  QToolButton* butPanel;
+  QToolButton* butPC;
+  QToolButton* butDiagnostics;
+  QToolButton* butEventLog;
+  QToolButton* butSetup;
+
+  QStatusBar* StatusBar;
+  QLabel* StatusImage;
+  QLabel* StatusLabel;
+  QTimer* Timer;           // start-up timer, 55 ms once after the window is shown
+  QTimer* tmrRemoteWatch;  // 2500 ms remote-link watch
+  TfrmShadow* frmShadow1;
+  QWidget* ClientArea;
+
+  // The editor frames, created hidden (Editors.cpp); one is shown at a time.
+  TfrmGenSetup* frmGenSetup1 = nullptr;
+  TfrmLoopEdit* frmLoopEdit1 = nullptr;
+  TfrmZoneEdit* frmZoneEdit1 = nullptr;
+  TfrmOutpEdit* frmOutpEdit1 = nullptr;
+  TfrmPatEdit* frmPatEdit1 = nullptr;
+  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  QList<QWidget*> EditorFrames() const;
+  // The data sources between the working tables and the editors' grids.
+  TTableModel* tdsDevices = nullptr;
+  TTableModel* tdsZoneText = nullptr;
+  TTableModel* tdsOutputs = nullptr;
+  TTableModel* tdsRPSettings = nullptr;
+  TTableModel* tdsEventLogic = nullptr;
+
+  // IMainWindow: the editors' side (MainEditors.cpp)
+  void StoreOpenEditor() override;
+  std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
+  void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
+  void ShowGeneralEditor(bool commit) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ public slots:
+  // File commands (their bodies are the configuration lifecycle's).
+  void NewFileCommand();
+  void OpenFileCommand();
+  void SaveFileCommand();
+  void SaveFileAsCommand();
+  void CreateNewConfiguration(bool skipDialog);
+  void OpenHistoryFile(QAction* item);
+
+ private slots:
+  void FormCreate();
+  void TimerTimer();
+  void tmrRemoteWatchTimer();
+  void actPreviewExecute();
+  void actPrintExecute();
+  void actPrintSetupExecute();
+  void ShowLoopEditorClick(int loop);
+  void ZoneText1Click();
+  void Outputs1Click();
+  void RingingPatterns1Click();
+  void EventLogic1Click();
+  void GeneralOptions1Click();
+  void ContactExecute();
+  void mnuDRYClick();
+  void SendToPanelExecute();
+  void ReceiveFromPanelExecute();
+  void actCaptureTextExecute();
+  void InteractivePanelDisplayExecute();
+  void DownloadEventLogExecute();
+  void CommsSetupExecute();
+  void UserManualExecute();
+  void AboutExecute();
+  void CutDeviceExecute();
+  void CopyDeviceExecute();
+  void PasteDeviceExecute();
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void LoadWindowIcon();
+  void NotConnected(const char* command);
+  void DeviceCommandOutsideLoopEditor();
+
+  void ShutDown();
+
+  QGridLayout* clientLayout_ = nullptr;
+  TKeyPreview* keyPreview_ = nullptr;
+  // The working tables of the embedded database, open from construction to close.
+  std::unique_ptr<TWorkingTables> tables_;
+  bool shutDown_ = false;
+};
+
+extern TfrmMain* frmMain;

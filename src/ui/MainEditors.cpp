@@ -1,0 +1,42 @@
+// The main window's side of the editors: the Edit menu and toolbar commands that
+// switch the editor, and what the model asks of the main window through IMainWindow.
+#include <QAction>
+#include <QLoggingCategory>
+#include <QToolButton>
+
+#include "DatabaseCopies.h"
+#include "Editors.h"
+#include "Evlogicframe.h"
+#include "Globals.h"
+#include "Loopframe.h"
+#include "Main.h"
+#include "Outpframe.h"
+#include "Patternframe.h"
+#include "Setupform.h"
+#include "Zoneframe.h"
+
+QList<QWidget*> TfrmMain::EditorFrames() const {
+  return {frmGenSetup1, frmLoopEdit1, frmZoneEdit1, frmOutpEdit1, frmPatEdit1, frmEvLogEdit1};
+}
+
+// The editor commands commit the editor being left.
+void TfrmMain::ShowLoopEditorClick(int loop) { ::ShowLoopEditor(static_cast<uint8_t>(loop), true); }
+void TfrmMain::ZoneText1Click() { ::ShowZoneTextEditor(true); }
+void TfrmMain::Outputs1Click() { ::ShowOutputsEditor(true); }
+void TfrmMain::RingingPatterns1Click() { ::ShowPatternEditor(true); }
+void TfrmMain::EventLogic1Click() { ::ShowEventLogicEditor(true); }
+void TfrmMain::GeneralOptions1Click() { ::ShowGeneralEditor(true); }
+
+void TfrmMain::ShowGeneralEditor(bool commit) { ::ShowGeneralEditor(commit); }
+
+std::optional<TGeneralOptionsFields> TfrmMain::GeneralOptionsFields() const {
+  return frmGenSetup1->Fields();
+}
+
+void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
+  frmGenSetup1->SetFields(fields);
+}
+
+void TfrmMain::StoreOpenEditor() {
+  if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
+}

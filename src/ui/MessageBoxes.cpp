@@ -1,0 +1,99 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "ProductNames.h"
+
+namespace {
+struct ButtonMap {
+  MsgButton ours;
+  QMessageBox::StandardButton qt;
+  int result;
+};
+constexpr ButtonMap kButtons[] = {
+    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+QMessageBox::Icon IconOf(MsgType type) {
+  switch (type) {
+    case MsgType::Warning: return QMessageBox::Warning;
+    case MsgType::Error: return QMessageBox::Critical;
+    case MsgType::Information: return QMessageBox::Information;
+    case MsgType::Confirmation: return QMessageBox::Question;
+    case MsgType::Custom: return QMessageBox::NoIcon;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// The answer when the box is closed without a button: the cautious one.
+int EscapeResult(MsgButtons buttons) {
+  if (buttons & mbCancel) return mrCancel;
+  if (buttons & mbNo) return mrNo;
+  if (buttons & mbAbort) return mrAbort;
+  if (buttons & mbOK) return mrOk;
+  return mrCancel;
+}
+
+std::optional<QString> ShowFileDialog(const FileDialogRequest& req) {
+  QFileDialog dlg(QApplication::activeWindow(), req.title, req.initialDir, QtFileFilter(req.filter));
+  dlg.setAcceptMode(req.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
+                                                        : QFileDialog::AcceptOpen);
+  dlg.setFileMode(req.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                      : QFileDialog::ExistingFile);
+  if (!req.defaultExt.isEmpty()) dlg.setDefaultSuffix(req.defaultExt);
+  if (!req.fileName.isEmpty()) dlg.selectFile(req.fileName);
+  // The callers ask their own overwrite question where the program has one.
+  if (!req.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return dlg.selectedFiles().first();
+}
+}  // namespace
+
+QString QtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) p = p.trimmed();
+    out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(' '));
+  }
+  // A lone description or pattern without its pair is kept as a pattern.
+  if (parts.size() % 2 == 1 && !parts.last().trimmed().isEmpty()) out << parts.last().trimmed();
+  return out.join(";;");
+}
+
+QString MessageCaption(MsgType type) {
+  switch (type) {
+    case MsgType::Warning: return QStringLiteral("Warning");
+    case MsgType::Error: return QStringLiteral("Error");
+    case MsgType::Information: return QStringLiteral("Information");
+    case MsgType::Confirmation: return QStringLiteral("Confirm");
+    case MsgType::Custom: break;
+  }
+  const QString title = QApplication::applicationDisplayName();
+  return title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title;
+}
+
+int ShowMessageBox(const MessageRequest& req) {
+  QMessageBox box(IconOf(req.type), req.caption.isEmpty() ? MessageCaption(req.type) : req.caption,
+                  req.text, QMessageBox::NoButton, QApplication::activeWindow());
+  for (const ButtonMap& b : kButtons)
+    if (req.buttons & b.ours) box.addButton(b.qt);
+  if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const ButtonMap& b : kButtons)
+    if (b.qt == clicked) return b.result;
+  return EscapeResult(req.buttons);
+}
+
+void InstallMessageBoxes() {
+  SetMessageHandler(ShowMessageBox);
+  SetFileDialogHandler(ShowFileDialog);
+}

@@ -1,0 +1,232 @@
+#include "Setupform.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "Globals.h"
+#include "GridFrame.h"
+#include "Main.h"
+#include "NotesText.h"
+#include "classTPanel.h"
+
+namespace {
+
+const QColor kValueColour(0xFF, 0x00, 0x00);     // red
+const QColor kSoftwareColour(0x00, 0x80, 0x00);  // green
+
+// The configuration file keeps each general text on one "key=value" line of single-byte
+// characters and ends the value at the first ';' when it reads it back; the notes keep
+// their lines apart with '~'. A character that the file would drop, cut off at or
+// split at is not taken into the fields, so what the engineer sees is what comes back.
+bool FileCarries(QChar c, bool notes) {
+  if (c.unicode() > 0xFF) return false;
+  if (c == QLatin1Char(';')) return false;
+  if (notes && c == QLatin1Char('~')) return false;
+  return true;
+}
+
+class TGeneralTextValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (!FileCarries(c, false)) return Invalid;
+    return Acceptable;
+  }
+};
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  if (buddy) l->setBuddy(buddy);
+  return l;
+}
+
+QLineEdit* TextField(QWidget* parent, const char* name, int maxLength) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setMaxLength(maxLength);
+  e->setValidator(new TGeneralTextValidator(e));
+  return e;
+}
+
+QLabel* ValueLabel(QWidget* parent, const char* name, const QColor& colour) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  l->setPalette(pal);
+  l->setTextInteractionFlags(Qt::NoTextInteraction);
+  return l;
+}
+
+// One caption and its field per row, top-aligned in the group.
+void AddCaptionRows(QGroupBox* group, std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
+  auto* grid = new QGridLayout(group);
+  int row = 0;
+  for (auto [label, field] : rows) {
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    ++row;
+  }
+  grid->setRowStretch(row, 1);
+}
+
+}  // namespace
+
+TfrmGenSetup::TfrmGenSetup(QWidget* parent) : QFrame(parent) {
+  setObjectName("frmGenSetup1");
+  setFrameShape(QFrame::NoFrame);
+  setAutoFillBackground(true);
+
+  lblHeading = MakeEditorHeading(QStringLiteral("General Project Details"), this);
+
+  gbxSite = new QGroupBox(QStringLiteral("Site Details"), this);
+  gbxSite->setObjectName("gbxSite");
+  edtProjNo = TextField(gbxSite, "edtProjNo", ProjNoLength);
+  edtName = TextField(gbxSite, "edtName", NameLength);
+  edtServiceNo = TextField(gbxSite, "edtServiceNo", ServiceNoLength);
+  edtLocation = TextField(gbxSite, "edtLocation", LocationLength);
+  lblProjNoCaption = Caption(gbxSite, "lblProjNoCaption", QStringLiteral("Project No."), edtProjNo);
+  lblNameCaption = Caption(gbxSite, "lblNameCaption", QStringLiteral("Customer Name"), edtName);
+  lblServiceNoCaption =
+      Caption(gbxSite, "lblServiceNoCaption", QStringLiteral("Service Contact Number"), edtServiceNo);
+  lblLocationCaption = Caption(gbxSite, "lblLocationCaption", QStringLiteral("Site Location"), edtLocation);
+  AddCaptionRows(gbxSite, {{lblProjNoCaption, edtProjNo},
+                          {lblNameCaption, edtName},
+                          {lblServiceNoCaption, edtServiceNo},
+                          {lblLocationCaption, edtLocation}});
+
+  gbxPanel = new QGroupBox(QStringLiteral("Panel Details"), this);
+  gbxPanel->setObjectName("gbxPanel");
+  lblPanelID = ValueLabel(gbxPanel, "lblPanelID", kSoftwareColour);
+  lblNetAddr = ValueLabel(gbxPanel, "lblNetAddr", kValueColour);
+  lblProtocol = ValueLabel(gbxPanel, "lblProtocol", kValueColour);
+  lblMaxLoops = ValueLabel(gbxPanel, "lblMaxLoops", kValueColour);
+  editActiveLoops = new QSpinBox(gbxPanel);
+  editActiveLoops->setObjectName("editActiveLoops");
+  editActiveLoops->setRange(1, 1);
+  lblPanelIDCaption = Caption(gbxPanel, "lblPanelIDCaption", QStringLiteral("Panel Software ID"), lblPanelID);
+  lblNetAddrCaption = Caption(gbxPanel, "lblNetAddrCaption", QStringLiteral("Network Address"), lblNetAddr);
+  lblProtocolCaption =
+      Caption(gbxPanel, "lblProtocolCaption", QStringLiteral("Device Manufacturer"), lblProtocol);
+  lblMaxLoopsCaption =
+      Caption(gbxPanel, "lblMaxLoopsCaption", QStringLiteral("Maximum Number of Loops"), lblMaxLoops);
+  lblActiveLoopsCaption = Caption(gbxPanel, "lblActiveLoopsCaption",
+                                  QStringLiteral("Number of Active Loops"), editActiveLoops);
+  AddCaptionRows(gbxPanel, {{lblPanelIDCaption, lblPanelID},
+                           {lblNetAddrCaption, lblNetAddr},
+                           {lblProtocolCaption, lblProtocol},
+                           {lblMaxLoopsCaption, lblMaxLoops},
+                           {lblActiveLoopsCaption, editActiveLoops}});
+  // The active-loop choice is kept but not offered.
+  lblActiveLoopsCaption->hide();
+  editActiveLoops->hide();
+  connect(editActiveLoops, &QSpinBox::valueChanged, this, &TfrmGenSetup::editActiveLoopsChange);
+
+  gbxNotes = new QGroupBox(QStringLiteral("Notes"), this);
+  gbxNotes->setObjectName("gbxNotes");
+  memNotes = new QPlainTextEdit(gbxNotes);
+  memNotes->setObjectName("memNotes");
+  memNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* notes = new QVBoxLayout(gbxNotes);
+  notes->addWidget(memNotes);
+  connect(memNotes, &QPlainTextEdit::textChanged, this, &TfrmGenSetup::memNotesChange);
+
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(gbxSite, 1);
+  groups->addWidget(gbxPanel, 1);
+  auto* lay = new QVBoxLayout(this);
+  lay->addWidget(lblHeading);
+  lay->addLayout(groups);
+  lay->addWidget(gbxNotes, 1);
+}
+
+void TfrmGenSetup::LoadPanel(const TLYPanel& panel) {
+  const TLYPanel::TPanelSettings& s = panel.Settings;
+  SetFields({s.ProjectNumber, s.ProjectName, s.ServicePhoneNo, s.SiteLocation, NotesToLines(s.Notes)});
+  const int loops = panel.Loops.Count();
+  lblMaxLoops->setText(QString::number(loops));
+  editActiveLoops->setMaximum(loops);
+  editActiveLoops->setMinimum(1);
+  editActiveLoops->setValue(loops);
+  editActiveLoops->setReadOnly(loops == 1);
+  lblPanelID->setText(s.SoftwareVersion.Number != 0 ? ToQString(s.SoftwareVersion.AsString())
+                                                    : QStringLiteral("no panel link"));
+  lblNetAddr->setText(QString::number(s.NetworkAddress));
+  lblProtocol->setText(ToQString(ProtocolName));
+}
+
+TGeneralOptionsFields TfrmGenSetup::Fields() const {
+  return {ToAnsi(edtProjNo->text()), ToAnsi(edtName->text()), ToAnsi(edtServiceNo->text()),
+          ToAnsi(edtLocation->text()), NotesLines()};
+}
+
+void TfrmGenSetup::SetFields(const TGeneralOptionsFields& fields) {
+  edtProjNo->setText(ToQString(fields.ProjectNumber));
+  edtName->setText(ToQString(fields.ProjectName));
+  edtServiceNo->setText(ToQString(fields.ServicePhoneNo));
+  edtLocation->setText(ToQString(fields.SiteLocation));
+  SetNotesLines(fields.NotesLines);
+}
+
+QList<AnsiString> TfrmGenSetup::NotesLines() const {
+  QList<AnsiString> lines;
+  const QTextDocument* doc = memNotes->document();
+  if (doc->isEmpty()) return lines;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines.append(ToAnsi(b.text()));
+  return lines;
+}
+
+void TfrmGenSetup::SetNotesLines(const QList<AnsiString>& lines) {
+  QStringList text;
+  for (const AnsiString& line : lines) text.append(ToQString(line));
+  memNotes->setPlainText(text.join(QLatin1Char('\n')));
+}
+
+void TfrmGenSetup::editActiveLoopsChange(int value) {
+  ActiveLoops = value;
+  if (!frmMain) return;
+  // Loop 2 to Loop 5 of the Edit menu follow the active loops; the toolbar does not.
+  for (int i = 1; i < 5; ++i) frmMain->LoopItems[i]->setEnabled(false);
+  for (int i = 1; i < 5; ++i)
+    if (ActiveLoops > i) frmMain->LoopItems[i]->setEnabled(true);
+}
+
+void TfrmGenSetup::memNotesChange() {
+  if (cleaningNotes_) return;
+  const QString text = memNotes->toPlainText();
+  bool clean = true;
+  for (QChar c : text)
+    if (c != QLatin1Char('\n') && !FileCarries(c, true)) clean = false;
+  if (clean) return;
+  cleaningNotes_ = true;
+  // Document positions match the plain text's indexes, one per block separator.
+  QTextCursor cursor(memNotes->document());
+  cursor.beginEditBlock();
+  for (qsizetype i = text.size() - 1; i >= 0; --i) {
+    if (text[i] == QLatin1Char('\n') || FileCarries(text[i], true)) continue;
+    cursor.setPosition(int(i));
+    cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+  cursor.endEditBlock();
+  cleaningNotes_ = false;
+}
+
+void TfrmGenSetup::contextMenuEvent(QContextMenuEvent* event) {
+  // FrameContextPopup: the frame has no context menu of its own.
+  event->accept();
+}

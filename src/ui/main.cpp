@@ -1,0 +1,133 @@
+// Entry point: splash, application, the forms once each, then the message loop.
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPrinterInfo>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+#include "Application.h"
+#include "Dialup.h"
+#include "Main.h"
+#include "MessageBoxes.h"
+#include "OneInstance.h"
+#include "ProductNames.h"
+#include "ProgramFolder.h"
+#include "Splashscreen.h"
+#include "Startup.h"
+#include "Tovancomms.h"
+#include "Utilities.h"
+
+namespace {
+// "--startup-probe": print one line when the start-up dialog shows, then cancel it and
+// close the main window. Used by the start-up test and benchmark.
+class StartupProbe : public QObject {
+ public:
+  explicit StartupProbe(const QElapsedTimer& clock) : clock_(clock) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == frmStartup && event->type() == QEvent::Show && !reported_) {
+      reported_ = true;
+      std::printf("startup-dialog-shown ms=%lld caption=%s\n",
+                  static_cast<long long>(clock_.elapsed()),
+                  frmMain ? frmMain->windowTitle().toUtf8().constData() : "");
+      std::fflush(stdout);
+      QTimer::singleShot(0, frmStartup, [] {
+        frmStartup->reject();
+        if (frmMain) frmMain->close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  const QElapsedTimer& clock_;
+  bool reported_ = false;
+};
+// Under the probe every message is printed instead of shown ("message: <text>", line
+// breaks as "\n") and answered No, Cancel or OK, so a start that fails can be seen.
+int PrintMessage(const MessageRequest& request) {
+  std::printf("message: %s\n", QString(request.text).replace('\n', QStringLiteral("\\n")).toUtf8().constData());
+  std::fflush(stdout);
+  if (request.buttons & mbNo) return mrNo;
+  if (request.buttons & mbCancel) return mrCancel;
+  return mrOk;
+}
+
+void FreeSplash() {
+  if (!frmSplash) return;
+  frmSplash->hide();
+  delete frmSplash;
+  frmSplash = nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QElapsedTimer clock;
+  clock.start();
+  TApplication app(argc, argv);
+  const bool probe = app.arguments().contains(QStringLiteral("--startup-probe"));
+
+  // 1. The splash window, painted at once.
+  frmSplash = new TfrmSplash;
+  frmSplash->show();
+  frmSplash->repaint();
+  app.processEvents();
+
+  // 2. The application: title and the real message boxes.
+  QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  InstallMessageBoxes();
+  if (probe) SetMessageHandler(PrintMessage);
+  // The model asks for the printer that printing would use through this hook.
+  SetPrinterNameHook([] {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty()) return name;
+    const QStringList all = QPrinterInfo::availablePrinterNames();
+    return all.isEmpty() ? QString() : all.first();
+  });
+
+  // One running copy per user and program folder.
+  TOneInstance oneInstance(ProgramFolder::Path());
+  if (!oneInstance.IsFirst()) {
+    FreeSplash();
+    ShowMessage(QString::fromLatin1(ProductCaption) +
+                QStringLiteral(" is already running.\nOnly one copy of the program can run at a time."));
+    return 0;
+  }
+
+  int result = 1;
+  try {
+    // 3. The data module Comms (with its dial-up dialog) comes first; IPanel joins it
+    //    once it exists. Then the forms, each once, frmMain first so that it is the
+    //    main form. The main window's close frees Comms.
+    Comms = new TComms;
+    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+    frmMain = new TfrmMain;
+    frmStartup = new TfrmStartup;
+    app.setWindowIcon(frmMain->windowIcon());
+
+    StartupProbe startupProbe(clock);
+    if (probe) frmStartup->installEventFilter(&startupProbe);
+
+    // 4. The splash goes once every form exists.
+    FreeSplash();
+
+    // 5. The message loop until the main window closes.
+    frmMain->showMaximized();
+    result = app.exec();
+  } catch (...) {
+    // An exception during start-up (a missing table file, a folder in use) ends the
+    // program after it has been shown; no window of a half-made start stays up.
+    FreeSplash();
+    TApplication::ShowException(std::current_exception());
+    result = 1;
+  }
+  delete frmStartup;
+  frmStartup = nullptr;
+  delete frmMain;
+  frmMain = nullptr;
+  delete Comms;  // when the main window never closed
+  Comms = nullptr;
+  FreeSplash();
+  return result;
+}

@@ -1,0 +1,427 @@
+// The program's life as the engineer sees it in the main window: the commands a
+// configuration makes available, New, Open, Save and Save As from the menus with their
+// prompts, the recent-file items across a restart, the close, and a start that cannot
+// find a shipped table.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "Commssetup.h"
+#include "Database.h"
+#include "DialupHandler.h"
+#include "FileCommands.h"
+#include "Globals.h"
+#include "Inifile.h"
+#include "Main.h"
+#include "MessageScript.h"
+#include "ProgramFolder.h"
+#include "Setupform.h"
+#include "Startup.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "classTPanel.h"
+
+namespace {
+const char* const kSavePrompt = "Do you want to save the old file?";
+
+class LifecycleWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.CopyShippedFiles();
+    ASSERT_TRUE(QFileInfo::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("sites"));
+    FileHistory.Clear();
+    EditorState = 0;
+    StartProgram();
+  }
+  void TearDown() override {
+    if (window) {
+      NoConfigLoaded = true;  // no save question on the way out
+      window->close();
+    }
+    StopProgram();
+  }
+  // As the entry point does it: the communications module, then the main window.
+  void StartProgram() {
+    new TComms;  // becomes Comms
+    window = std::make_unique<TfrmMain>();
+    frmMain = window.get();
+    frmStartup = new TfrmStartup;
+  }
+  void StopProgram() {
+    delete frmStartup;
+    frmStartup = nullptr;
+    window.reset();
+    delete Comms;
+    Comms = nullptr;
+    delete CurrentPanel;
+    CurrentPanel = nullptr;
+  }
+  void Restart() {
+    window->close();
+    StopProgram();
+    FileHistory.Clear();
+    StartProgram();
+  }
+  QString Site(const QString& name) const { return folder.File("sites/" + name); }
+  // Runs answer once the start-up dialog is up.
+  void WhenStartupShown(std::function<void()> answer) {
+    auto* poll = new QTimer(window.get());
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+      if (!frmStartup->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      answer();
+    });
+    poll->start();
+  }
+  // Answers the start-up dialog that the next command shows.
+  void AnswerStartup(int typeIndex, const QString& manufacturer) {
+    WhenStartupShown([=] {
+      frmStartup->rbxNew->setChecked(true);
+      frmStartup->cbxType->setCurrentIndex(typeIndex);
+      frmStartup->cbxManufacturer->setCurrentText(manufacturer);
+      frmStartup->butOk->click();
+    });
+  }
+  void New(int typeIndex, const QString& manufacturer = "Apollo") {
+    if (!NoConfigLoaded) MessageScript::Current().Expect(kSavePrompt, mrNo);
+    AnswerStartup(typeIndex, manufacturer);
+    window->NewFile->trigger();
+    ASSERT_NE(CurrentPanel, nullptr);
+  }
+  void Open(const QString& path) {
+    if (!NoConfigLoaded) MessageScript::Current().Expect(kSavePrompt, mrNo);
+    MessageScript::Current().ExpectFileDialog(path);
+    window->OpenFile->trigger();
+  }
+  // Configuration files with their project name, made through New and Save As.
+  void MakeSites(const QStringList& names) {
+    for (const QString& n : names) {
+      New(0);
+      window->frmGenSetup1->edtName->setText(n);  // the general options editor is shown
+      MessageScript::Current().ExpectFileDialog(Site(n));
+      window->SaveFileAs->trigger();
+    }
+  }
+  QStringList VisibleHistory() const {
+    QStringList l;
+    for (QAction* a : window->menHistory)
+      if (a->isVisible()) l << a->text();
+    return l;
+  }
+  QString Caption(const QString& n) const { return n + " - Ostle 6.23A"; }
+  QString Entry(int pos, const QString& n) const { return QStringLiteral("%1    ").arg(pos) + Site(n); }
+
+  TempProgramFolder folder;
+  std::unique_ptr<TfrmMain> window;
+};
+
+struct EnabledCase {
+  const char* name;
+  bool beforeAny;
+};
+const EnabledCase kCommands[] = {
+    {"NewFile", true},          {"OpenFile", true},        {"CommsSetup", true},
+    {"Contact", true},          {"UserManual", true},      {"About", true},
+    {"SaveFile", false},        {"SaveFileAs", false},     {"SendToPanel", false},
+    {"ReceiveFromPanel", false}, {"actCaptureText", false}, {"Loop11", false},
+    {"PeripheralLoop1", false}, {"ZoneText1", false},      {"Outputs1", false},
+    {"RingingPatterns1", false}, {"EventLogic1", false},   {"GeneralOptions1", false},
+};
+
+TEST_F(LifecycleWindow, CommandsWaitForAConfigurationAndThenFollowItsLoops) {
+  for (const EnabledCase& c : kCommands) {
+    auto* a = window->findChild<QAction*>(c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->isEnabled(), c.beforeAny) << c.name;
+  }
+  EXPECT_FALSE(window->butSave->isEnabled());
+  EXPECT_FALSE(window->butPanel->isEnabled());
+  EXPECT_FALSE(window->butLoops[0]->isEnabled());
+
+  struct LoopCase {
+    int typeIndex;  // "1 Loop", "2 Loop", "5 Loop"
+    int loops;
+  };
+  for (const LoopCase& lc : {LoopCase{1, 2}, LoopCase{2, 5}, LoopCase{0, 1}}) {
+    New(lc.typeIndex, "Nittan");
+    EXPECT_EQ(window->windowTitle(), "New File - Ostle 6.23A");
+    for (const EnabledCase& c : kCommands)
+      EXPECT_TRUE(window->findChild<QAction*>(c.name)->isEnabled()) << c.name;
+    for (QToolButton* b : {window->butSave, window->butPanel, window->butPC, window->butZone,
+                           window->ToolButton15, window->butLoops[0]})
+      EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (int loop = 2; loop <= 5; ++loop) {
+      EXPECT_EQ(window->LoopItems[loop - 1]->isEnabled(), loop <= lc.loops) << lc.loops << " loops, loop " << loop;
+      EXPECT_EQ(window->butLoops[loop - 1]->isEnabled(), loop <= lc.loops) << lc.loops << " loops, loop " << loop;
+    }
+    EXPECT_EQ(Comms->NetAddress, 1);
+  }
+}
+
+TEST_F(LifecycleWindow, NewCancelledLeavesTheWindowAsItWas) {
+  WhenStartupShown([] { frmStartup->butCancel->click(); });
+  window->NewFile->trigger();
+  EXPECT_EQ(CurrentPanel, nullptr);
+  EXPECT_EQ(window->windowTitle(), "Ostle 6.23A");
+  EXPECT_FALSE(window->SaveFile->isEnabled());
+}
+
+TEST_F(LifecycleWindow, OpenSaveAndSaveAsFromTheMenus) {
+  MakeSites({"North", "South"});
+  EXPECT_EQ(window->windowTitle(), Caption("South.lyf"));
+
+  Open(Site("North.lyf"));
+  EXPECT_EQ(window->windowTitle(), Caption("North.lyf"));
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "North");
+
+  // Save As onto the other file asks before overwriting; Cancel keeps the old name.
+  MessageScript::Current()
+      .ExpectFileDialog(Site("South.lyf"))
+      .ExpectExactly("A file of this name already exists.\nOK to overwrite it?", MsgType::Confirmation,
+                     mbOKCancel, mrCancel);
+  window->SaveFileAs->trigger();
+  EXPECT_EQ(window->windowTitle(), Caption("North.lyf"));
+  EXPECT_EQ(CurrentFileName, Site("North.lyf"));
+
+  // Save As under an upper-case extension keeps it.
+  MessageScript::Current().ExpectFileDialog(Site("East.LYF"));
+  window->SaveFileAs->trigger();
+  EXPECT_TRUE(QFileInfo::exists(Site("East.LYF")));
+  EXPECT_FALSE(QFileInfo::exists(Site("East.LYF.lyf")));
+  EXPECT_EQ(window->windowTitle(), Caption("East.LYF"));
+
+  // Ctrl+S saves under that name without a dialog.
+  window->frmGenSetup1->edtName->setText("East");
+  window->SaveFile->trigger();
+  QFile east(Site("East.LYF"));
+  ASSERT_TRUE(east.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(east.readAll().contains("East"));
+}
+
+TEST_F(LifecycleWindow, AFailedOpenKeepsThePreviousConfigurationAndCaption) {
+  MakeSites({"Good"});
+  TLYPanel* before = CurrentPanel;
+  QFile bad(Site("Bad.lyf"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("[general]\nversion=6-99a\n");
+  bad.close();
+  MessageScript::Current()
+      .Expect(kSavePrompt, mrNo)
+      .ExpectFileDialog(Site("Bad.lyf"))
+      .ExpectContaining("cannot read this file");
+  window->OpenFile->trigger();
+  EXPECT_EQ(CurrentPanel, before);
+  EXPECT_EQ(window->windowTitle(), Caption("Good.lyf"));
+  EXPECT_EQ(CurrentFileName, Site("Good.lyf"));
+  EXPECT_EQ(VisibleHistory(), QStringList{Entry(1, "Good.lyf")});
+}
+
+TEST_F(LifecycleWindow, RecentFilesReorderWarnOnARemovedFileAndSurviveARestart) {
+  MakeSites({"a", "b", "c", "d", "e", "f"});
+  // Each Save As put its file at the top; the sixth dropped the first made.
+  EXPECT_EQ(VisibleHistory(), (QStringList{Entry(1, "f.lyf"), Entry(2, "e.lyf"), Entry(3, "d.lyf"),
+                                           Entry(4, "c.lyf"), Entry(5, "b.lyf")}));
+
+  // The third of five goes to the top; the two above it move down; no repeats.
+  MessageScript::Current().Expect(kSavePrompt, mrNo);
+  window->menHistory[2]->trigger();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "d");
+  EXPECT_EQ(window->windowTitle(), Caption("d.lyf"));
+  EXPECT_EQ(VisibleHistory(), (QStringList{Entry(1, "d.lyf"), Entry(2, "f.lyf"), Entry(3, "e.lyf"),
+                                           Entry(4, "c.lyf"), Entry(5, "b.lyf")}));
+
+  // A sixth file drops the fifth entry.
+  Open(Site("a.lyf"));
+  EXPECT_EQ(VisibleHistory(), (QStringList{Entry(1, "a.lyf"), Entry(2, "d.lyf"), Entry(3, "f.lyf"),
+                                           Entry(4, "e.lyf"), Entry(5, "c.lyf")}));
+
+  // A file removed behind the program's back: the exact warning, no save question,
+  // and the entry stays.
+  ASSERT_TRUE(QFile::remove(Site("f.lyf")));
+  MessageScript::Current().ExpectExactly(
+      "               FILE REMOVED.\nThis recently-used file no longer exists.", MsgType::Warning,
+      mbOK, mrOk);
+  window->menHistory[2]->trigger();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "a");
+  EXPECT_EQ(VisibleHistory()[2], Entry(3, "f.lyf"));
+
+  // The list is kept in the per-user settings across a restart.
+  MessageScript::Current().Expect(kSavePrompt, mrNo);
+  Restart();
+  EXPECT_EQ(VisibleHistory(), (QStringList{Entry(1, "a.lyf"), Entry(2, "d.lyf"), Entry(3, "f.lyf"),
+                                           Entry(4, "e.lyf"), Entry(5, "c.lyf")}));
+  for (QAction* a : window->menHistory) EXPECT_TRUE(a->isEnabled());
+  EXPECT_EQ(window->menHistory[0]->shortcut(), QKeySequence("Ctrl+1"));
+  auto reg = OpenRegistry();
+  EXPECT_EQ(reg->value("File History/FILE 3").toString(), Site("f.lyf"));
+
+  // A recent file opens in the restarted program, which has no configuration yet.
+  window->menHistory[1]->trigger();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "d");
+  EXPECT_TRUE(window->SaveFile->isEnabled());
+}
+
+TEST_F(LifecycleWindow, TwoFilesLeaveTwoNamedValuesAndThreeEmptyOnes) {
+  MakeSites({"one", "two"});
+  MessageScript::Current().Expect(kSavePrompt, mrNo);
+  Restart();
+  auto reg = OpenRegistry();
+  reg->beginGroup("File History");
+  EXPECT_EQ(reg->value("FILE 1").toString(), Site("two.lyf"));
+  EXPECT_EQ(reg->value("FILE 2").toString(), Site("one.lyf"));
+  for (const char* k : {"FILE 3", "FILE 4", "FILE 5"}) {
+    EXPECT_TRUE(reg->contains(k)) << k;
+    EXPECT_EQ(reg->value(k).toString(), "") << k;
+  }
+  EXPECT_EQ(VisibleHistory().size(), 2);
+}
+
+TEST_F(LifecycleWindow, ClosingWithAConfigurationAsksAndYesSavesItToItsFile) {
+  MakeSites({"Kept"});
+  window->frmGenSetup1->edtName->setText("Kept at close");
+  MessageScript::Current().ExpectExactly(kSavePrompt, MsgType::Confirmation, mbYesNo, mrYes);
+  EXPECT_TRUE(window->close());
+  QFile f(Site("Kept.lyf"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("Kept at close"));
+  // The close freed the model and the communications module and closed the tables.
+  EXPECT_EQ(CurrentPanel, nullptr);
+  EXPECT_EQ(Comms, nullptr);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("Loop Devices.db")));
+  EXPECT_TRUE(QFileInfo::exists(folder.File("ALog.db")));
+}
+
+TEST_F(LifecycleWindow, ClosingWithoutAConfigurationAsksNothingAndStoresTheComPort) {
+  Comms->Port->SetComNumber(3);
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(MessageScript::Current().Seen().isEmpty());
+  EXPECT_EQ(OpenRegistry()->value("Setup/Com Port").toInt(), 2);
+  // The next start takes the stored port.
+  StopProgram();
+  StartProgram();
+  EXPECT_EQ(Comms->Port->ComNumber(), 3);
+}
+
+// A dial-up line that is up: what the close sees of a remote connection.
+class ConnectedLine : public TDialupHandler {
+ public:
+  bool Dial(const AnsiString&) override { return true; }
+  void HangUp() override {}
+  bool IsConnected() const override { return true; }
+  bool IsIdle() const override { return false; }
+};
+
+QStringList ActivityTexts(TTable& log) {
+  QStringList texts;
+  for (log.First(); !log.Eof(); log.Next())
+    texts << QString::number(log.FieldByName("Activity").AsInteger()) + ' ' +
+                 QString::fromLatin1(log.FieldByName("Description").AsString());
+  return texts;
+}
+
+TEST_F(LifecycleWindow, ClosingWithARemoteLineUpLogsItsEnd) {
+  Comms->SetDialup(std::make_unique<ConnectedLine>());
+  EXPECT_TRUE(window->close());
+  ASSERT_NE(WorkingTables, nullptr);
+  EXPECT_EQ(ActivityTexts(WorkingTables->tblTracker), QStringList{"0 Ended remote connection."});
+
+  // Without a remote line the close logs nothing.
+  StopProgram();
+  StartProgram();
+  const int before = int(ActivityTexts(WorkingTables->tblTracker).size());
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ActivityTexts(WorkingTables->tblTracker).size(), before);
+}
+
+TEST_F(LifecycleWindow, TheStartupDialogsAnswerOpensOrBuilds) {
+  MakeSites({"Start"});
+  MessageScript::Current().Expect(kSavePrompt, mrNo);
+  Restart();
+  // "Open an existing configuration": the open dialog, no second start-up dialog.
+  WhenStartupShown([] {
+    frmStartup->rbxOpen->setChecked(true);
+    frmStartup->butOk->click();
+  });
+  MessageScript::Current().ExpectFileDialog(Site("Start.lyf"));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 2000));
+  EXPECT_EQ(window->windowTitle(), Caption("Start.lyf"));
+
+  MessageScript::Current().Expect(kSavePrompt, mrNo);
+  Restart();
+  // "New Configuration": built from the answer without showing the dialog again.
+  int shown = 0;
+  WhenStartupShown([&] {
+    ++shown;
+    frmStartup->cbxType->setCurrentIndex(2);
+    frmStartup->cbxManufacturer->setCurrentText("Brennic");
+    frmStartup->butOk->click();
+  });
+  window->show();
+  ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 2000));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(CurrentPanel->Loops.Count(), 5);
+  EXPECT_EQ(ProtocolVariant, 3);
+  EXPECT_EQ(window->windowTitle(), "New File - Ostle 6.23A");
+}
+
+TEST_F(LifecycleWindow, CommsSetupOpensTheSetupDialog) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<TfrmCommsSetup*>(QApplication::activeModalWidget());
+    seen = dlg != nullptr;
+    if (dlg) dlg->butCancel->click();
+  });
+  window->ShowRemoteConnection("North Site");
+  window->CommsSetup->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(window->StatusText(), "") << "no remote line is up";
+}
+
+// A program folder without the device catalogue: the start stops with a message that
+// names the file, and nothing of the half-made start stays open or locked.
+TEST(LifecycleStart, AMissingCatalogueStopsTheStartCleanly) {
+  TempProgramFolder folder;
+  folder.CopyShippedFiles();
+  const QString catalogue = folder.File("SupportedDevices.db");
+  ASSERT_TRUE(QFile::rename(catalogue, folder.File("aside.db")));
+  new TComms;
+  QString message;
+  try {
+    TfrmMain w;
+    ADD_FAILURE() << "the main window was made without its catalogue";
+  } catch (const ETableError& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(message, QStringLiteral("The table file \"%1\" is missing.").arg(QDir::toNativeSeparators(catalogue)));
+  EXPECT_EQ(MainWindowLink, nullptr);
+  EXPECT_EQ(WorkingTables, nullptr);
+  EXPECT_FALSE(QFileInfo::exists(folder.File("Loop Devices.db")));
+
+  ASSERT_TRUE(QFile::rename(folder.File("aside.db"), catalogue));
+  {
+    TfrmMain w;  // the folder is not left locked
+    EXPECT_NE(WorkingTables, nullptr);
+    w.close();
+  }
+  delete Comms;
+  Comms = nullptr;
+}
+}  // namespace

@@ -1,0 +1,65 @@
+// Starting the built program offscreen: the main window with its caption and the
+// start-up dialog come up within a second, also without an icon and with a bad logo.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "TempProgramFolder.h"
+
+namespace {
+struct StartCase {
+  const char* name;
+  const char* icon;  // file to place as "Ostle6.ico": shipped, garbage or none
+  const char* logo;  // file to place as "logo.jpg"
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ProgramStartTest : public ::testing::TestWithParam<StartCase> {};
+
+QByteArray Shipped(const char* name) {
+  QFile f(QStringLiteral(OSTLE_SOURCE_DIR "/data/") + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Contents(const char* kind, const char* shippedName) {
+  const QByteArray k(kind);
+  if (k == "shipped") return Shipped(shippedName);
+  if (k == "garbage") return "\xff\xd8\xff garbage, not a picture";
+  return {};
+}
+
+// The program runs from a copy in its own temporary folder, so its program folder (and
+// its one-instance lock) is the test's own.
+TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
+  const StartCase& c = GetParam();
+  TempProgramFolder folder;
+  folder.CopyShippedFiles();  // the tables the main window opens
+  ASSERT_TRUE(QFile::copy(QStringLiteral(OSTLE_BIN_DIR "/ostle6"), folder.File("ostle6")));
+  QFile(folder.File("ostle6")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (QByteArray(c.icon) != "none") folder.Write("Ostle6.ico", Contents(c.icon, "Ostle6.ico"));
+  if (QByteArray(c.logo) != "none") folder.Write("logo.jpg", Contents(c.logo, "logo.jpg"));
+
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(env);
+  program.start(folder.File("ostle6"), {"--startup-probe"});
+  ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+  const QString out = QString::fromUtf8(program.readAllStandardOutput());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().constData();
+  EXPECT_EQ(program.exitCode(), 0);
+  const auto m = QRegularExpression(R"(startup-dialog-shown ms=(\d+) caption=(.*)\n)").match(out);
+  ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+  EXPECT_LT(m.captured(1).toInt(), 1000) << "start-up dialog after " << m.captured(1).toStdString() << " ms";
+  EXPECT_EQ(m.captured(2), "Ostle 6.23A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ProgramStartTest,
+                         ::testing::Values(StartCase{"ShippedFiles", "shipped", "shipped"},
+                                           StartCase{"NoIconNoLogo", "none", "none"},
+                                           StartCase{"UnreadableIconAndLogo", "garbage", "garbage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace

@@ -1,0 +1,57 @@
+#include "EditorsFixture.h"
+
+#include "NewPanel.h"
+#include "Setupform.h"
+#include "UsedPatterns.h"
+
+void EditorsFixture::SetUp() {
+  tables_ = std::make_unique<TWorkingTablesFolder>(false);  // the main window opens them
+  window_ = std::make_unique<TfrmMain>();
+  frmMain = window_.get();
+  CopyBufferEmpty = true;
+  EditingPeripheralLoop = false;
+  CopiedFromPeripheralLoop = false;
+  EditorState = 0;
+  NewConfiguration(2, LoopProtocols::Apollo);
+}
+
+void EditorsFixture::TearDown() {
+  window_.reset();
+  delete CurrentPanel;
+  CurrentPanel = nullptr;
+  ClearUsedPatterns();
+  tables_.reset();
+  NoConfigLoaded = true;
+  LoadingConfig = false;
+  EditorState = 0;
+}
+
+void EditorsFixture::NewConfiguration(int panelType, const TLpProtocolDetails& protocol) {
+  LoadingConfig = true;
+  InstallNewPanel(BuildNewPanel(panelType, protocol, 1));
+  window_->EnableConfigurationCommands();
+  NoConfigLoaded = false;
+  LoadingConfig = false;
+  EditorState = 255;
+  ShowGeneralEditor(false);
+}
+
+TfrmGenSetup& EditorsFixture::General() const { return *window_->frmGenSetup1; }
+
+QStringList EditorsFixture::VisibleFrames() const {
+  QStringList names;
+  for (QWidget* f : window_->EditorFrames())
+    if (f->isVisibleTo(window_.get())) names << f->objectName();
+  return names;
+}
+
+void EditorsFixture::EditRow(TTable& t, int row, const char* field, const QVariant& value) {
+  t.SetRecNo(row);
+  t.Edit();
+  t.FieldByName(field).SetValue(value);
+  t.Post();
+}
+
+QVariant EditorsFixture::ValueAt(TTable& t, int row, const char* field) {
+  return t.ValueAt(row - 1, t.FieldByName(field).Index());
+}

@@ -1,0 +1,162 @@
+// The general options editor: the fields it shows, the notes memo with its '~'
+// convention, the panel details, and the active-loop choice.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include "EditorsFixture.h"
+#include "Setupform.h"
+
+namespace {
+
+struct NotesCase {
+  const char* name;
+  AnsiString notes;
+  QStringList lines;
+};
+
+const NotesCase kNotes[] = {
+    {"TwoLines", "a~b~", {"a", "b"}},
+    {"TextAfterTheLastTildeIsNotShown", "a~b", {"a"}},
+    {"TwoTildesGiveTwoEmptyLines", "~~", {"", ""}},
+    {"EmptyLineBetween", "a~~b~", {"a", "", "b"}},
+    {"EmptyNotes", "", {}},
+    {"LongLineShownWhole", AnsiString(300, 'x') + "~", {QString(300, 'x')}},
+};
+
+class NotesShown : public EditorsFixture, public ::testing::WithParamInterface<NotesCase> {};
+
+}  // namespace
+
+TEST_P(NotesShown, EachTildeEndsAMemoLine) {
+  CurrentPanel->Settings.Notes = GetParam().notes;
+  EditorState = 255;
+  ShowGeneralEditor(false);
+  const QPlainTextEdit* memo = General().memNotes;
+  QStringList shown;
+  for (const AnsiString& line : General().NotesLines()) shown << ToQString(line);
+  EXPECT_EQ(shown, GetParam().lines);
+  EXPECT_EQ(memo->toPlainText(), GetParam().lines.join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NotesShown, ::testing::ValuesIn(kNotes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorsFixture, EditedNotesAreStoredWithATildeAfterEachLine) {
+  struct Case {
+    QString memo;
+    AnsiString notes;
+  } cases[] = {
+      {"first\nsecond\nthird", "first~second~third~"},
+      {"only", "only~"},
+      {"", ""},
+      {"a\n\nb", "a~~b~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memo.toStdString());
+    ShowGeneralEditor(true);
+    General().memNotes->setPlainText(c.memo);
+    ShowZoneTextEditor(true);
+    EXPECT_EQ(CurrentPanel->Settings.Notes, c.notes);
+    // Shown again, the memo gives back the same lines.
+    ShowGeneralEditor(true);
+    EXPECT_EQ(General().memNotes->toPlainText(), c.memo);
+  }
+}
+
+TEST_F(EditorsFixture, SiteDetailsShowTheModelsTextsWithinTheirLengths) {
+  auto& s = CurrentPanel->Settings;
+  s.ProjectNumber = "J-2001";
+  s.ProjectName = "Mill Lane School";
+  s.ServicePhoneNo = "01632 960000";
+  s.SiteLocation = "Block C";
+  EditorState = 255;
+  ShowGeneralEditor(false);
+  EXPECT_EQ(General().edtProjNo->text(), "J-2001");
+  EXPECT_EQ(General().edtName->text(), "Mill Lane School");
+  EXPECT_EQ(General().edtServiceNo->text(), "01632 960000");
+  EXPECT_EQ(General().edtLocation->text(), "Block C");
+  EXPECT_EQ(General().edtProjNo->maxLength(), 20);
+  EXPECT_EQ(General().edtName->maxLength(), 40);
+  EXPECT_EQ(General().edtServiceNo->maxLength(), 40);
+  EXPECT_EQ(General().edtLocation->maxLength(), 80);
+  EXPECT_EQ(General().lblProtocol->text(), "Apollo");
+  EXPECT_EQ(General().lblNetAddr->text(), "1");
+}
+
+TEST_F(EditorsFixture, PanelSoftwareShowsNoPanelLinkUntilANumberIsKnown) {
+  EXPECT_EQ(General().lblPanelID->text(), "no panel link");
+  CurrentPanel->Settings.SoftwareVersion = {834, 'B'};
+  CurrentPanel->Settings.NetworkAddress = 17;
+  EditorState = 255;
+  ShowGeneralEditor(false);
+  EXPECT_EQ(General().lblPanelID->text(), "834-B");
+  EXPECT_EQ(General().lblNetAddr->text(), "17");
+}
+
+TEST_F(EditorsFixture, ActiveLoopSpinFollowsThePanelsLoops) {
+  struct Case {
+    int panelType;
+    int loops;
+  } cases[] = {{1, 1}, {2, 2}, {3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loops);
+    NewConfiguration(c.panelType, LoopProtocols::Hochiki);
+    const QSpinBox* spin = General().editActiveLoops;
+    EXPECT_EQ(General().lblMaxLoops->text(), QString::number(c.loops));
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_EQ(spin->maximum(), c.loops);
+    EXPECT_EQ(spin->value(), c.loops);
+    EXPECT_EQ(spin->isReadOnly(), c.loops == 1);
+    EXPECT_FALSE(spin->isVisibleTo(&General()));
+    EXPECT_EQ(General().lblProtocol->text(), "Hochiki");
+  }
+}
+
+TEST_F(EditorsFixture, ActiveLoopsEnableTheLoopMenuItemsOnly) {
+  NewConfiguration(3, LoopProtocols::Apollo);
+  for (QToolButton* b : window_->butLoops) ASSERT_TRUE(b->isEnabled());
+  General().editActiveLoops->setValue(2);
+  EXPECT_EQ(ActiveLoops, 2);
+  const bool expected[] = {true, true, false, false, false};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(window_->LoopItems[i]->isEnabled(), expected[i]) << "Loop " << i + 1;
+    EXPECT_TRUE(window_->butLoops[i]->isEnabled()) << "the toolbar is not touched";
+  }
+  General().editActiveLoops->setValue(5);
+  for (QAction* item : window_->LoopItems) EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(EditorsFixture, FieldsRefuseWhatTheFileCannotGiveBack) {
+  // A ';' would end the text when the file is read back; '~' would split a note line.
+  QLineEdit* name = General().edtName;
+  name->setFocus();
+  QTest::keyClicks(name, "Smith; Jones");
+  EXPECT_EQ(name->text(), "Smith Jones");
+  General().memNotes->setPlainText(QString::fromUtf8("left~right; \u20ac10\nnext"));
+  EXPECT_EQ(General().memNotes->toPlainText(), "leftright 10\nnext");
+  ShowZoneTextEditor(true);
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Smith Jones");
+  EXPECT_EQ(CurrentPanel->Settings.Notes, "leftright 10~next~");
+}
+
+TEST_F(EditorsFixture, TheModelAsksTheMainWindowForTheFields) {
+  TGeneralOptionsFields f{"1", "Name", "Tel", "Here", {"n1", "n2"}};
+  MainWindowLink->SetGeneralOptionsFields(f);
+  const auto back = MainWindowLink->GeneralOptionsFields();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->ProjectNumber, "1");
+  EXPECT_EQ(back->ProjectName, "Name");
+  EXPECT_EQ(back->ServicePhoneNo, "Tel");
+  EXPECT_EQ(back->SiteLocation, "Here");
+  EXPECT_EQ(back->NotesLines, (QList<AnsiString>{"n1", "n2"}));
+  // The hook of the file commands shows the editor afresh.
+  ShowZoneTextEditor(true);
+  CurrentPanel->Settings.ProjectName = "Opened";
+  EditorState = 255;
+  MainWindowLink->ShowGeneralEditor(true);
+  EXPECT_EQ(General().edtName->text(), "Opened");
+  EXPECT_EQ(VisibleFrames(), QStringList{"frmGenSetup1"});
+}

@@ -1,0 +1,80 @@
+// The application's exception display and the file-dialog filters of the message seam.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <bit>
+#include <stdexcept>
+
+#include "Application.h"
+#include "MessageBoxes.h"
+#include "MessageScript.h"
+
+namespace {
+TEST(ExceptionDisplayTest, AnExceptionEscapingAHandlerIsShownAsAnErrorAndTheLoopGoesOn) {
+  MessageScript::Current()
+      .ExpectExactly("Table \"Zones\" cannot be opened.", MsgType::Error, mbOK, mrOk)
+      .ExpectExactly("An unexpected error occurred.", MsgType::Error, mbOK, mrOk);
+  EXPECT_FALSE(TApplication::RunGuarded(
+      []() -> bool { throw std::runtime_error("Table \"Zones\" cannot be opened."); }));
+  EXPECT_FALSE(TApplication::RunGuarded([]() -> bool { throw 42; }));
+  EXPECT_TRUE(TApplication::RunGuarded([] { return true; }));
+}
+
+struct FilterCase {
+  const char* ours;
+  const char* qt;
+};
+
+TEST(FileFilterTest, PairsOfDescriptionAndPatternBecomeQtFilters) {
+  const FilterCase cases[] = {
+      {"Panel Configuration Files|*.lyf", "Panel Configuration Files (*.lyf)"},
+      {"Text|*.txt|CSV files|*.csv", "Text (*.txt);;CSV files (*.csv)"},
+      {"Pictures|*.bmp;*.jpg|All|*.*", "Pictures (*.bmp *.jpg);;All (*.*)"},
+      {"", ""},
+  };
+  for (const FilterCase& c : cases) EXPECT_EQ(QtFileFilter(c.ours), c.qt) << c.ours;
+}
+}  // namespace
+
+namespace {
+struct BoxCase {
+  const char* name;
+  MsgType type;
+  MsgButtons buttons;
+  QMessageBox::StandardButton click;  // NoButton: the box is closed with Escape
+  int expected;
+};
+
+// The real message boxes: the buttons offered and the answer each gives.
+TEST(MessageBoxTest, EachButtonGivesItsAnswer) {
+  const BoxCase cases[] = {
+      {"YesNoYes", MsgType::Confirmation, mbYesNo, QMessageBox::Yes, mrYes},
+      {"YesNoNo", MsgType::Confirmation, mbYesNo, QMessageBox::No, mrNo},
+      {"OkCancelCancel", MsgType::Confirmation, mbOKCancel, QMessageBox::Cancel, mrCancel},
+      {"AbortRetryRetry", MsgType::Error, mbAbortRetry, QMessageBox::Retry, mrRetry},
+      {"OkOnly", MsgType::Warning, mbOK, QMessageBox::Ok, mrOk},
+      {"OkCancelEscape", MsgType::Confirmation, mbOKCancel, QMessageBox::NoButton, mrCancel},
+  };
+  for (const BoxCase& c : cases) {
+    QStringList offered;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr) << c.name;
+      caption = box->windowTitle();
+      for (QAbstractButton* b : box->buttons()) offered << b->text().remove('&');
+      if (c.click == QMessageBox::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.click)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(MessageRequest{"text", c.type, c.buttons, QString()}), c.expected) << c.name;
+    EXPECT_EQ(offered.size(), std::popcount(c.buttons)) << c.name;
+    EXPECT_EQ(caption, MessageCaption(c.type)) << c.name;
+  }
+}
+}  // namespace
