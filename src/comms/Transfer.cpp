@@ -17,7 +17,9 @@
 #include "NoDevices.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
+#include "DeviceLookups.h"
 #include "Globals.h"
+#include "UsedPatterns.h"
 #include "PanelCopy.h"
 
 TfrmTransfer* frmTransfer = nullptr;
@@ -142,6 +144,9 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   GetZonePacket = MakePacket(TTransferRequest::GetZone, "GetZonePacket", "Defines packet for downloading zone text");
   GetLogicPacket = MakePacket(TTransferRequest::GetLogic, "GetLogicPacket", "Used for receiving event logic");
 
+  DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
+  ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
+  AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
     if (frmNoDevices) return frmNoDevices->exec() == mrYes;
     TfrmNoDevices prompt(this);

@@ -35,7 +35,8 @@ class TfrmTransfer : public QDialog {
   TTransferSession* Session() const { return session_.get(); }
 
   // Besides the session: the no-devices prompt (default: frmNoDevices, modal) and the
-  // model's lookups a receive needs, copied into each session.
+  // model's lookups a receive needs (default: the device catalogue and the list of
+  // used patterns), copied into each session.
   std::function<bool()> AskNoDevices;
   std::function<int(quint32 dbref)> DeviceInputCount;
   std::function<void()> ClearUsedPatterns;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DeviceLookups.h"
 #include "DeviceRules.h"
 #include "Utilities.h"
 #include "classLoopDevices.h"
@@ -17,8 +18,6 @@ constexpr std::array<quint8, 10> kVolumeCodes{5, 6, 9, 10, 12, 7, 11, 13, 14, 15
 
 bool IsTaken(const TDevice& d) { return d.DBRef == TDevice::EXPANDED_SLOT; }
 
-quint8 Family(quint32 dbref) { return quint8(GetDBRefField(dbref, DBRefField::Family)); }
-
 // The sensitivity band of input 1, 0 when it has none.
 quint8 SensBandOf(const TAddressSlot& slot) {
   if (!slot.HasInputs()) return 0;
@@ -30,7 +29,7 @@ quint8 SensBandOf(const TAddressSlot& slot) {
 quint8 DeviceSetting(const TLoop& loop, const TAddressSlot& slot) {
   const bool hasOutput = slot.OutputPoints.Count() > 0;
   if (loop.Protocol == kProtocolApollo) {
-    if (slot.BaseType == BaseTypes::SDR && Family(slot.DBRef) == 3 && hasOutput) {
+    if (slot.BaseType == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 3 && hasOutput) {
       const TOutputPoint* out = slot.OutputPoints.Item(1);
       return quint8((out->Mode & 0x0F) | ((out->Level & 0x07) << 4));
     }
@@ -39,7 +38,7 @@ quint8 DeviceSetting(const TLoop& loop, const TAddressSlot& slot) {
     return band;
   }
   if (loop.Protocol == kProtocolFive && slot.BaseType == BaseTypes::SDR &&
-      Family(slot.DBRef) == 2 && hasOutput) {
+      GetDBRefFamily(slot.DBRef) == 2 && hasOutput) {
     const TOutputPoint* out = slot.OutputPoints.Item(1);
     return quint8((out->Mode & 0x3F) | ((out->Level & 0x03) << 6));
   }
@@ -298,12 +297,15 @@ bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& ex
         slot->IsSensor() ||
         (outputs > 1 && slot->BaseType != BaseTypes::RLY && slot->BaseType != BaseTypes::SDR)) {
       inputs = 1;
-    } else if (slot->BaseType == BaseTypes::IO && context.DeviceInputCount &&
-               context.DeviceInputCount(slot->DBRef) > 0) {
-      const int listed = context.DeviceInputCount(slot->DBRef);
-      inputs = listed == 1 && outputs == 1 ? 1 : listed - outputs;
     } else {
-      inputs = std::clamp<int>(record.PointCount, 1, 255) - outputs;
+      // An I/O unit's inputs come from the catalogue; a type it does not list (or no
+      // catalogue) falls back to the point count, as for every other device.
+      const int listed = slot->BaseType == BaseTypes::IO && context.DeviceInputCount
+                             ? context.DeviceInputCount(slot->DBRef) : 0;
+      if (listed > 0)
+        inputs = listed == 1 && outputs == 1 ? 1 : listed - outputs;
+      else
+        inputs = std::clamp<int>(record.PointCount, 1, 255) - outputs;
     }
     slot->InputPoints.Reset(quint8(std::clamp(inputs, 0, 255)));
   } else if (expandedBit) {
@@ -361,13 +363,13 @@ bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& ex
   const int outputs = slot->OutputPoints.Count();
   if (outputs > 0) {
     const quint8 b = record.SettingB;
-    if (loop.Protocol == kProtocolApollo && base == BaseTypes::SDR && Family(slot->DBRef) == 3) {
+    if (loop.Protocol == kProtocolApollo && base == BaseTypes::SDR && GetDBRefFamily(slot->DBRef) == 3) {
       const quint8 mode = b & 0x0F, level = (b >> 4) & 0x07;
       if (mode >= 1 && level >= 1) {
         slot->OutputPoints.Item(1)->Mode = mode;
         slot->OutputPoints.Item(1)->Level = level;
       }
-    } else if (loop.Protocol == kProtocolFive && base == BaseTypes::SDR && Family(slot->DBRef) == 2) {
+    } else if (loop.Protocol == kProtocolFive && base == BaseTypes::SDR && GetDBRefFamily(slot->DBRef) == 2) {
       const quint8 mode = b & 0x3F, level = b >> 6;
       if (mode >= 1 && mode <= 36 && level >= 1) {
         slot->OutputPoints.Item(1)->Mode = mode;

@@ -311,6 +311,10 @@ TEST_F(PointRead, InputCountRules) {
   io->OutputPoints.Reset(1);
   ReadPointRecord(loop, Record(30, 3, 12, PointFlags::NotTaken, 1), expanded, context);
   EXPECT_EQ(io->InputPoints.Count(), 2);
+  // A type the catalogue does not list falls back to the point count.
+  context.DeviceInputCount = [](quint32) { return 0; };
+  ReadPointRecord(loop, Record(30, 3, 13, PointFlags::NotTaken, 4), expanded, context);
+  EXPECT_EQ(io->InputPoints.Count(), 3);
   // Others: the point count less the outputs.
   TAddressSlot* mcp = loop.Item(31);
   ReadPointRecord(loop, Record(31, 8, 12, PointFlags::NotTaken, 4), expanded, context);
