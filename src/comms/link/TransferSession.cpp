@@ -212,7 +212,7 @@ bool TTransferSession::FillOutputQueue() {
     for (int a = 1; a <= SlotCount(1) && a <= loop->Slots.Count(); ++a) {
       const TAddressSlot* slot = loop->Item(a);
       if (apolloBefore826 && slot->BaseType != BaseTypes::SDR && slot->BaseSounder) {
-        skipped = skipped || slot->OutputPoints.Count() > 0;
+        skipped = true;
         continue;
       }
       for (int o = 1; o <= slot->OutputPoints.Count(); ++o)

@@ -153,6 +153,23 @@ TEST_F(Session, OutputQueueSixOnboardThenLoopsThenPeripherals) {
   EXPECT_EQ(session.OutputQueue[8].Address, 3);
 }
 
+// Below 826 an Apollo device with an ancillary base sounder (not a sounder base) adds no
+// output and is reported, also without outputs of its own; from 826 it is sent.
+TEST_F(Session, ApolloAncillarySoundersLeftOutBelow826) {
+  session.LoopsInUse = 1;
+  panel.Loops.Item(1)->Item(2)->Set(1, 1, 6, 1, 1, false, true);
+  panel.Loops.Item(1)->Item(3)->Set(1, 1, 2, 0, 1, false, true);  // a sounder base goes
+  session.SoftwareNumber = 825;
+  EXPECT_TRUE(session.FillOutputQueue());
+  EXPECT_EQ(session.OutputQueue.size(), 7u);
+  panel.Loops.Item(1)->Item(2)->OutputPoints.Reset(0);
+  EXPECT_TRUE(session.FillOutputQueue());
+  session.SoftwareNumber = 826;
+  panel.Loops.Item(1)->Item(2)->OutputPoints.Reset(1);
+  EXPECT_FALSE(session.FillOutputQueue());
+  EXPECT_EQ(session.OutputQueue.size(), 8u);
+}
+
 TEST_F(Session, PatternRecordsOfTenEntriesWithRunningIndexes) {
   session.ResetForm(TTransferSession::TO_PANEL);
   for (int p = 1; p <= 25; ++p) panel.RingingPatterns.Item(p)->SetRange(1, 200, 0, 0);
