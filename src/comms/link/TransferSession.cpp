@@ -1,0 +1,584 @@
+#include "TransferSession.h"
+
+#include <algorithm>
+
+#include "Logger.h"
+#include "Messages.h"
+#include "Tovancomms.h"
+#include "classTPanel.h"
+
+namespace {
+
+constexpr quint8 kProtocolApollo = 0;
+
+bool IsLocalLink() { return !(Comms && Comms->IsModemConnected()); }
+
+void Log(quint8 activity, const AnsiString& text) {
+  if (Comms && Comms->ActivityLog) Comms->ActivityLog->LogActivity(activity, text);
+}
+
+quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOOP : loop; }
+
+}  // namespace
+
+quint8 TransferRequestCommand(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::GetInfo: return PanelInfoCommand::ID;
+    case TTransferRequest::GetNameService:
+    case TTransferRequest::SetNameService: return TransferCommand::NameService;
+    case TTransferRequest::SetLCD: return TransferCommand::SetLCD;
+    case TTransferRequest::SetAddress:
+    case TTransferRequest::GetAddress: return TransferCommand::Point;
+    case TTransferRequest::SetOutput:
+    case TTransferRequest::GetLastOutputDriver:
+    case TTransferRequest::GetOutput: return TransferCommand::Output;
+    case TTransferRequest::SetPattern:
+    case TTransferRequest::GetPattern: return TransferCommand::Pattern;
+    case TTransferRequest::SetZone:
+    case TTransferRequest::GetZone: return TransferCommand::Zone;
+    case TTransferRequest::SetLogic:
+    case TTransferRequest::GetLogic: return TransferCommand::Logic;
+  }
+  return 0;
+}
+
+// ---- Frame ------------------------------------------------------------------------
+
+void TTransferSession::ResetForm(quint8 direction) {
+  Direction = direction;
+  FreePatternFlags();
+  SoftwareNumber = 0;
+  SoftwareLetter = 0;
+  PanelProtocol = PanelVariant = 0;
+  LoopsInUse = 0;
+  ZonesInUse = 0;
+  CurrentLoop = 0;
+  CurrentAddress = direction == TO_PANEL ? 1 : 0;
+  OutputCounter = PatternCounter = ZoneCounter = LogicCounter = 0;
+  LastOutput = DEFAULT_LAST_OUTPUT;
+  Finished = MismatchFound = DevicesOnly = false;
+  Expanded = TExpandedState{};
+  NextPacket = TTransferRequest::GetInfo;
+  ClearPatternQueue();
+  ClearOutputQueue();
+  ReadText = true;
+  SoftVersionText = ProtocolText = LoopsText = ZonesText = NameText = ServiceText =
+      TransferTexts::NotAvailable;
+  StatusText.clear();
+  PhaseText.clear();
+  ProgressMax = ProgressPosition = 0;
+  if (direction == TO_PC) AllocPatternFlags();
+}
+
+TTransferSession::InfoResult TTransferSession::HandlePanelInfo(const AnsiString& data) {
+  const auto info = ParsePanelInfo(data);
+  if (!info) return InfoResult::Ignored;
+  SoftVersionText = info->VersionText;
+  SoftwareNumber = info->SoftwareNumber;
+  SoftwareLetter = info->SoftwareLetter;
+  PanelProtocol = info->Protocol;
+  PanelVariant = info->Variant;
+  ProtocolText = ProtocolName(PanelProtocol, PanelVariant);
+  LoopsText = AnsiString::number(info->Loops);
+  ZonesText = AnsiString::number(info->Zones);
+  LoopsInUse = quint8(std::min<int>(info->Loops, panel_.Loops.Count()));
+  ZonesInUse = quint16(std::min<int>(info->Zones, panel_.Zones.Count()));
+  return SoftwareNumber < NAME_SERVICE_SOFTWARE ? InfoResult::Ready : InfoResult::ReadNameService;
+}
+
+bool TTransferSession::HandleNameService(const AnsiString& data) {
+  const auto ns = DecodeNameService(data);
+  if (!ns) return false;
+  NameText = ns->Name;
+  ServiceText = ns->Service;
+  return true;
+}
+
+bool TTransferSession::Ask(const char* text) const {
+  return MessageDlg(QString::fromLatin1(text), MsgType::Warning, mbYesNo) == mrYes;
+}
+
+void TTransferSession::LogSummary(quint8 activity) const {
+  if (Comms && Comms->ActivityLog)
+    Comms->ActivityLog->LogPanelSummary(activity, SoftVersionText, ProtocolText, LoopsText, ZonesText);
+}
+
+void TTransferSession::StoreSoftwareVersion() {
+  panel_.Settings.SoftwareVersion.Number = quint16(SoftwareNumber & 0xFFFF);
+  panel_.Settings.SoftwareVersion.Letter = char(SoftwareLetter);
+}
+
+quint16 TTransferSession::LogicLimit() const {
+  const int limit = SoftwareNumber >= 834 ? panel_.EventLogic.Count() : 20;
+  return quint16(std::min(limit, panel_.EventLogic.Count()));
+}
+
+int TTransferSession::SlotCount(quint8 loop) const {
+  if (loop == 0) return panel_.PeripheralLoop.Slots.Count();
+  return panel_.Loops.Count() > 0 ? panel_.Loops.Item(1)->Slots.Count() : 0;
+}
+
+TLoop* TTransferSession::LoopOf(quint8 loop) const {
+  return loop == 0 ? &panel_.PeripheralLoop : panel_.Loops.Item(loop);
+}
+
+void TTransferSession::SetProgressMax() {
+  ProgressPosition = 0;
+  const int devices = LoopsInUse * SlotCount(1) + SlotCount(0);
+  if (Direction == TO_PANEL) {
+    int zones = 0;
+    for (int z = 1; z <= ZonesInUse; ++z)
+      if (!panel_.Zones.Item(z)->isEmpty()) ++zones;
+    int logic = 20;
+    if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+      logic = 2;
+      const int n = std::min(SoftwareNumber >= 834 ? 60 : 20, panel_.EventLogic.Count());
+      for (int s = 1; s <= n; ++s)
+        if (panel_.EventLogic.Item(s)->IsUsed()) ++logic;
+    }
+    ProgressMax = int(OutputQueue.size()) + 1 + devices + int((PatternQueue.size() + 9) / 10) + 1 +
+                  1 + zones + logic;
+  } else if (DevicesOnly) {
+    ProgressMax = devices + ZonesInUse;
+  } else {
+    ProgressMax = devices + ZonesInUse + (SoftwareNumber >= 834 ? panel_.EventLogic.Count() : 20) + 520;
+  }
+}
+
+TTransferStep TTransferSession::PhaseStep(TTransferRequest next, const char* text) {
+  NextPacket = next;
+  PhaseText = text;
+  return {TTransferStep::Phase, next, text};
+}
+
+TTransferStep TTransferSession::CompletionStep() {
+  Finished = true;
+  PhaseText = Direction == TO_PANEL ? PhaseTexts::UpDone : PhaseTexts::DownDone;
+  return {TTransferStep::Phase, NextPacket, PhaseText};
+}
+
+void TTransferSession::Complete() {
+  if (Direction == TO_PANEL)
+    Log(30, "Upload Complete.");
+  else
+    Log(60, "Download Complete.");
+  if (IsLocalLink()) Log(0, "Ended local connection");
+  StatusText = Direction == TO_PANEL ? "Upload Complete" : "Download Complete";
+}
+
+TTransferStep TTransferSession::HandleReply(TTransferRequest request, const AnsiString& data) {
+  if (request == TTransferRequest::SetLCD) {
+    if (Finished) return {TTransferStep::Complete, request, {}};
+    return {TTransferStep::Send, NextPacket, {}};
+  }
+  return Direction == TO_PANEL ? SendReply(request, data) : ReceiveReply(request, data);
+}
+
+// ---- Send -------------------------------------------------------------------------
+
+bool TTransferSession::LoopIsEmpty(quint8 loop) const {
+  const TLoop* l = LoopOf(loop);
+  for (int a = 1; a <= l->Slots.Count(); ++a)
+    if (l->Item(a)->BaseType != 0) return false;
+  return true;
+}
+
+bool TTransferSession::HasNoDevices() const {
+  for (int l = 0; l <= panel_.Loops.Count(); ++l)
+    if (!LoopIsEmpty(quint8(l))) return false;
+  return true;
+}
+
+bool TTransferSession::FillQueues() {
+  FillPatternQueue();
+  return FillOutputQueue();
+}
+
+void TTransferSession::FillPatternQueue() {
+  ClearPatternQueue();
+  for (int p = panel_.RingingPatterns.Count(); p >= 1; --p) {
+    const TRingingPattern* pattern = panel_.RingingPatterns.Item(p);
+    for (int s = pattern->Count(); s >= 1; --s) PatternQueue.push_back({quint16(p), quint16(s)});
+  }
+}
+
+bool TTransferSession::FillOutputQueue() {
+  ClearOutputQueue();
+  for (quint8 o = 1; o <= 6; ++o) OutputQueue.push_back({0, 0, o});
+  bool skipped = false;
+  const bool apolloBefore826 = SoftwareNumber < 826 && panel_.Loops.Protocol == kProtocolApollo;
+  for (int l = 1; l <= LoopsInUse; ++l) {
+    const TLoop* loop = panel_.Loops.Item(l);
+    for (int a = 1; a <= SlotCount(1) && a <= loop->Slots.Count(); ++a) {
+      const TAddressSlot* slot = loop->Item(a);
+      if (apolloBefore826 && slot->BaseType != BaseTypes::SDR && slot->BaseSounder) {
+        skipped = true;
+        continue;
+      }
+      for (int o = 1; o <= slot->OutputPoints.Count(); ++o)
+        OutputQueue.push_back({quint16(l), quint16(a), quint8(o)});
+    }
+  }
+  const TLoop& peripheral = panel_.PeripheralLoop;
+  for (int a = 1; a <= peripheral.Slots.Count(); ++a)
+    for (int o = 1; o <= peripheral.Item(a)->OutputPoints.Count(); ++o)
+      OutputQueue.push_back({PointCommand::PERIPHERAL_LOOP, quint16(a), quint8(o)});
+  return skipped;
+}
+
+bool TTransferSession::CheckUpload(AnsiString& phase) {
+  if (!Ask(TransferTexts::OverwritePanel)) return false;
+  if (panel_.Loops.Protocol != PanelProtocol) {
+    MessageDlg(QString::fromLatin1(TransferTexts::OtherProtocol), MsgType::Information, mbOK);
+    return false;
+  }
+  if (panel_.Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
+  if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
+  if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
+  LogSummary(10);
+  if (OnMismatchClear) OnMismatchClear();
+  StoreSoftwareVersion();
+  if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+    NextPacket = TTransferRequest::SetNameService;
+    phase = PhaseTexts::UpGeneral;
+  } else {
+    LogicCounter = 1;
+    NextPacket = TTransferRequest::SetAddress;
+    phase = PhaseTexts::UpDevices;
+  }
+  PhaseText = phase;
+  return true;
+}
+
+void TTransferSession::CheckMismatch(quint8 status) {
+  if (status < 2) return;
+  if (OnMismatch) OnMismatch(CurrentLoop, CurrentAddress);
+  MismatchFound = true;
+}
+
+AnsiString TTransferSession::OutputRecordData() {
+  if (OutputCounter == 0) return AnsiString(1, CLEAR_TABLE);
+  if (OutputQueue.empty()) throw std::logic_error("The output queue ran empty.");
+  const TOutputID id = OutputQueue.front();
+  OutputQueue.pop_front();
+  TOutputRecord r;
+  r.Record = OutputCounter;
+  r.Loop = quint8(id.Loop);
+  r.Address = quint8(id.Address);
+  r.Output = id.Output;
+  const TOutputPoint* out = nullptr;
+  quint8 kind = 0;
+  if (id.Loop == 0) {
+    if (id.Output <= panel_.OnboardOutputs.Count()) out = panel_.OnboardOutputs.Item(id.Output);
+  } else if (id.Loop == PointCommand::PERIPHERAL_LOOP) {
+    out = panel_.PeripheralLoop.Item(id.Address)->OutputPoints.Item(id.Output);
+    kind = OutputFlags::Peripheral;
+  } else {
+    out = panel_.Loops.Item(id.Loop)->Item(id.Address)->OutputPoints.Item(id.Output);
+    kind = OutputFlags::LoopDevice;
+  }
+  if (!out) {
+    // An onboard output the panel type does not have goes as not fitted.
+    r.Pattern = 0;
+    r.Flags = OutputFlags::NotFitted;
+    return r.Encode();
+  }
+  r.Pattern = out->Pattern;
+  r.Flags = quint8(OutputFlags::Fitted | (out->Silence ? OutputFlags::Silence : 0) |
+                   (out->Evac ? OutputFlags::Evac : 0) | (out->Pulse ? OutputFlags::Pulse : 0) |
+                   kind | OutputFlags::Always);
+  r.Attribute = out->Attribute;
+  r.PrimaryEvent = out->PrimaryEvent;
+  r.PulseEvent = out->PulseEvent;
+  return r.Encode();
+}
+
+AnsiString TTransferSession::PatternRecordData() {
+  if (PatternCounter == 0) {
+    PatternCounter = 1;
+    return AnsiString(1, CLEAR_TABLE);
+  }
+  QList<TPatternEntry> entries;
+  while (!PatternQueue.empty() && entries.size() < PATTERN_ENTRIES_PER_RECORD) {
+    const TZoneSettingID id = PatternQueue.front();
+    PatternQueue.pop_front();
+    const TZonalSetting* s = panel_.RingingPatterns.Item(id.Pattern)->Setting(id.Setting);
+    entries.append({quint8(id.Pattern), quint8(s->StartZone), quint8(s->EndZone), s->Mode,
+                    quint8(s->Delay / 10)});
+  }
+  const quint16 index = PatternCounter;
+  PatternCounter = quint16(PatternCounter + entries.size());
+  return EncodePatternRecord(index, entries);
+}
+
+TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiString& data) {
+  ++ProgressPosition;
+  switch (request) {
+    case TTransferRequest::SetNameService:
+      return PhaseStep(TTransferRequest::SetAddress, PhaseTexts::UpDevices);
+    case TTransferRequest::SetAddress: {
+      // An empty reply carries no status and reports nothing.
+      if (!data.isEmpty()) CheckMismatch(quint8(data[0]));
+      const int count = std::max(1, SlotCount(CurrentLoop));
+      CurrentAddress = quint8(CurrentAddress % count + 1);
+      if (CurrentAddress == 1) ++CurrentLoop;
+      if (CurrentLoop <= LoopsInUse) return {TTransferStep::Send, request, {}};
+      return PhaseStep(TTransferRequest::SetOutput, PhaseTexts::UpOutputs);
+    }
+    case TTransferRequest::SetOutput:
+      ++OutputCounter;
+      if (!OutputQueue.empty()) return {TTransferStep::Send, request, {}};
+      return PhaseStep(TTransferRequest::SetPattern, PhaseTexts::UpPatterns);
+    case TTransferRequest::SetPattern:
+      if (!PatternQueue.empty()) return {TTransferStep::Send, request, {}};
+      return PhaseStep(TTransferRequest::SetZone, PhaseTexts::UpZones);
+    case TTransferRequest::SetZone:
+      while (++ZoneCounter <= ZonesInUse)
+        if (!panel_.Zones.Item(ZoneCounter)->isEmpty()) return {TTransferStep::Send, request, {}};
+      return PhaseStep(TTransferRequest::SetLogic, PhaseTexts::UpLogic);
+    case TTransferRequest::SetLogic: {
+      const quint16 limit = LogicLimit();
+      if (SoftwareNumber < NAME_SERVICE_SOFTWARE) {
+        if (LogicCounter < limit) {
+          ++LogicCounter;
+          return {TTransferStep::Send, request, {}};
+        }
+      } else {
+        while (++LogicCounter <= limit)
+          if (panel_.EventLogic.Item(LogicCounter)->IsUsed()) return {TTransferStep::Send, request, {}};
+      }
+      return CompletionStep();
+    }
+    default:
+      return {TTransferStep::Wait, request, {}};
+  }
+}
+
+// ---- Receive ----------------------------------------------------------------------
+
+void TTransferSession::AllocPatternFlags() {
+  PatternFlags.assign(size_t(panel_.RingingPatterns.Count()) + 1, 0);
+}
+
+bool TTransferSession::CheckDownload(AnsiString& phase) {
+  if (!Ask(TransferTexts::OverwritePC)) return false;
+  // Asked before anything is logged or stored, so that No leaves everything as it was.
+  const bool sameProtocol = panel_.Loops.Protocol == PanelProtocol;
+  const bool same = sameProtocol && panel_.Loops.Variant == PanelVariant;
+  if (!same && !Ask(TransferTexts::ReceiveOtherProtocol)) return false;
+  LogSummary(40);
+  if (OnMismatchClear) OnMismatchClear();
+  StoreSoftwareVersion();
+  if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+    panel_.Settings.ProjectName = NameText;
+    panel_.Settings.ServicePhoneNo = ServiceText;
+  }
+  if (!sameProtocol) {
+    DevicesOnly = true;
+    NextPacket = TTransferRequest::GetAddress;
+    phase = PhaseTexts::DownDevices;
+  } else {
+    NextPacket = SoftwareNumber >= 826 ? TTransferRequest::GetLastOutputDriver : TTransferRequest::GetOutput;
+    phase = PhaseTexts::DownOutputs;
+  }
+  PhaseText = phase;
+  return true;
+}
+
+void TTransferSession::ReadOutputRecord(const TOutputRecord& r) {
+  if (!(r.Flags & OutputFlags::Fitted)) return;
+  if (r.Loop == 0 && r.Address == 0 && r.Output == 0) return;
+  const int number = std::clamp<int>(r.Output, 1, 255);
+  TOutputPoint* out = nullptr;
+  auto deviceOutput = [&](TAddressSlot* slot) {
+    // The device gets exactly as many outputs as the record's number.
+    while (slot->OutputPoints.Count() < number) slot->OutputPoints.Add();
+    while (slot->OutputPoints.Count() > number) slot->OutputPoints.RemoveLast();
+    return slot->OutputPoints.Item(number);
+  };
+  if (r.Flags & OutputFlags::LoopDevice) {
+    if (r.Loop >= 1 && r.Loop <= panel_.Loops.Count() && r.Address >= 1 && r.Address <= SlotCount(1) &&
+        r.Address <= panel_.Loops.Item(r.Loop)->Slots.Count())
+      out = deviceOutput(panel_.Loops.Item(r.Loop)->Item(r.Address));
+  } else if (r.Flags & OutputFlags::Peripheral) {
+    if (r.Address >= 1 && r.Address <= SlotCount(0)) out = deviceOutput(panel_.PeripheralLoop.Item(r.Address));
+  } else if (r.Loop == 0) {
+    if (r.Record >= 1 && r.Record <= panel_.OnboardOutputs.Count()) out = panel_.OnboardOutputs.Item(r.Record);
+  }
+  if (!out) return;
+  out->PrimaryEvent = r.PrimaryEvent;
+  out->PulseEvent = r.PulseEvent;
+  out->Pattern = r.Pattern;
+  out->Evac = r.Flags & OutputFlags::Evac;
+  out->Silence = r.Flags & OutputFlags::Silence;
+  out->Pulse = r.Flags & OutputFlags::Pulse;
+  out->Attribute = r.Attribute;
+  if (r.Pattern >= 1 && r.Pattern <= panel_.RingingPatterns.Count() && r.Pattern < PatternFlags.size())
+    PatternFlags[r.Pattern] = 1;
+}
+
+int TTransferSession::ReadPatternRecords(const TPatternRecord& record) {
+  const int zones = panel_.Zones.Count();
+  for (const TPatternEntry& e : record.Entries) {
+    if (e.Pattern < 1 || e.Pattern > panel_.RingingPatterns.Count()) continue;
+    if (e.StartZone < 1 || e.StartZone > zones || e.EndZone < 1 || e.EndZone > zones) continue;
+    if (e.Mode >= ZonalModeNames.size()) continue;  // no such mode
+    TRingingPattern* pattern = panel_.RingingPatterns.Item(e.Pattern);
+    if (pattern->Count() == 0) {
+      pattern->SetRange(1, quint16(zones), 1, 0);
+      if (e.Pattern < PatternFlags.size()) PatternFlags[e.Pattern] = 0;
+    }
+    pattern->SetRange(e.StartZone, e.EndZone, e.Mode, quint16(e.DelayTens * 10));
+  }
+  return record.Count;
+}
+
+void TTransferSession::FillFlaggedPatterns() {
+  for (int p = std::min<int>(panel_.RingingPatterns.Count(), int(PatternFlags.size()) - 1); p >= 1; --p) {
+    if (!PatternFlags[p]) continue;
+    TRingingPattern* pattern = panel_.RingingPatterns.Item(p);
+    pattern->Clear();
+    pattern->SetRange(1, quint16(panel_.Zones.Count()), 1, 0);
+  }
+}
+
+void TTransferSession::ReadZoneText(const TZoneRecord& record) {
+  if (record.Zone < 1 || record.Zone > ZonesInUse || !ReadText) return;
+  *panel_.Zones.Item(record.Zone) = record.Text;
+}
+
+void TTransferSession::ReadLogicRecord(const AnsiString& data) {
+  if (LogicCounter < 1 || LogicCounter > panel_.EventLogic.Count()) return;
+  DecodeLogicRecord(data, *panel_.EventLogic.Item(LogicCounter));
+}
+
+void TTransferSession::ClearReceivedPatterns() {
+  panel_.RingingPatterns.ClearAll();
+  if (ClearUsedPatterns) ClearUsedPatterns();
+}
+
+void TTransferSession::RegisterUsedPatterns() {
+  if (!AddUsedPattern) return;
+  for (int p = panel_.RingingPatterns.Count(); p >= 1; --p)
+    if (panel_.RingingPatterns.Item(p)->Count() > 0) AddUsedPattern(p);
+}
+
+void TTransferSession::CloseReceive() {
+  FreePatternFlags();
+  RegisterUsedPatterns();
+}
+
+TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& data) {
+  if (request != TTransferRequest::GetLastOutputDriver) ++ProgressPosition;
+  switch (request) {
+    case TTransferRequest::GetLastOutputDriver:
+      if (const auto last = DecodeLastOutputDriver(data); last && *last >= 1 && *last <= MAX_LAST_OUTPUT) {
+        LastOutput = *last;
+        ProgressMax += int(LastOutput) - DEFAULT_LAST_OUTPUT;
+      }
+      return {TTransferStep::Send, TTransferRequest::GetOutput, {}};
+    case TTransferRequest::GetOutput:
+      if (const auto r = TOutputRecord::Decode(data)) ReadOutputRecord(*r);
+      if (OutputCounter < LastOutput) return {TTransferStep::Send, request, {}};
+      return PhaseStep(TTransferRequest::GetAddress, PhaseTexts::DownDevices);
+    case TTransferRequest::GetAddress: {
+      if (const auto r = TPointRecord::Decode(data); r && r->Loop != 0) {
+        TLoop* loop = r->Loop > panel_.Loops.Count() ? &panel_.PeripheralLoop : panel_.Loops.Item(r->Loop);
+        TPointReadContext context;
+        context.SoftwareNumber = SoftwareNumber;
+        context.ModelSoftwareNumber = panel_.Settings.SoftwareVersion.Number;
+        context.ZoneCount = quint16(panel_.Zones.Count());
+        context.ReadText = ReadText;
+        context.DeviceInputCount = DeviceInputCount;
+        ReadZoneAndText(*loop, *r, context);
+        if (!DevicesOnly) ReadPointRecord(*loop, *r, Expanded, context);
+      }
+      if (CurrentLoop < LoopsInUse || CurrentAddress < SlotCount(CurrentLoop))
+        return {TTransferStep::Send, request, {}};
+      if (DevicesOnly) return PhaseStep(TTransferRequest::GetZone, PhaseTexts::DownZones);
+      ClearReceivedPatterns();
+      return PhaseStep(TTransferRequest::GetPattern, PhaseTexts::DownPatterns);
+    }
+    case TTransferRequest::GetPattern:
+      if (const auto r = DecodePatternRecord(data)) {
+        ReadPatternRecords(*r);
+        // The next request asks for the index after the last entry present; a reply
+        // without entries still moves on by one.
+        const int present = r->Entries.size();
+        if (present > 1) PatternCounter = quint16(std::min<int>(PatternCounter + present - 1, PATTERN_INDEX_END));
+      }
+      if (PatternCounter < PATTERN_INDEX_END) return {TTransferStep::Send, request, {}};
+      FillFlaggedPatterns();
+      return PhaseStep(TTransferRequest::GetZone, PhaseTexts::DownZones);
+    case TTransferRequest::GetZone:
+      if (const auto r = DecodeZoneRecord(data)) ReadZoneText(*r);
+      if (ZoneCounter < ZonesInUse) return {TTransferStep::Send, request, {}};
+      if (DevicesOnly) return CompletionStep();
+      return PhaseStep(TTransferRequest::GetLogic, PhaseTexts::DownLogic);
+    case TTransferRequest::GetLogic:
+      ReadLogicRecord(data);
+      if (LogicCounter < LogicLimit()) return {TTransferStep::Send, request, {}};
+      return CompletionStep();
+    default:
+      return {TTransferStep::Wait, request, {}};
+  }
+}
+
+// ---- Request data -----------------------------------------------------------------
+
+AnsiString TTransferSession::RequestData(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::GetInfo: return PanelInfoRequestData();
+    case TTransferRequest::GetNameService: return AnsiString(1, READ_REQUEST);
+    case TTransferRequest::SetLCD: return PhaseData();
+    case TTransferRequest::SetNameService:
+      StatusText = "Uploading General Settings";
+      return EncodeNameService(panel_.Settings.ProjectName, panel_.Settings.ServicePhoneNo);
+    case TTransferRequest::SetAddress: {
+      StatusText = CurrentLoop == 0 ? AnsiString("Uploading Peripherals")
+                                    : "Uploading Loop " + AnsiString::number(CurrentLoop) + "/" +
+                                          AnsiString::number(LoopsInUse);
+      TPointWriteContext context{panel_.Settings.SoftwareVersion.Number, panel_.Loops.Protocol};
+      return BuildPointRecord(*LoopOf(CurrentLoop), ToWireLoop(CurrentLoop), CurrentAddress, context).Encode();
+    }
+    case TTransferRequest::SetOutput:
+      StatusText = "Uploading Output Settings";
+      return OutputRecordData();
+    case TTransferRequest::SetPattern:
+      StatusText = "Uploading Ringing Patterns";
+      return PatternRecordData();
+    case TTransferRequest::SetZone:
+      StatusText = "Uploading Zones";
+      if (ZoneCounter == 0) return ZoneClearRequest();
+      return EncodeZoneRecord(quint8(ZoneCounter), *panel_.Zones.Item(ZoneCounter));
+    case TTransferRequest::SetLogic:
+      StatusText = "Uploading Event Logic";
+      if (LogicCounter == 0) return AnsiString(1, CLEAR_TABLE);
+      return EncodeLogicRecord(quint8(LogicCounter), *panel_.EventLogic.Item(LogicCounter));
+    case TTransferRequest::GetLastOutputDriver:
+      StatusText = "Downloading Output Settings";
+      return WordReadRequest(0);
+    case TTransferRequest::GetOutput:
+      StatusText = "Downloading Output Settings";
+      return WordReadRequest(++OutputCounter);
+    case TTransferRequest::GetAddress:
+      if (++CurrentAddress > SlotCount(CurrentLoop)) {
+        ++CurrentLoop;
+        CurrentAddress = 1;
+      }
+      StatusText = CurrentLoop == 0 ? AnsiString("Downloading Peripherals")
+                                    : "Downloading Loop " + AnsiString::number(CurrentLoop) + "/" +
+                                          AnsiString::number(LoopsInUse);
+      return PointReadRequest(ToWireLoop(CurrentLoop), CurrentAddress);
+    case TTransferRequest::GetPattern:
+      StatusText = "Downloading Ringing Patterns";
+      return WordReadRequest(++PatternCounter);
+    case TTransferRequest::GetZone:
+      StatusText = "Downloading Zones";
+      return ByteReadRequest(quint8(++ZoneCounter));
+    case TTransferRequest::GetLogic:
+      StatusText = "Downloading Event Logic";
+      return ByteReadRequest(quint8(++LogicCounter));
+  }
+  return {};
+}

@@ -1,0 +1,227 @@
+#pragma once
+// The configuration transfer without its window: the state of one send (PC -> panel)
+// or receive (panel -> PC), the data of every request and what every reply does to
+// the model and to the next step. The transfer dialog (TfrmTransfer) holds one
+// session, hands each packet's BeforeTx and reply to it and carries out the step it
+// returns; everything here runs without widgets.
+//
+// A transfer is a chain: panel information, (name and service), the engineer's start,
+// then per phase a phase text for the panel's display followed by the phase's
+// requests. Only one request is outstanding at a time.
+#include <QtGlobal>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "AnsiString.h"
+#include "PanelInfo.h"
+#include "PointRecord.h"
+#include "TransferRecords.h"
+
+class TLYPanel;
+class TLoop;
+
+// The requests of the transfer, one packet component each on the dialog.
+enum class TTransferRequest {
+  GetInfo, GetNameService, SetLCD,
+  SetNameService, SetAddress, SetOutput, SetPattern, SetZone, SetLogic,
+  GetLastOutputDriver, GetOutput, GetAddress, GetPattern, GetZone, GetLogic,
+};
+quint8 TransferRequestCommand(TTransferRequest request);
+
+// One queued zonal setting of a send: pattern number and setting number, both from 1.
+struct TZoneSettingID {
+  quint16 Pattern = 0;
+  quint16 Setting = 0;
+};
+
+// One queued output of a send: loop 0 onboard, 1 to 5, 6 the peripheral loop.
+struct TOutputID {
+  quint16 Loop = 0;
+  quint16 Address = 0;  // 0 for an onboard output
+  quint8 Output = 0;    // from 1
+};
+
+// What the dialog does after a reply.
+struct TTransferStep {
+  enum Kind {
+    Wait,      // nothing more is sent (an ignored reply before the start)
+    Send,      // send Request
+    Phase,     // show PhaseText on the panel's display, then send Request
+    Complete,  // the completion text has been answered: the transfer is done
+  };
+  Kind What = Wait;
+  TTransferRequest Request = TTransferRequest::GetInfo;
+  AnsiString PhaseText;
+};
+
+// Phase texts, each exactly 40 characters.
+namespace PhaseTexts {
+inline constexpr const char* UpGeneral = "Transferring General Settings(PC->Panel)";
+inline constexpr const char* UpDevices = "Transferring Device Settings (PC->Panel)";
+inline constexpr const char* UpOutputs = "Transferring Output Settings (PC->Panel)";
+inline constexpr const char* UpPatterns = "Transferring Ringing Patterns(PC->Panel)";
+inline constexpr const char* UpZones = "Transferring Zones           (PC->Panel)";
+inline constexpr const char* UpLogic = "Transferring Event Logic     (PC->Panel)";
+inline constexpr const char* UpDone = "Transfer Completed           (PC->Panel)";
+inline constexpr const char* DownOutputs = "Transferring Output Settings (Panel->PC)";
+inline constexpr const char* DownDevices = "Transferring Device Settings (Panel->PC)";
+inline constexpr const char* DownPatterns = "Transferring Patterns Table  (Panel->PC)";
+inline constexpr const char* DownZones = "Transferring Zones           (Panel->PC)";
+inline constexpr const char* DownLogic = "Transferring Event Logic     (Panel->PC)";
+inline constexpr const char* DownDone = "Transfer Completed           (Panel->PC)";
+}  // namespace PhaseTexts
+
+// The questions and refusals of the start.
+namespace TransferTexts {
+inline constexpr const char* NotAvailable = "Not Available";
+inline constexpr const char* OldSoftware =
+    "This panel contains old software, which may not work correctly with the \nWindows tool.\n\n"
+    "To ensure compatibility, please use the appropriate DOS configuration \ntool.";
+inline constexpr const char* OverwritePanel = "This will overwrite the existing panel configuration\nContinue ?";
+inline constexpr const char* OverwritePC = "This will overwrite the existing PC configuration\nContinue ?";
+inline constexpr const char* OtherProtocol =
+    "Unable to configure the panel.\n\nThe panel has been set up to use a loop protocol\n"
+    "that is not compatible with the one used in the\nconfiguration file.";
+inline constexpr const char* OtherVariant =
+    "The panel is set up for a different loop protocol.\n\nDo you still wish to continue ?";
+inline constexpr const char* ApolloSounders =
+    "This configuration contains Apollo Ancillary Sounders, which are not \n"
+    "supported by the version of software contained in the panel.\n\n"
+    "It is possible to transfer this configuration to the panel, but be aware that \n"
+    "Apollo Ancillary Sounder settings will not be sent.\n\nProceed with transfer ?";
+inline constexpr const char* ReceiveOtherProtocol =
+    "It may not be possible to retrieve all configuration \nsettings as the loop protocol of the "
+    "panel is not the \nsame as the loop protocol used by the configuration file\n\n"
+    "Do you still wish to continue ?";
+}  // namespace TransferTexts
+
+class TTransferSession {
+ public:
+  static constexpr quint8 TO_PANEL = 1;
+  static constexpr quint8 TO_PC = 0;
+  static constexpr quint16 DEFAULT_LAST_OUTPUT = 400;
+  // Accepted last-output-driver replies; anything else keeps DEFAULT_LAST_OUTPUT.
+  static constexpr quint16 MAX_LAST_OUTPUT = 2000;
+  static constexpr quint16 PATTERN_INDEX_END = 1200;
+  static constexpr int OLD_SOFTWARE = 760;
+  static constexpr int NAME_SERVICE_SOFTWARE = 814;
+
+  explicit TTransferSession(TLYPanel& panel) : panel_(panel) {}
+  TLYPanel& Panel() const { return panel_; }
+
+  // ---- State (the dialog's members) ----
+  quint8 Direction = TO_PANEL;
+  quint32 SoftwareNumber = 0;
+  quint8 SoftwareLetter = 0;
+  quint8 PanelProtocol = 0;
+  quint8 PanelVariant = 0;
+  quint8 LoopsInUse = 0;
+  quint16 ZonesInUse = 0;
+  quint8 CurrentLoop = 0;
+  quint8 CurrentAddress = 0;
+  quint16 OutputCounter = 0;
+  quint16 PatternCounter = 0;
+  quint16 ZoneCounter = 0;
+  quint16 LogicCounter = 0;
+  quint16 LastOutput = DEFAULT_LAST_OUTPUT;
+  bool Finished = false;
+  bool MismatchFound = false;
+  bool DevicesOnly = false;
+  TExpandedState Expanded;  // ExpandedIndex, ExpandedActions
+  TTransferRequest NextPacket = TTransferRequest::GetInfo;
+  std::deque<TZoneSettingID> PatternQueue;
+  std::deque<TOutputID> OutputQueue;
+  std::vector<quint8> PatternFlags;  // receive only: pattern count + 1 bytes
+  bool ReadText = true;              // cbxText: take device and zone texts
+
+  // The texts the dialog shows and the activity log records.
+  AnsiString SoftVersionText = TransferTexts::NotAvailable;
+  AnsiString ProtocolText = TransferTexts::NotAvailable;
+  AnsiString LoopsText = TransferTexts::NotAvailable;
+  AnsiString ZonesText = TransferTexts::NotAvailable;
+  AnsiString NameText = TransferTexts::NotAvailable;
+  AnsiString ServiceText = TransferTexts::NotAvailable;
+  AnsiString StatusText;  // lblProgress
+  AnsiString PhaseText;   // the text the next SetLCD request carries
+
+  int ProgressMax = 0;
+  int ProgressPosition = 0;
+
+  // ---- Hooks ----
+  std::function<void()> OnMismatchClear;                            // TfrmMismatch::Clear
+  std::function<void(quint8 loop, quint16 address)> OnMismatch;     // TfrmMismatch::Add
+  std::function<bool()> ConfirmNoDevices;  // the no-devices prompt; true: send anyway
+  std::function<int(quint32 dbref)> DeviceInputCount;  // the catalogue's input count
+  std::function<void()> ClearUsedPatterns;
+  std::function<void(int pattern)> AddUsedPattern;  // without reset
+
+  // ---- Operations ----
+  // The searching state of a new transfer in the given direction.
+  void ResetForm(quint8 direction);
+
+  enum class InfoResult { Ignored, Ready, ReadNameService };
+  // The panel-information reply: Ignored (16 bytes or fewer), Ready (Transfer may be
+  // enabled) or ReadNameService (from software 814 the name and service come first).
+  InfoResult HandlePanelInfo(const AnsiString& data);
+  // The name and service reply; true when Transfer may be enabled.
+  bool HandleNameService(const AnsiString& data);
+
+  // The confirmations of the start; false stops it and changes nothing. On true,
+  // NextPacket is the first request and `phase` its phase text.
+  bool CheckUpload(AnsiString& phase);
+  bool CheckDownload(AnsiString& phase);
+  void SetProgressMax();
+
+  // The data of a request, filled just before it is sent (also sets StatusText).
+  AnsiString RequestData(TTransferRequest request);
+  // What a reply does; the next step.
+  TTransferStep HandleReply(TTransferRequest request, const AnsiString& data);
+  // Logs the end of the transfer and sets the final status text.
+  void Complete();
+
+  // Send helpers.
+  bool HasNoDevices() const;
+  bool LoopIsEmpty(quint8 loop) const;
+  bool FillQueues();
+  void FillPatternQueue();
+  bool FillOutputQueue();
+  void ClearPatternQueue() { PatternQueue.clear(); }
+  void ClearOutputQueue() { OutputQueue.clear(); }
+  void CheckMismatch(quint8 status);
+
+  // Receive helpers.
+  void ReadOutputRecord(const TOutputRecord& record);
+  int ReadPatternRecords(const TPatternRecord& record);
+  void FillFlaggedPatterns();
+  void ReadZoneText(const TZoneRecord& record);
+  void ReadLogicRecord(const AnsiString& data);
+  void ClearReceivedPatterns();
+  void AllocPatternFlags();
+  void FreePatternFlags() { PatternFlags.clear(); }
+  void RegisterUsedPatterns();
+  // The receive's closing step.
+  void CloseReceive();
+
+  // The phase-text block of PhaseText.
+  AnsiString PhaseData() const { return PhaseTextBlock(PhaseText); }
+  static AnsiString ProtocolName(quint8 protocol, quint8 variant) {
+    return PanelProtocolName(protocol, variant);
+  }
+
+ private:
+  TTransferStep SendReply(TTransferRequest request, const AnsiString& data);
+  TTransferStep ReceiveReply(TTransferRequest request, const AnsiString& data);
+  TTransferStep PhaseStep(TTransferRequest next, const char* text);
+  TTransferStep CompletionStep();
+  bool Ask(const char* text) const;
+  void LogSummary(quint8 activity) const;
+  void StoreSoftwareVersion();
+  quint16 LogicLimit() const;
+  int SlotCount(quint8 loop) const;  // 0: the peripheral loop
+  TLoop* LoopOf(quint8 loop) const;  // 0: the peripheral loop
+  AnsiString OutputRecordData();
+  AnsiString PatternRecordData();
+
+  TLYPanel& panel_;
+};

@@ -1,0 +1,131 @@
+// Sends a maximal 5-loop configuration (every address of five Maltrex loops and of the
+// peripheral loop taken, every zone text, every logic sequence, a full pattern table)
+// into the simulated panel and receives it back, through the real transfer dialog and
+// serial port. Prints per direction the requests, the bytes each way, the elapsed time
+// and that time as a share of what the same bytes take on the 9600-baud 8N1 wire
+// (960 bytes per second). Target: at most 2 %.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "Globals.h"
+#include "Messages.h"
+#include "Mismatch.h"
+#include "SimulatedConfigPanel.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "Transfer.h"
+#include "classTPanel.h"
+
+namespace {
+
+constexpr double kWireBytesPerSecond = 960.0;
+
+void FillMaximal(TLYPanel& p) {
+  p.Settings.ProjectName = "Benchmark site";
+  p.Settings.ServicePhoneNo = "0123 456789";
+  for (int l = 1; l <= p.Loops.Count(); ++l) {
+    TLoop& loop = *p.Loops.Item(l);
+    for (int a = 1; a <= loop.Slots.Count(); ++a) {
+      TAddressSlot* s = loop.Item(a);
+      const bool sensor = a < 100;
+      s->Set((sensor ? 6u : 9u) << 14, 3, sensor ? 6 : 9, sensor ? 1 : 0, 1, false, sensor);
+      s->Description = "Device " + AnsiString::number(l) + "/" + AnsiString::number(a);
+      s->Zone = quint16(1 + a % 200);
+    }
+  }
+  for (int a = 1; a <= p.PeripheralLoop.Slots.Count(); ++a)
+    p.PeripheralLoop.Item(a)->Set((15u << 26) | (12u << 14), 0, 12, 1, 1, false, false);
+  for (int z = 1; z <= p.Zones.Count(); ++z) *p.Zones.Item(z) = "Zone " + AnsiString::number(z);
+  for (int n = 1; n <= p.EventLogic.Count(); ++n) p.EventLogic.Item(n)->EffectEvent = quint16(n);
+  // 200 patterns of 6 settings: 1200 entries, the panel's whole table.
+  for (int n = 1; n <= p.RingingPatterns.Count(); ++n) {
+    TRingingPattern* rp = p.RingingPatterns.Item(n);
+    rp->SetRange(10, 20, 0, 10);
+    rp->SetRange(50, 60, 2, 20);
+  }
+}
+
+struct Run {
+  int requests = 0;
+  qint64 bytesOut = 0, bytesIn = 0;
+  double seconds = 0;
+};
+
+template <class Entry>
+Run Measure(SimulatedConfigPanel& panel, TfrmTransfer& transfer, Entry entry) {
+  panel.ClearRecords();
+  bool pressed = false;
+  QTimer robot;
+  robot.setInterval(1);
+  QObject::connect(&robot, &QTimer::timeout, [&] {
+    if (!transfer.isVisible()) return;
+    if (transfer.butClose->isVisible()) transfer.butClose->click();
+    else if (!pressed && transfer.butTransfer->isEnabled()) {
+      pressed = true;
+      QTimer::singleShot(0, transfer.butTransfer, &QPushButton::click);
+    }
+  });
+  robot.start();
+  QElapsedTimer clock;
+  clock.start();
+  entry();
+  Run r;
+  r.seconds = double(clock.nsecsElapsed()) / 1e9;
+  r.requests = panel.ReceivedCount();
+  r.bytesOut = panel.RawReceived().size();
+  for (const QByteArray& reply : panel.Sent()) r.bytesIn += reply.size();
+  return r;
+}
+
+void Print(const char* name, const Run& r) {
+  const double wire = double(r.bytesOut + r.bytesIn) / kWireBytesPerSecond;
+  std::printf("%-8s requests %6d  bytes PC->panel %8lld  panel->PC %8lld  elapsed %7.3f s  "
+              "wire %8.1f s  share %5.2f %%\n",
+              name, r.requests, static_cast<long long>(r.bytesOut), static_cast<long long>(r.bytesIn), r.seconds,
+              wire, 100.0 * r.seconds / wire);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TempProgramFolder folder;
+  SetMessageHandler([](const MessageRequest& m) {
+    if (m.buttons & mbYes) return int(mrYes);
+    std::fprintf(stderr, "message: %s\n", m.text.toLocal8Bit().constData());
+    return int(mrOk);
+  });
+
+  SimulatedConfigPanel panel;
+  if (!panel.Start()) return 1;
+  panel.Protocol = LoopProtocols::Maltrex.Protocol;
+  panel.Variant = LoopProtocols::Maltrex.Variant;
+  panel.SetSoftware(834);
+  TComms comms;
+  comms.Port->SetDeviceName(panel.DeviceName());
+  TfrmMismatch mismatch;
+  TfrmTransfer transfer;
+
+  CurrentPanel = new TLYPanel(PanelTypes::FiveLoop, LoopProtocols::Maltrex);
+  FillMaximal(*CurrentPanel);
+  const Run send = Measure(panel, transfer, [&] { transfer.Upload(); });
+  delete CurrentPanel;
+  CurrentPanel = new TLYPanel(PanelTypes::FiveLoop, LoopProtocols::Maltrex);
+  const Run receive = Measure(panel, transfer, [&] { transfer.Download(); });
+  delete CurrentPanel;
+  CurrentPanel = nullptr;
+
+  Print("send", send);
+  Print("receive", receive);
+  Run total{send.requests + receive.requests, send.bytesOut + receive.bytesOut, send.bytesIn + receive.bytesIn,
+            send.seconds + receive.seconds};
+  Print("total", total);
+  const bool ok = transfer.lblProgress->text() == "Download Complete";
+  if (!ok) std::printf("the receive did not complete\n");
+  return ok ? 0 : 1;
+}

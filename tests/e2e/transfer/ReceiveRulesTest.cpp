@@ -1,0 +1,259 @@
+// A receive: its requests and progress by panel software, refusals, what the replies
+// change, bad replies, a failing handler and a silent panel.
+#include "PanelCopy.h"
+#include "PanelDiff.h"
+#include "PointRecord.h"
+#include "TransferFixture.h"
+
+namespace {
+
+const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
+const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
+const QString kOtherProtocol = QString::fromLatin1(TransferTexts::ReceiveOtherProtocol);
+
+struct ReceiveCase {
+  const char* name;
+  int software;
+  int lastOutputDriver;  // -1: the panel is not asked
+  QStringList requests;
+  int progress;
+};
+void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveSequence : public TransferTest, public ::testing::WithParamInterface<ReceiveCase> {};
+
+TEST_P(ReceiveSequence, RequestsProgressAndLog) {
+  const ReceiveCase& c = GetParam();
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(c.software, 'B');
+  panel.LastOutputDriver = c.lastOutputDriver;
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  EXPECT_EQ(Download(), QDialog::Accepted);
+  EXPECT_EQ(panel.RequestSummary(), c.requests);
+  EXPECT_EQ(transfer->ProgressBar->maximum(), c.progress);
+  EXPECT_EQ(transfer->ProgressBar->value(), c.progress);
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Number, c.software);
+  EXPECT_EQ(CurrentPanel->Settings.SoftwareVersion.Letter, 'B');
+  const QString version = QStringLiteral("%1 B").arg(c.software);
+  EXPECT_EQ(LogLines(), QStringList({"1 Local connection started",
+                                     "40 SOFT:" + version + " PROT:Apollo LOOPS:1 ZONES:200",
+                                     "60 Download Complete.", "0 Ended local connection"}));
+}
+
+const QStringList kAfterOutputs{"20", "52d*252", "20", "50d*120", "20", "4Cd*200", "20"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Software, ReceiveSequence,
+    ::testing::Values(
+        ReceiveCase{"Software813", 813, -1, QStringList{"2C", "20", "4Ed*400"} + kAfterOutputs + QStringList{"54d*20", "20"},
+                    252 + 200 + 20 + 520},
+        ReceiveCase{"Software825", 825, -1,
+                    QStringList{"2C", "66d", "20", "4Ed*400"} + kAfterOutputs + QStringList{"54d*20", "20"},
+                    252 + 200 + 20 + 520},
+        ReceiveCase{"Software826LastDriver250", 826, 250,
+                    QStringList{"2C", "66d", "20", "4Ed*251"} + kAfterOutputs + QStringList{"54d*20", "20"},
+                    252 + 200 + 20 + 520 - 150},
+        ReceiveCase{"Software834", 834, 9,
+                    QStringList{"2C", "66d", "20", "4Ed*10"} + kAfterOutputs + QStringList{"54d*60", "20"},
+                    252 + 200 + 60 + 520 - 391}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answering No to the other-protocol question changes nothing and logs nothing.
+TEST_F(TransferTest, ReceiveFromAnotherProtocolRefused) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  p.Settings.ProjectName = "Mine";
+  p.Settings.SoftwareVersion.Number = 700;
+  *p.Zones.Item(3) = "Kept";
+  panel.Protocol = 2;
+  panel.Name = "Theirs";
+  const auto before = ClonePanel(p);
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrNo);
+  mismatch->Add(1, 1);
+  Download();
+  EXPECT_TRUE(robot.refused);
+  EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "66d"}));
+  EXPECT_EQ(PanelDiff(*before, p), QStringList());
+  EXPECT_EQ(mismatch->Lines().size(), 1);
+  EXPECT_EQ(LogLines(), QStringList({"1 Local connection started"}));
+}
+
+// A panel of another protocol, confirmed: only zones, descriptions and zone texts change.
+TEST_F(TransferTest, ReceiveFromAnotherProtocolTakesOnlyZonesAndTexts) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  TAddressSlot* mine = PlaceDevice(*p.Loops.Item(1), 5, 6, 4, 1, 0);
+  mine->Event = 9;
+  *p.Zones.Item(3) = "Mine";
+  panel.Protocol = 2;  // Hochiki
+  panel.SetSoftware(813);
+  // What the Hochiki panel holds at loop 1 address 5 and in zone 3.
+  TPointRecord theirs;
+  theirs.Loop = 1; theirs.Address = 5; theirs.Zone = 77; theirs.BaseType = 18; theirs.RawType = 3;
+  theirs.Flags = 1; theirs.PointCount = 1; theirs.Description = "Their text";
+  panel.Points[{1, 5}] = theirs.Encode();
+  panel.ZoneTexts[3] = QByteArray("Theirs").leftJustified(20, ' ');
+  const auto before = ClonePanel(p);
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrYes);
+  Download();
+  EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "20", "52d*252", "20", "4Cd*200", "20"}));
+  EXPECT_EQ(transfer->ProgressBar->maximum(), 252 + 200);
+  EXPECT_EQ(PanelDiff(*before, p), QStringList({"settings SoftwareVersion.Number: 0 -> 813",
+                                                "settings SoftwareVersion.Letter: 0 -> 65",
+                                                "loop 1 address 5 Description: '' -> 'Their text'",
+                                                "loop 1 address 5 Zone: 1 -> 77", "zone 3 text: 'Mine' -> 'Theirs'"}));
+}
+
+// An address the panel reports empty empties the slot; with the text box cleared the
+// texts stay.
+TEST_F(TransferTest, EmptyAddressEmptiesTheSlotAndTextsCanBeKept) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  TAddressSlot* s = PlaceDevice(*p.Loops.Item(1), 5, 9, 7, 2, 3);
+  s->Description = "Old relay";
+  *p.Zones.Item(4) = "Old zone";
+  panel.ZoneTexts[4] = QByteArray(20, 'x');
+  // The engineer clears the box once the panel has answered.
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [this](const SimulatedPanel::Frame& f) {
+    if (f.command == 0x66) transfer->cbxText->setChecked(false);
+  });
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Download();
+  EXPECT_EQ(s->BaseType, 0);
+  EXPECT_EQ(s->DBRef, 0u);
+  EXPECT_EQ(s->InputPoints.Count(), 0);
+  EXPECT_EQ(s->OutputPoints.Count(), 0);
+  EXPECT_EQ(s->Description, "Old relay");
+  EXPECT_EQ(*p.Zones.Item(4), "Old zone");
+}
+
+// Replies whose numbers are out of range are ignored entry by entry; the receive ends.
+TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(834);
+  panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    QByteArray r = panel.ReadPoint(quint8(f.data[1]), quint8(f.data[2]));
+    const int address = quint8(f.data[1]) == 1 ? quint8(f.data[2]) : 0;
+    if (address == 10) r[2] = char(200);  // an address the loop does not have
+    if (address == 11) r[1] = 0;          // no loop
+    if (address == 12) { r[5] = 6; r[4] = 0; }  // zone 0
+    if (address == 13) { r[5] = 3; r[7] = 0x09; r[3] = char(255); }  // expanded, 255 points
+    return r;
+  });
+  panel.SetHandler(0x4E, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    const int n = quint8(f.data[1]) | (quint8(f.data[2]) << 8);
+    if (n == 0) return QByteArray("d\xFF\xFF", 3);  // an impossible last output driver
+    QByteArray r(13, '\0');
+    r[1] = char(n);
+    r[4] = char(n == 1 ? 9 : 1);     // loop 9
+    r[5] = char(n == 2 ? 200 : 1);   // address 200
+    r[6] = char(n == 3 ? 0 : 2);
+    r[7] = char(n <= 3 ? 0xC1 : 0x81);
+    r[3] = char(250);                // pattern 250
+    return r;
+  });
+  panel.SetHandler(0x50, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    QByteArray r = QByteArray("d") + f.data.mid(1, 2) + char(3);
+    r += QByteArray("\x00\x01\x05\x00\x00", 5);  // pattern 0
+    r += QByteArray("\x02\x00\xC9\x00\x00", 5);  // zones 0 and 201
+    r += QByteArray("\x02\x01\x05\x09\x00", 5);  // mode 9
+    return r;
+  });
+  panel.SetHandler(0x4C, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    return QByteArray("d") + char(quint8(f.data[1]) == 1 ? 0 : 250) + QByteArray(20, 'z');
+  });
+  const auto before = ClonePanel(p);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  // Only the two records that were whole arrive: a sensor at address 12 (zone 0 read as
+  // 1) and an expanded device at 13 (its 255 points read as one input).
+  EXPECT_EQ(PanelDiff(*before, p),
+            QStringList({"settings SoftwareVersion.Number: 0 -> 834", "settings SoftwareVersion.Letter: 0 -> 65",
+                         "loop 1 address 12 DBRef base type: 0 -> 6", "loop 1 address 12 BaseType: 0 -> 6",
+                         "loop 1 address 12 input count: 0 -> 1", "loop 1 address 13 DBRef base type: 0 -> 3",
+                         "loop 1 address 13 BaseType: 0 -> 3", "loop 1 address 13 Expanded: 0 -> 1",
+                         "loop 1 address 13 input count: 0 -> 1"}));
+  EXPECT_EQ(p.Loops.Item(1)->Item(12)->Zone, 1);
+  EXPECT_EQ(p.Loops.Item(1)->Item(13)->InputPoints.Count(), 1);
+  for (int n = 1; n <= p.RingingPatterns.Count(); ++n) EXPECT_EQ(p.RingingPatterns.Item(n)->Count(), 0) << n;
+}
+
+// An error inside a reply handler stops the transfer with a message and leaves Close;
+// the port is closed and a receive leaves the model as it was.
+TEST_F(TransferTest, HandlerErrorStopsTheTransferAndAllowsClose) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(813);
+  TPointRecord io;
+  io.Loop = 1; io.Address = 7; io.BaseType = 3; io.RawType = 12; io.Flags = 1; io.PointCount = 2;
+  panel.Points[{1, 7}] = io.Encode();
+  transfer->DeviceInputCount = [](quint32) -> int { throw std::runtime_error("The device catalogue cannot be read."); };
+  const auto before = ClonePanel(p);
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .Expect(QString::fromLatin1(TransferStoppedText) + "The device catalogue cannot be read.", mrOk);
+  EXPECT_EQ(Download(), QDialog::Accepted);
+  EXPECT_EQ(transfer->lblProgress->text(), "Transfer stopped");
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(PanelDiff(*before, p), QStringList());
+  EXPECT_EQ(panel.CountRequests(0x52, 'd'), 126 + 7);  // nothing after the failing reply
+}
+
+struct SilentCase {
+  const char* name;
+  quint8 direction;
+  quint8 command;  // the request after which the panel falls silent
+  int after;       // requests of that command answered first
+};
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
+class SilentPanel : public TransferTest, public ::testing::WithParamInterface<SilentCase> {};
+
+// The panel falls silent mid-transfer: resends until the 20th timeout asks the engineer;
+// Abort ends the dialog, closes the port and leaves a received model as it was.
+TEST_P(SilentPanel, AbortAtThePromptEndsTheDialog) {
+  const SilentCase& c = GetParam();
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  PlaceDevice(*p.Loops.Item(1), 3, 6, 4, 1, 0)->Description = "Before";
+  panel.SetSoftware(834);
+  TPointRecord theirs;
+  theirs.Loop = 1; theirs.Address = 3; theirs.BaseType = 8; theirs.RawType = 2; theirs.Flags = 1;
+  theirs.PointCount = 1; theirs.Description = "After"; theirs.Zone = 5;
+  panel.Points[{1, 3}] = theirs.Encode();
+  comms->Mgr->SetRxTimeout(110);
+  int seen = 0;
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&](const SimulatedPanel::Frame& f) {
+    if (f.command == c.command && ++seen == c.after + 1) panel.SetFailure(SimulatedPanel::Failure::Silent);
+  });
+  const auto before = ClonePanel(p);
+  MessageScript::Current()
+      .Expect(c.direction == TTransferSession::TO_PC ? kOverwritePC : kOverwritePanel, mrYes)
+      .Expect("Panel not responding.", mrAbort);
+  const int result = c.direction == TTransferSession::TO_PC ? Download() : (Upload(), transfer->result());
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_FALSE(transfer->isVisible());
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(seen, c.after + 20);  // the silent request went out 20 times
+  if (c.direction == TTransferSession::TO_PC) EXPECT_EQ(PanelDiff(*before, p), QStringList());
+  EXPECT_FALSE(LogLines().join(' ').contains("Complete"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, SilentPanel,
+    ::testing::Values(SilentCase{"ReceiveDuringPointRecords", TTransferSession::TO_PC, 0x52, 140},
+                      SilentCase{"SendDuringPointRecords", TTransferSession::TO_PANEL, 0x52, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A silent panel before the start: the prompt comes while searching; Abort ends.
+TEST_F(TransferTest, SilentPanelWhileSearching) {
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  comms->Mgr->SetRxTimeout(110);
+  MessageScript::Current().Expect("Panel not responding.", mrRetry).Expect("Panel not responding.", mrAbort);
+  EXPECT_EQ(Download(), QDialog::Accepted);
+  EXPECT_EQ(panel.ReceivedCount(0x2C), 40);
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(transfer->lblCentre->text(), "Searching for Panel...");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#pragma once
+// The transfer dialog and the link code on one side of a pseudo-terminal, the simulated
+// panel with its configuration memory on the other. A robot presses the dialog's
+// buttons as an engineer would: Transfer once, then Close when it appears, or Abort
+// when the start was refused; it answers the no-devices prompt as told.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "Globals.h"
+#include "Logger.h"
+#include "MessageScript.h"
+#include "Mismatch.h"
+#include "NoDevices.h"
+#include "SimulatedConfigPanel.h"
+#include "Table.h"
+#include "TableSchemas.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "Transfer.h"
+#include "classTPanel.h"
+
+// Readable lists in failure messages.
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "\n  " << list.join("\n  ").toStdString(); }
+
+class TransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(panel.Start());
+    comms = std::make_unique<TComms>();
+    comms->Port->SetDeviceName(panel.DeviceName());
+    alog.CreateTable();
+    alog.Open();
+    alog.SetIndexName(ALogIndexName);
+    comms->SetLogTable(&alog);
+    mismatch = std::make_unique<TfrmMismatch>();
+    transfer = std::make_unique<TfrmTransfer>();
+  }
+  void TearDown() override {
+    transfer.reset();
+    mismatch.reset();
+    comms.reset();
+    delete CurrentPanel;
+    CurrentPanel = nullptr;
+  }
+
+  TLYPanel& NewPanel(const TPanelCapabilities& caps, const TLpProtocolDetails& row) {
+    delete CurrentPanel;
+    CurrentPanel = new TLYPanel(caps, row);
+    panel.Protocol = row.Protocol;
+    panel.Variant = row.Variant;
+    panel.Loops = caps.Loops;
+    return *CurrentPanel;
+  }
+
+  struct Robot {
+    int noDevicesAnswer = mrYes;
+    bool pressTransfer = true;
+    bool refused = false;       // Transfer was pressed and stayed enabled
+    bool closeWhenDone = true;  // press Close when it appears
+    int transferPresses = 0;
+    int noDevicesShown = 0;
+  };
+
+  // Runs the dialog with the robot until it ends.
+  template <class Entry>
+  auto RunDialog(Entry entry) {
+    robot.transferPresses = robot.noDevicesShown = 0;
+    robot.refused = false;
+    QTimer timer;
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [this] { RobotStep(); });
+    timer.start();
+    // A transfer that hangs fails the test rather than the whole run.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [this] {
+      ADD_FAILURE() << "the transfer dialog did not end";
+      comms->Mgr->SetEnabled(false);
+      transfer->done(0);
+    });
+    guard.start(60000);
+    return entry();
+  }
+  bool Upload() { return RunDialog([this] { return transfer->Upload(); }); }
+  int Download() { return RunDialog([this] { return transfer->Download(); }); }
+
+  void RobotStep() {
+    if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {
+      ++robot.noDevicesShown;
+      (robot.noDevicesAnswer == mrYes ? prompt->butYes : prompt->butNo)->click();
+      return;
+    }
+    if (!transfer->isVisible()) return;
+    if (transfer->butClose->isVisible()) {
+      if (robot.closeWhenDone) transfer->butClose->click();
+      return;
+    }
+    if (!transfer->butTransfer->isEnabled()) return;
+    if (robot.pressTransfer && robot.transferPresses == 0) {
+      ++robot.transferPresses;
+      // Pressed outside this tick, so that this timer also answers a prompt the press opens.
+      QTimer::singleShot(0, transfer->butTransfer, &QPushButton::click);
+      return;
+    }
+    // A refused start leaves Transfer enabled; the engineer then aborts.
+    robot.refused = robot.transferPresses > 0;
+    if (transfer->butAbort->isEnabled()) transfer->butAbort->click();
+  }
+
+  // The activity log's descriptions, oldest first.
+  QStringList LogLines() {
+    QStringList out;
+    for (alog.First(); !alog.Eof(); alog.Next())
+      out << QStringLiteral("%1 %2").arg(alog.FieldByName("Activity").AsInteger())
+                 .arg(ToQString(alog.FieldByName("Description").AsString()));
+    return out;
+  }
+
+  TempProgramFolder folder;
+  SimulatedConfigPanel panel;
+  std::unique_ptr<TComms> comms;
+  TTable alog{TableSchemas::ALog()};
+  std::unique_ptr<TfrmMismatch> mismatch;
+  std::unique_ptr<TfrmTransfer> transfer;
+  Robot robot;
+};
+
+// Devices used by the tests.
+inline TAddressSlot* PlaceDevice(TLoop& loop, int address, quint8 base, quint8 raw, quint8 inputs,
+                                 quint8 outputs, quint32 dbref = 0) {
+  TAddressSlot* s = loop.Item(address);
+  s->Set(dbref ? dbref : (quint32(base) << 14) | (quint32(raw) << 6), raw, base, inputs, outputs, false, false);
+  return s;
+}
