@@ -191,6 +191,10 @@ int TfrmTransfer::Run(quint8 direction) {
   session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel);
   session_->Direction = direction;
   session_->OnMismatchClear = [] { if (frmMismatch) frmMismatch->Clear(); };
+  session_->OnStart = [] {
+    if (!Comms->IsModemConnected() && Comms->ActivityLog)
+      Comms->ActivityLog->LogActivity(1, "Local connection started");
+  };
   session_->OnMismatch = [](quint8 loop, quint16 address) { if (frmMismatch) frmMismatch->Add(loop, address); };
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };
   session_->DeviceInputCount = DeviceInputCount;
@@ -317,8 +321,6 @@ void TfrmTransfer::GetNameServicePacketRxReply(const AnsiString& data) {
 }
 
 void TfrmTransfer::butTransferClick() {
-  if (!Comms->IsModemConnected() && Comms->ActivityLog)
-    Comms->ActivityLog->LogActivity(1, "Local connection started");
   session_->ReadText = cbxText->isChecked();
   AnsiString phase;
   const bool go = session_->Direction == TTransferSession::TO_PANEL ? session_->CheckUpload(phase)

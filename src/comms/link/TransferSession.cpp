@@ -235,6 +235,7 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (panel_.Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
+  if (OnStart) OnStart();
   LogSummary(10);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();
@@ -366,6 +367,7 @@ bool TTransferSession::CheckDownload(AnsiString& phase) {
   const bool sameProtocol = panel_.Loops.Protocol == PanelProtocol;
   const bool same = sameProtocol && panel_.Loops.Variant == PanelVariant;
   if (!same && !Ask(TransferTexts::ReceiveOtherProtocol)) return false;
+  if (OnStart) OnStart();
   LogSummary(40);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();

@@ -150,6 +150,9 @@ class TTransferSession {
 
   // ---- Hooks ----
   std::function<void()> OnMismatchClear;                            // TfrmMismatch::Clear
+  // The engineer has agreed to every question: the transfer really starts (the dialog
+  // logs the local connection here, so that a refusal logs nothing).
+  std::function<void()> OnStart;
   std::function<void(quint8 loop, quint16 address)> OnMismatch;     // TfrmMismatch::Add
   std::function<bool()> ConfirmNoDevices;  // the no-devices prompt; true: send anyway
   std::function<int(quint32 dbref)> DeviceInputCount;  // the catalogue's input count

@@ -76,7 +76,7 @@ TEST_F(TransferTest, ReceiveFromAnotherProtocolRefused) {
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "66d"}));
   EXPECT_EQ(PanelDiff(*before, p), QStringList());
   EXPECT_EQ(mismatch->Lines().size(), 1);
-  EXPECT_EQ(LogLines(), QStringList({"1 Local connection started"}));
+  EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";
 }
 
 // A panel of another protocol, confirmed: only zones, descriptions and zone texts change.

@@ -65,7 +65,7 @@ TEST_F(TransferTest, ApolloSoundersDeclinedSendsNothing) {
   EXPECT_TRUE(robot.refused);
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "66d"}));
   EXPECT_EQ(p.Settings.SoftwareVersion.Number, 0);
-  EXPECT_EQ(LogLines(), QStringList({"1 Local connection started"}));
+  EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";
 }
 
 // A relay on a protocol-5 loop goes as base type 3 to software below 818 outside 778..800.
@@ -189,7 +189,7 @@ TEST_P(SendRefusal, NothingIsSentLoggedOrStoredAfterNo) {
   EXPECT_TRUE(robot.refused);
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C"}));  // only the information request
   EXPECT_EQ(p.Settings.SoftwareVersion.Number, 700);
-  EXPECT_EQ(LogLines(), QStringList({"1 Local connection started"}));
+  EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";
   EXPECT_FALSE(comms->Port->IsOpen());
 }
 
