@@ -28,8 +28,9 @@ class StartupProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == frmStartup && event->type() == QEvent::Show && !reported_) {
       reported_ = true;
-      std::printf("startup-dialog-shown ms=%lld caption=%s\n",
+      std::printf("startup-dialog-shown ms=%lld main-window=%s caption=%s\n",
                   static_cast<long long>(clock_.elapsed()),
+                  frmMain && frmMain->isVisible() ? "shown" : "hidden",
                   frmMain ? frmMain->windowTitle().toUtf8().constData() : "");
       std::fflush(stdout);
       QTimer::singleShot(0, frmStartup, [] {
