@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
   frmSplash->repaint();
   app.processEvents();
 
-  // 2. The application: title and the real message boxes.
-  QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  // 2. The application (its title is the caption of plain messages) and the real
+  //    message boxes.
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
   // The model asks for the printer that printing would use through this hook.
