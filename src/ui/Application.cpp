@@ -7,7 +7,9 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("ostle6"));
-  setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  // The application title is not made Qt's display name: the desktop would append it
+  // to every window caption ("Ostle 6.23A — LY Configuration tool v6.23A"). Plain
+  // messages carry it as their caption instead.
   setApplicationVersion(QString::fromLatin1(ProductVersion));
 }
 

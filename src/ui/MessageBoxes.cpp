@@ -76,8 +76,7 @@ QString MessageCaption(MsgType type) {
     case MsgType::Confirmation: return QStringLiteral("Confirm");
     case MsgType::Custom: break;
   }
-  const QString title = QApplication::applicationDisplayName();
-  return title.isEmpty() ? QString::fromLatin1(ApplicationTitle) : title;
+  return QString::fromLatin1(ApplicationTitle);
 }
 
 int ShowMessageBox(const MessageRequest& req) {

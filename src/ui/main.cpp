@@ -28,8 +28,9 @@ class StartupProbe : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == frmStartup && event->type() == QEvent::Show && !reported_) {
       reported_ = true;
-      std::printf("startup-dialog-shown ms=%lld caption=%s\n",
+      std::printf("startup-dialog-shown ms=%lld main-window=%s caption=%s\n",
                   static_cast<long long>(clock_.elapsed()),
+                  frmMain && frmMain->isVisible() ? "shown" : "hidden",
                   frmMain ? frmMain->windowTitle().toUtf8().constData() : "");
       std::fflush(stdout);
       QTimer::singleShot(0, frmStartup, [] {
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
   frmSplash->repaint();
   app.processEvents();
 
-  // 2. The application: title and the real message boxes.
-  QApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  // 2. The application (its title is the caption of plain messages) and the real
+  //    message boxes.
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
   // The model asks for the printer that printing would use through this hook.

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -29,6 +31,7 @@
 #include "ShellOpen.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
+#include "ToolbarImages.h"
 
 namespace {
 const char* const kDeviceWarning =
@@ -151,6 +154,192 @@ TEST_F(MainWindowTest, AConfigurationEnablesItsCommandsAndTheLoopsOfItsPanel) {
       EXPECT_EQ(window->butLoops[i + 1]->isEnabled(), c.on[i]) << c.loops << " loops, loop " << i + 2;
     }
   }
+}
+
+// Every command of the menus with its caption, image of the shared list and shortcut.
+// The recent-file items are hidden with empty captions until the list has entries.
+struct CommandCase {
+  const char* name;
+  const char* caption;
+  int image;  // -1: none
+  const char* shortcut;
+};
+const CommandCase kCommands[] = {
+    {"NewFile", "&New", 0, "Ctrl+N"},
+    {"OpenFile", "&Open", 1, "Ctrl+O"},
+    {"SaveFile", "Save", 2, "Ctrl+S"},
+    {"SaveFileAs", "Save As...", -1, "Ctrl+Alt+S"},
+    {"actPreview", "Print P&review", 4, ""},
+    {"actPrint", "&Print", 3, "Ctrl+P"},
+    {"actPrintSetup", "Printer S&etup", -1, ""},
+    {"menHistory1", "", -1, "Ctrl+1"},
+    {"menHistory2", "", -1, "Ctrl+2"},
+    {"menHistory3", "", -1, "Ctrl+3"},
+    {"menHistory4", "", -1, "Ctrl+4"},
+    {"menHistory5", "", -1, "Ctrl+5"},
+    {"Exit1", "E&xit", -1, ""},
+    {"Loop11", "Loop 1", 8, "F1"},
+    {"Loop21", "Loop 2", 9, "F2"},
+    {"Loop31", "Loop 3", 10, "F3"},
+    {"Loop41", "Loop 4", 11, "F4"},
+    {"Loop51", "Loop 5", 12, "F5"},
+    {"PeripheralLoop1", "Peripheral Loop", 21, "F6"},
+    {"ZoneText1", "&Zone Text", 33, "F7"},
+    {"Outputs1", "Outp&uts", 23, "F8"},
+    {"RingingPatterns1", "Ringing &Patterns", 24, "F9"},
+    {"EventLogic1", "Event &Logic", 20, "F10"},
+    {"GeneralOptions1", "&General Options", 19, "F11"},
+    {"Contact", "Contact Management", -1, ""},
+    {"mnuDRY", "Draymar Calculator", -1, ""},
+    {"SendToPanel", "Panel", 13, ""},
+    {"ReceiveFromPanel", "PC", 14, ""},
+    {"actCaptureText", "&Retrieve Panel Text", 37, ""},
+    {"InteractivePanelDisplay", "Panel Diagnostics", 16, ""},
+    {"DownloadEventLog", "Download Event Log", 18, ""},
+    {"CommsSetup", "&Setup", 35, ""},
+    {"UserManual", "User Manual", 17, "Ctrl+H"},
+    {"About", "About...", -1, "Ctrl+Z"},
+    {"CutDevice", "CutDevice", 5, "Ctrl+X"},
+    {"CopyDevice", "CopyDevice", 6, "Ctrl+C"},
+    {"PasteDevice", "PasteDevice", 7, "Ctrl+V"},
+};
+
+TEST_F(MainWindowTest, EveryCommandCarriesItsCaptionImageAndShortcut) {
+  for (const CommandCase& c : kCommands) {
+    auto* a = Find<QAction>(c.name);
+    ASSERT_NE(a, nullptr) << c.name;
+    EXPECT_EQ(a->text(), c.caption) << c.name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut))) << c.name;
+    if (c.image >= 0)
+      EXPECT_EQ(a->icon().cacheKey(), ToolbarImages::Image(c.image).cacheKey()) << c.name;
+    else
+      EXPECT_TRUE(a->icon().isNull()) << c.name;
+  }
+}
+
+// The toolbar left to right ("|" a separator), each button with its hint.
+struct ButtonCase {
+  const char* name;
+  const char* hint;
+};
+const ButtonCase kToolbar[] = {
+    {"butNew", "New Project"},
+    {"butOpen", "Open File"},
+    {"butSave", "Save File"},
+    {"|", ""},
+    {"butPrint", "Print Reports"},
+    {"butPreview", "Preview Reports"},
+    {"|", ""},
+    {"butCut", "Cut Device"},
+    {"butCopy", "Copy Device"},
+    {"butPaste", "Paste Device"},
+    {"|", ""},
+    {"butLoop1", "Edit Loop 1"},
+    {"butLoop2", "Edit Loop 2"},
+    {"butLoop3", "Edit Loop 3"},
+    {"butLoop4", "Edit Loop 4"},
+    {"butLoop5", "Edit Loop 5"},
+    {"butPeriphs", "Edit Peripherals"},
+    {"|", ""},
+    {"butZone", "Edit Zone Text"},
+    {"ToolButton11", "Edit Outputs"},
+    {"ToolButton12", "Edit Ringing Patterns"},
+    {"ToolButton13", "Edit Event Logic"},
+    {"|", ""},
+    {"ToolButton15", "Edit General Options"},
+    {"|", ""},
+    {"butPanel", "Configure Panel"},
+    {"butPC", "Configure PC"},
+    {"butDiagnostics", "Panel Diagnostics"},
+    {"butEventLog", "Download Event Log"},
+    {"|", ""},
+    {"butSetup", "Comms Setup"},
+};
+
+TEST_F(MainWindowTest, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
+  QStringList order;
+  for (QAction* a : window->ToolBar1->actions()) {
+    if (a->isSeparator())
+      order << "|";
+    else if (QWidget* w = window->ToolBar1->widgetForAction(a))
+      order << w->objectName();
+  }
+  QStringList expected;
+  for (const ButtonCase& c : kToolbar) expected << c.name;
+  EXPECT_EQ(order, expected);
+
+  // The hints stay when a configuration changes the buttons' enabled state.
+  for (bool configured : {false, true}) {
+    if (configured) {
+      window->EnableConfigurationCommands();
+      window->SetPrintCommands(true);
+      window->SetLoopCommands(5);
+    }
+    for (const ButtonCase& c : kToolbar) {
+      if (QByteArray(c.name) == "|") continue;
+      auto* b = Find<QToolButton>(c.name);
+      ASSERT_NE(b, nullptr) << c.name;
+      EXPECT_EQ(b->toolTip(), c.hint) << c.name << (configured ? " after a configuration" : "");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsInGroups) {
+  auto Items = [](QMenu* menu) {
+    QStringList l;
+    for (QAction* a : menu->actions())
+      l << (a->isSeparator() ? QStringLiteral("|") : a->menu() ? a->menu()->title() : a->objectName());
+    return l;
+  };
+  QStringList titles;
+  for (QAction* a : window->menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Tools", "&Communications", "&Help"}));
+  EXPECT_EQ(Items(window->File1),
+            QStringList({"NewFile", "OpenFile", "SaveFile", "SaveFileAs", "|", "actPreview",
+                         "actPrint", "actPrintSetup", "|", "menHistory1", "menHistory2",
+                         "menHistory3", "menHistory4", "menHistory5", "|", "Exit1"}));
+  EXPECT_EQ(Items(window->Loops1), QStringList({"Loop11", "Loop21", "Loop31", "Loop41", "Loop51",
+                                                "PeripheralLoop1"}));
+  EXPECT_EQ(Items(window->Edit1).mid(1), QStringList({"|", "ZoneText1", "Outputs1", "RingingPatterns1",
+                                                      "EventLogic1", "|", "GeneralOptions1"}));
+  EXPECT_EQ(Items(window->Tools1), QStringList({"Contact", "mnuDRY"}));
+  EXPECT_EQ(Items(window->Communications1),
+            QStringList({"&Configure", "actCaptureText", "|", "InteractivePanelDisplay",
+                         "DownloadEventLog", "|", "CommsSetup"}));
+  EXPECT_EQ(Items(window->Configure1), QStringList({"SendToPanel", "ReceiveFromPanel"}));
+  EXPECT_EQ(Items(window->Help1), QStringList({"UserManual", "About"}));
+}
+
+TEST_F(MainWindowTest, FunctionKeysAndTheManualKeyReachTheirCommandsFromAnEditField) {
+  window->EnableConfigurationCommands();
+  window->SetLoopCommands(5);
+  ShowWithControls();
+  auto opened = std::make_shared<int>(0);
+  auto old = SetShellOpenHandler([opened](const QString&) {
+    ++*opened;
+    return false;
+  });
+  struct KeyCase {
+    Qt::Key key;
+    QAction* action;
+  };
+  const KeyCase keys[] = {
+      {Qt::Key_F1, window->LoopItems[0]},      {Qt::Key_F2, window->LoopItems[1]},
+      {Qt::Key_F3, window->LoopItems[2]},      {Qt::Key_F4, window->LoopItems[3]},
+      {Qt::Key_F5, window->LoopItems[4]},      {Qt::Key_F6, window->PeripheralLoop1},
+      {Qt::Key_F7, window->ZoneText1},         {Qt::Key_F8, window->Outputs1},
+      {Qt::Key_F9, window->RingingPatterns1},  {Qt::Key_F10, window->EventLogic1},
+      {Qt::Key_F11, window->GeneralOptions1},
+  };
+  edit->setFocus();
+  for (const KeyCase& k : keys) {
+    QSignalSpy spy(k.action, &QAction::triggered);
+    QTest::keyClick(edit, k.key);
+    EXPECT_EQ(spy.count(), 1) << k.action->objectName().toStdString();
+  }
+  QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
+  SetShellOpenHandler(old);
+  EXPECT_EQ(*opened, 1) << "Ctrl+H opens the user manual";
 }
 
 TEST_F(MainWindowTest, DeviceShortcutsReachTheirActionsFromEditFieldsAndGrids) {

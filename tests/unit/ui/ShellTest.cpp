@@ -77,4 +77,14 @@ TEST(MessageBoxTest, EachButtonGivesItsAnswer) {
     EXPECT_EQ(caption, MessageCaption(c.type)) << c.name;
   }
 }
+
+// Captions of the boxes by kind; a plain message carries the application's title. The
+// title is never Qt's display name, which the desktop would append to every caption.
+TEST(MessageBoxTest, CaptionsByKindAndTheApplicationTitle) {
+  EXPECT_EQ(MessageCaption(MsgType::Warning), "Warning");
+  EXPECT_EQ(MessageCaption(MsgType::Error), "Error");
+  EXPECT_EQ(MessageCaption(MsgType::Information), "Information");
+  EXPECT_EQ(MessageCaption(MsgType::Confirmation), "Confirm");
+  EXPECT_EQ(MessageCaption(MsgType::Custom), "LY Configuration tool v6.23A");
+}
 }  // namespace
