@@ -12,13 +12,14 @@ namespace {
 constexpr int kOnboardRows = 6;
 
 void StoreOutputSettings(TOutputPoint& out, const TOutputRow& row) {
+  // A pattern the model does not have is refused before anything of the row is stored.
+  AddUsedPattern(row.Pattern, true);
   out.Silence = row.Silence;
   out.Evac = row.Evac;
   out.Pulse = row.Pulse;
   out.Pattern = static_cast<uint8_t>(row.Pattern);
   out.PrimaryEvent = static_cast<uint16_t>(row.PrimaryEvent);
   out.PulseEvent = static_cast<uint16_t>(row.PulseEvent);
-  AddUsedPattern(row.Pattern, true);
 }
 
 // The panel's own outputs and the peripheral modules have a fixed level and mode.

@@ -152,6 +152,7 @@ class TfrmMain : public QMainWindow, public IMainWindow {
 
   // IMainWindow: the editors' side (MainEditors.cpp)
   void StoreOpenEditor() override;
+  void RestoreEditorRow() override;
   std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
   void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
   void ShowGeneralEditor(bool commit) override;
@@ -212,6 +213,9 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   // The working tables of the embedded database, open from construction to close.
   std::unique_ptr<TWorkingTables> tables_;
   bool shutDown_ = false;
+  // The "Address" of the loop editor's current row while a save commits the editor,
+  // which leaves the table on its first row; 0 when there was no row.
+  int savedLoopRowAddress_ = 0;
 };
 
 extern TfrmMain* frmMain;

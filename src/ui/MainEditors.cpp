@@ -13,6 +13,7 @@
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "Setupform.h"
+#include "Database.h"
 #include "Zoneframe.h"
 
 QList<QWidget*> TfrmMain::EditorFrames() const {
@@ -38,5 +39,18 @@ void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
 }
 
 void TfrmMain::StoreOpenEditor() {
+  savedLoopRowAddress_ = 0;
+  if (tables_ && tables_->tblDevices.Active() && !tables_->tblDevices.IsEmpty())
+    savedLoopRowAddress_ = tables_->tblDevices.FieldByName("Address").AsInteger();
   if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
+}
+
+// The commit leaves "Loop Devices" on its first row; the grid goes back to the row
+// it showed, counted from the first row by the remembered address.
+void TfrmMain::RestoreEditorRow() {
+  if (!tables_ || !tables_->tblDevices.Active() || tables_->tblDevices.IsEmpty()) return;
+  TTable& devices = tables_->tblDevices;
+  devices.First();
+  for (int i = 1; i < savedLoopRowAddress_ && !devices.Eof(); ++i) devices.Next();
+  if (devices.Eof()) devices.Last();
 }

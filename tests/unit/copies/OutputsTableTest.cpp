@@ -190,6 +190,8 @@ TEST_F(OutputsTable, StoreThatFailsHalfWayRestoresTheTable) {
   t.Edit();
   t.FieldByName("Primary Event").SetAsInteger(12);  // a pending edit: posted by the store
   EXPECT_THROW(StoreOutputsTable(), EModelRangeError);
+  EXPECT_EQ(panel_->Loops.Item(1)->Item(1)->OutputPoints.Item(1)->Pattern, 1)
+      << "the refused row leaves its output as it was";
   EXPECT_FALSE(t.ControlsDisabled());
   EXPECT_EQ(t.State(), TDataSetState::Browse);
   EXPECT_EQ(t.RecNo(), 1);

@@ -221,6 +221,44 @@ TEST_F(ConfigFileRead, Version600FileIsConvertedThroughOldTypeNumbers) {
   EXPECT_EQ(Slot(0, 3).DBRef, Cat::MaltrexIO);
 }
 
+// A version line reading "6-00" also marks the oldest layout: old type numbers, no
+// fault-warning byte; the engineer is told with the message of an older version.
+TEST_F(ConfigFileRead, VersionLineOfSixHundredIsReadAsVersionZero) {
+  QByteArray file = VersionFile(0, 5108);
+  file.replace("; Panel configuration file created by OSTLE 6-00\n",
+               "; Panel configuration file created by OSTLE 6.23A\nversion=6-00a\n");
+  MessageScript::Current().Expect(VersionDMessage("00"));
+  ASSERT_TRUE(Load(file));
+  EXPECT_EQ(Slot(1, 4).DBRef, Cat::MaltrexMcp);
+  EXPECT_EQ(Slot(1, 4).InputPoints.Item(1)->Action, 9);
+  EXPECT_FALSE(Slot(2, 7).FaultWarning);
+  EXPECT_EQ(Slot(2, 7).DBRef, Cat::MaltrexSounder);
+  EXPECT_EQ(Slot(0, 3).DBRef, Cat::MaltrexIO);
+}
+
+// A slot with only a description, zone, event and group: no device part.
+TEST_F(ConfigFileRead, DescriptionOnlyRecordKeepsItsSlotValuesAndNoDevice) {
+  TFileSpec f;
+  TDeviceRecordSpec d;
+  d.Loop = 4;
+  d.Address = 150;
+  d.Description = "Spare";
+  d.Zone = 0x0123;
+  d.Event = 0x0456;
+  d.Group = 9;
+  f.Devices = DeviceRecord(20, d);
+  ASSERT_EQ(f.Devices.size(), 10 + 5);
+  ASSERT_TRUE(Load(BuildFile(f)));
+  const TAddressSlot& s = Slot(4, 150);
+  EXPECT_EQ(s.Description, "Spare");
+  EXPECT_EQ(s.Zone, 0x0123);
+  EXPECT_EQ(s.Event, 0x0456);
+  EXPECT_EQ(s.Group, 9);
+  EXPECT_EQ(s.DBRef, 0u);
+  EXPECT_EQ(s.InputPoints.Count(), 0);
+  EXPECT_EQ(s.OutputPoints.Count(), 0);
+}
+
 TEST(ConvertOldDeviceType, RenumberingsAndTheProtocolHundreds) {
   TListDeviceCatalogue c;
   c.Append({0x100, 2106, {}});  // 2206 lowered by 100

@@ -154,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "22010903000102030405" "06070a0b0c0d0a" "01000003" "02000003" "03000003" "05" "01010000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A device type without inputs or outputs is not stored: without a description
+// the slot writes nothing, with one only the short record.
+TEST_F(ConfigFileWrite, ADeviceWithoutPointsWritesNoDevicePart) {
+  NewHochiki();
+  TAddressSlot& s = *CurrentPanel->Loops.Item(1)->Item(3);
+  s.Set(0x0A0B0C0D, 7, 6, 0, 0, false, false);
+  EXPECT_EQ(Binary().left(1).toHex(), "ff");
+  s.Description = "Lift";
+  EXPECT_EQ(Binary().left(15).toHex(), "0e01030000" "4c696674" "0001" "0000" "00" "ff");
+}
+
 TEST_F(ConfigFileWrite, LongTextsAreCutToTheirWidthSoEveryRecordFits) {
   NewHochiki();
   // 240 characters would have made a length byte of 250 .. 0x100 and beyond.
