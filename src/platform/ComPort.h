@@ -9,7 +9,7 @@
 // FlushInBuffer throws them away.
 //
 // Every byte written and received is traced here, as hex with its direction, under
-// the logging category "ostle.wire" (off by default; QT_LOGGING_RULES="ostle.wire=true").
+// the logging category "ostle.wire" (off by default; QT_LOGGING_RULES="ostle.wire.debug=true").
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QObject>
