@@ -523,11 +523,7 @@ void TfrmMain::OpenHistoryFile(QAction* item) {
   if (it != menHistory.end()) ::OpenHistoryFile(int(it - menHistory.begin()) + 1);
 }
 
-// --- what the model asks of the main window ---
-void TfrmMain::HideMismatchReport() {
-  // Still to come: hide frmMismatch once the mismatch report exists.
-}
-
+// --- what the model asks of the main window (HideMismatchReport: MainPanelCommands.cpp) ---
 void TfrmMain::SetLoopCommandEnabled(int loop, bool enabled) {
   if (loop < 1 || loop > 5) return;
   LoopItems[loop - 1]->setEnabled(enabled);
@@ -561,10 +557,8 @@ void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 // --- editors: MainEditors.cpp ---
 void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
 
-// --- panel commands ---
+// --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }
-void TfrmMain::SendToPanelExecute() { NotConnected("SendToPanel"); }
-void TfrmMain::ReceiveFromPanelExecute() { NotConnected("ReceiveFromPanel"); }
 void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
 void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
 void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
@@ -575,10 +569,6 @@ void TfrmMain::CommsSetupExecute() {
   // Still to come: with EditorState 0 the general-options editor's lblNetAddr shows
   // Comms->NetAddress (the editor switcher's frame).
   if (!Comms->IsModemConnected()) ClearConnectionStatus();
-}
-void TfrmMain::tmrRemoteWatchTimer() {
-  tmrRemoteWatch->stop();
-  NotConnected("tmrRemoteWatch");
 }
 
 // --- help ---

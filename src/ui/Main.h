@@ -205,6 +205,13 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   void LoadWindowIcon();
   void NotConnected(const char* command);
   void DeviceCommandOutsideLoopEditor();
+  // Send and receive and the remote link around them (MainPanelCommands.cpp).
+  bool ConnectIfNeeded();
+  bool ChooseConnection();
+  void EndRemoteConnection();
+  bool ConfirmDisconnect();
+  void CloseRemoteOperation(int result);
+  void ReopenEditor();
 
   void ShutDown();
 

@@ -17,6 +17,7 @@
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "Tovancomms.h"
+#include "TransferForms.h"
 #include "Utilities.h"
 
 namespace {
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;
+    CreateTransferForms(frmMain);
     app.setWindowIcon(frmMain->windowIcon());
 
     StartupProbe startupProbe(clock);
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
+  FreeTransferForms();
   delete frmStartup;
   frmStartup = nullptr;
   delete frmMain;

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "ActivityLogLines.h"
 #include "Globals.h"
 #include "Logger.h"
 #include "MessageScript.h"
@@ -116,13 +117,7 @@ class TransferTest : public ::testing::Test {
   }
 
   // The activity log's descriptions, oldest first.
-  QStringList LogLines() {
-    QStringList out;
-    for (alog.First(); !alog.Eof(); alog.Next())
-      out << QStringLiteral("%1 %2").arg(alog.FieldByName("Activity").AsInteger())
-                 .arg(ToQString(alog.FieldByName("Description").AsString()));
-    return out;
-  }
+  QStringList LogLines() { return ActivityLogLines(alog); }
 
   TempProgramFolder folder;
   SimulatedConfigPanel panel;

@@ -1,0 +1,309 @@
+// Send and Receive from the main window's actions, against the simulated panel on a
+// pseudo-terminal (locally, or behind the simulated modem for a remote line): the
+// open editor is committed before a send and refilled after a receive, the mismatch
+// report comes up after a send that found one, and a remote line is ended before a
+// send and offered for hang-up after a receive.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ActivityLogLines.h"
+#include "Database.h"
+#include "Dialup.h"
+#include "Globals.h"
+#include "Main.h"
+#include "MessageScript.h"
+#include "Mismatch.h"
+#include "NoDevices.h"
+#include "Setupform.h"
+#include "SimModem.h"
+#include "SimulatedConfigPanel.h"
+#include "Startup.h"
+#include "TableModel.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "Transfer.h"
+#include "TransferForms.h"
+#include "WaitFor.h"
+#include "Zoneframe.h"
+#include "classTPanel.h"
+
+namespace {
+
+const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
+const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
+const QString kDisconnect = QStringLiteral("Disconnect from Head Office ?");
+
+class PanelCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.CopyShippedFiles();
+    ASSERT_TRUE(QFileInfo::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
+    ASSERT_TRUE(panel.Start());
+    panel.Protocol = LoopProtocols::Apollo.Protocol;
+    panel.Variant = LoopProtocols::Apollo.Variant;
+    EditorState = 0;
+    // As the entry point does it: Comms, the main window, then the other forms.
+    new TComms;  // becomes Comms
+    window = std::make_unique<TfrmMain>();
+    // After the window, which loads the stored port number.
+    Comms->Port->SetDeviceName(panel.DeviceName());
+    frmMain = window.get();
+    frmStartup = new TfrmStartup;
+    CreateTransferForms(window.get());
+  }
+  void TearDown() override {
+    NoConfigLoaded = true;  // no save question on the way out
+    window->close();
+    FreeTransferForms();
+    delete frmStartup;
+    frmStartup = nullptr;
+    window.reset();
+    delete Comms;
+    Comms = nullptr;
+    delete CurrentPanel;
+    CurrentPanel = nullptr;
+  }
+
+  // A new one-loop Apollo configuration through the start-up dialog; the general
+  // options editor is shown.
+  void New() {
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+      if (!frmStartup->isVisible()) return;
+      poll->deleteLater();
+      frmStartup->rbxNew->setChecked(true);
+      frmStartup->cbxType->setCurrentIndex(0);
+      frmStartup->cbxManufacturer->setCurrentText("Apollo");
+      frmStartup->butOk->click();
+    });
+    poll->start(2);
+    window->NewFile->trigger();
+    ASSERT_NE(CurrentPanel, nullptr);
+    ASSERT_EQ(EditorState, 0);
+  }
+
+  // Plays the engineer at the transfer dialog: Yes to the no-devices prompt, Transfer
+  // once the panel has answered, Close at the end. `onShown` runs once the dialog is
+  // up; it may end the dialog itself (Abort).
+  void Trigger(QAction* action, std::function<void()> onShown = {}) {
+    bool pressed = false, shown = false;
+    QTimer robot;
+    QObject::connect(&robot, &QTimer::timeout, [&] {
+      if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {
+        prompt->butYes->click();
+        return;
+      }
+      if (!frmTransfer->isVisible()) return;
+      if (!shown) {
+        shown = true;
+        if (onShown) return onShown();
+      }
+      if (frmTransfer->butClose->isVisible()) {
+        frmTransfer->butClose->click();
+      } else if (frmTransfer->butTransfer->isEnabled() && !pressed) {
+        pressed = true;
+        QTimer::singleShot(0, frmTransfer->butTransfer, &QPushButton::click);
+      }
+    });
+    robot.start(2);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the transfer dialog did not end";
+      Comms->Mgr->SetEnabled(false);
+      frmTransfer->done(0);
+    });
+    guard.start(20000);
+    action->trigger();
+  }
+
+  // The activity log's entries, oldest first: "<code> <text>".
+  static QStringList LogLines() { return ActivityLogLines(WorkingTables->tblTracker); }
+
+  TempProgramFolder folder;
+  SimulatedConfigPanel panel;
+  std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
+  New();
+  window->frmGenSetup1->edtName->setText("Harbour View");
+  window->frmGenSetup1->edtServiceNo->setText("0800 555");
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+
+  EXPECT_EQ(panel.Name, QByteArray("Harbour View").leftJustified(20, ' '));
+  EXPECT_EQ(panel.Service, QByteArray("0800 555").leftJustified(20, ' '));
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Harbour View");
+  const QStringList log = LogLines();
+  EXPECT_TRUE(log.contains("30 Upload Complete.")) << log.join(" | ").toStdString();
+  EXPECT_EQ(log.last(), "0 Ended local connection");
+  EXPECT_FALSE(Comms->Port->IsOpen());
+  EXPECT_FALSE(frmMismatch->isVisible());
+  EXPECT_EQ(EditorState, 0);
+}
+
+TEST_F(PanelCommands, MismatchReportComesUpAfterTheSendAndNewHidesIt) {
+  New();
+  CurrentPanel->Loops.Item(1)->Item(4)->Set(quint32(6) << 14 | quint32(4) << 6, 4, 6, 1, 0, false, false);
+  panel.Mismatch[{1, 4}] = 2;
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  EXPECT_TRUE(frmMismatch->isVisible());
+  EXPECT_EQ(frmMismatch->Lines(), QStringList{"Mismatch on Loop 1 at address 4."});
+
+  // The next configuration starts without the old report.
+  MessageScript::Current().Expect("Do you want to save the old file?", mrNo);
+  New();
+  EXPECT_FALSE(frmMismatch->isVisible());
+}
+
+// Receive refills the editor that was open from the received configuration.
+struct ReceiveCase {
+  const char* name;
+  std::function<void(TfrmMain&)> openEditor;
+  std::function<void(TfrmMain&)> check;
+};
+void PrintTo(const ReceiveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveIntoEditor : public PanelCommands, public ::testing::WithParamInterface<ReceiveCase> {};
+
+TEST_P(ReceiveIntoEditor, TheOpenEditorShowsThePanelsConfiguration) {
+  New();
+  window->frmGenSetup1->edtName->setText("Ours");
+  panel.Name = QByteArray("Riverside").leftJustified(20, ' ');
+  panel.Service = QByteArray("01632 960").leftJustified(20, ' ');
+  panel.ZoneTexts[3] = QByteArray("Stairwell").leftJustified(20, ' ');
+  GetParam().openEditor(*window);
+  const uint8_t editor = EditorState;
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Riverside");
+  EXPECT_EQ(*CurrentPanel->Zones.Item(3), "Stairwell");
+  EXPECT_EQ(EditorState, editor);
+  GetParam().check(*window);
+  EXPECT_FALSE(Comms->Port->IsOpen());
+  EXPECT_TRUE(LogLines().contains("0 Ended local connection"));
+}
+
+bool GridShows(const TTableModel& model, const QString& text) {
+  for (int r = 0; r < model.rowCount(); ++r)
+    for (int c = 0; c < model.columnCount(); ++c)
+      if (model.data(model.index(r, c)).toString() == text) return true;
+  return false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, ReceiveIntoEditor,
+    ::testing::Values(
+        ReceiveCase{"GeneralOptions", [](TfrmMain&) {},
+                    [](TfrmMain& w) {
+                      EXPECT_FALSE(w.frmGenSetup1->isHidden());
+                      EXPECT_EQ(w.frmGenSetup1->edtName->text(), "Riverside");
+                      EXPECT_EQ(w.frmGenSetup1->edtServiceNo->text(), "01632 960");
+                    }},
+        ReceiveCase{"ZoneText", [](TfrmMain& w) { w.ZoneText1->trigger(); },
+                    [](TfrmMain& w) {
+                      EXPECT_FALSE(w.frmZoneEdit1->isHidden());
+                      EXPECT_TRUE(GridShows(*w.tdsZoneText, "Stairwell"));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same window, with its port on the simulated modem and a second panel behind it.
+class RemotePanelCommands : public PanelCommands {
+ protected:
+  void SetUp() override {
+    PanelCommands::SetUp();
+    if (HasFatalFailure()) return;
+    far.Protocol = panel.Protocol;
+    far.Variant = panel.Variant;
+    modem.AttachPanel(far);
+    modem.guardTimeMs = 50;
+    modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
+    Comms->Port->SetDeviceName(modem.DevicePath());
+    Comms->Modem->PauseMs = 30;
+    Comms->Modem->CommandTimeout = 300;
+    Comms->Modem->DialTimeout = 500;
+    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+    window->tmrRemoteWatch->setInterval(20);
+    New();
+    // What the connection chooser leaves behind after a remote choice.
+    ASSERT_TRUE(Comms->RemoteConnect("Head Office", "0123456"));
+    window->ShowRemoteConnection("Head Office");
+  }
+  SimulatedConfigPanel far;
+  SimModem modem;
+};
+
+struct DisconnectCase {
+  const char* name;
+  int answer;
+  bool lineKept;
+};
+void PrintTo(const DisconnectCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveRemotely : public RemotePanelCommands, public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(ReceiveRemotely, UsesTheLineThenAsksToDisconnect) {
+  const DisconnectCase& c = GetParam();
+  far.Name = QByteArray("Far Site").leftJustified(20, ' ');
+  MessageScript::Current().Expect(kOverwritePC, mrYes).ExpectExactly(kDisconnect, MsgType::Confirmation, mbYesNo, c.answer);
+  Trigger(window->ReceiveFromPanel);
+
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
+  EXPECT_EQ(window->frmGenSetup1->edtName->text(), "Far Site");
+  EXPECT_EQ(Comms->IsModemConnected(), c.lineKept);
+  EXPECT_EQ(window->tmrRemoteWatch->isActive(), c.lineKept);
+  EXPECT_EQ(window->StatusText(), c.lineKept ? "Connected remotely to Head Office" : "");
+  const QStringList log = LogLines();
+  EXPECT_FALSE(log.contains("1 Local connection started")) << log.join(" | ").toStdString();
+  EXPECT_EQ(log.contains("0 Ended remote connection"), !c.lineKept) << log.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReceiveRemotely,
+                         ::testing::Values(DisconnectCase{"Yes", mrYes, false}, DisconnectCase{"No", mrNo, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemotePanelCommands, KeptLineThatDropsIsReportedByTheWatch) {
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(window->tmrRemoteWatch->isActive());
+
+  MessageScript::Current().Expect(QString::fromLatin1(kRemoteConnectionLost), mrNo);
+  modem.DropLine();
+  const QString lost = QString::fromLatin1(kRemoteConnectionLost);
+  ASSERT_TRUE(WaitFor([&] { return MessageScript::Current().Count(lost) == 1; }, 2000));
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->tmrRemoteWatch->isActive());
+  EXPECT_FALSE(LogLines().contains("0 Ended remote connection"));
+}
+
+TEST_F(RemotePanelCommands, SendEndsTheRemoteLineFirstAndUsesTheLocalPort) {
+  bool modemUpAtShow = true;
+  QString statusAtShow = "?";
+  Trigger(window->SendToPanel, [&] {
+    modemUpAtShow = Comms->IsModemConnected();
+    statusAtShow = window->StatusText();
+    frmTransfer->butAbort->click();
+  });
+  EXPECT_FALSE(modemUpAtShow);
+  EXPECT_EQ(statusAtShow, "");
+  EXPECT_FALSE(modem.Carrier());
+  EXPECT_FALSE(window->tmrRemoteWatch->isActive());
+  const QStringList log = LogLines();
+  EXPECT_FALSE(log.contains("0 Ended remote connection")) << log.join(" | ").toStdString();
+  EXPECT_FALSE(log.contains("0 Ended remote connection.")) << log.join(" | ").toStdString();
+}
+
+}  // namespace
