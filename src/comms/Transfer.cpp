@@ -361,7 +361,9 @@ void TfrmTransfer::CommitReceived() {
   if (!received_ || committed_) return;
   CopyPanelContents(*received_, *CurrentPanel);
   committed_ = true;
-  if (ClearUsedPatterns) ClearUsedPatterns();
+  // The ringing patterns were read afresh: the list of patterns in use is rebuilt from
+  // them at the close. A receive of devices only keeps the list and adds to it.
+  if (!session_->DevicesOnly && ClearUsedPatterns) ClearUsedPatterns();
 }
 
 void TfrmTransfer::ShowProgress() {

@@ -4,6 +4,7 @@
 #include "PanelDiff.h"
 #include "PointRecord.h"
 #include "TransferFixture.h"
+#include "UsedPatterns.h"
 
 namespace {
 
@@ -60,16 +61,25 @@ INSTANTIATE_TEST_SUITE_P(
                     252 + 200 + 60 + 520 - 391}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Answering No to the other-protocol question changes nothing and logs nothing.
-TEST_F(TransferTest, ReceiveFromAnotherProtocolRefused) {
+// Answering No to either question of a receive changes nothing and logs nothing.
+struct ReceiveRefusalCase {
+  const char* name;
+  quint8 panelProtocol;
+  QList<QPair<QString, int>> messages;
+};
+void PrintTo(const ReceiveRefusalCase& c, std::ostream* os) { *os << c.name; }
+class ReceiveRefusal : public TransferTest, public ::testing::WithParamInterface<ReceiveRefusalCase> {};
+
+TEST_P(ReceiveRefusal, NothingIsChangedOrLoggedAfterNo) {
+  const ReceiveRefusalCase& c = GetParam();
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   p.Settings.ProjectName = "Mine";
   p.Settings.SoftwareVersion.Number = 700;
   *p.Zones.Item(3) = "Kept";
-  panel.Protocol = 2;
+  panel.Protocol = c.panelProtocol;
   panel.Name = "Theirs";
   const auto before = ClonePanel(p);
-  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrNo);
+  for (const auto& [text, answer] : c.messages) MessageScript::Current().Expect(text, answer);
   mismatch->Add(1, 1);
   Download();
   EXPECT_TRUE(robot.refused);
@@ -77,6 +87,43 @@ TEST_F(TransferTest, ReceiveFromAnotherProtocolRefused) {
   EXPECT_EQ(PanelDiff(*before, p), QStringList());
   EXPECT_EQ(mismatch->Lines().size(), 1);
   EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";
+  EXPECT_FALSE(comms->Port->IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ReceiveRefusal,
+    ::testing::Values(ReceiveRefusalCase{"NotOverwritten", 0, {{kOverwritePC, mrNo}}},
+                      ReceiveRefusalCase{"OtherProtocolNo", 2, {{kOverwritePC, mrYes}, {kOtherProtocol, mrNo}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel of another variant of the same protocol, confirmed: the whole configuration
+// is received, devices and their settings included.
+TEST_F(TransferTest, ReceiveFromAnotherVariantTakesEverything) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Tovan);
+  panel.Variant = LoopProtocols::Brennic.Variant;
+  panel.SetSoftware(825);
+  TPointRecord theirs;
+  theirs.Loop = 1; theirs.Address = 5; theirs.Zone = 12; theirs.BaseType = 8; theirs.RawType = 3;
+  theirs.Flags = 1; theirs.PointCount = 1; theirs.Actions[0] = 7; theirs.Event = 0x0203;
+  panel.Points[{1, 5}] = theirs.Encode();
+  panel.ZoneTexts[12] = QByteArray("Stairs").leftJustified(20, ' ');
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrYes);
+  EXPECT_EQ(Download(), QDialog::Accepted);
+  EXPECT_FALSE(transfer->Session()->DevicesOnly);
+  const int addresses = p.Loops.Item(1)->Slots.Count() + 126;
+  EXPECT_EQ(panel.RequestSummary(),
+            QStringList({"2C", "66d", "20", "4Ed*400", "20", QStringLiteral("52d*%1").arg(addresses), "20", "50d*120",
+                         "20", "4Cd*200", "20", "54d*20", "20"}));
+  const TAddressSlot* s = p.Loops.Item(1)->Item(5);
+  EXPECT_EQ(s->BaseType, 8);
+  EXPECT_EQ(s->RawType, 3);
+  EXPECT_EQ(s->Zone, 12);
+  EXPECT_EQ(s->Event, 0x0203);
+  ASSERT_EQ(s->InputPoints.Count(), 1);
+  EXPECT_EQ(s->InputPoints.Item(1)->Action, 7);
+  EXPECT_EQ(*p.Zones.Item(12), "Stairs");
+  // The configuration keeps its own protocol and variant.
+  EXPECT_EQ(p.Loops.Variant, LoopProtocols::Tovan.Variant);
 }
 
 // A panel of another protocol, confirmed: only zones, descriptions and zone texts change.
@@ -94,8 +141,13 @@ TEST_F(TransferTest, ReceiveFromAnotherProtocolTakesOnlyZonesAndTexts) {
   panel.Points[{1, 5}] = theirs.Encode();
   panel.ZoneTexts[3] = QByteArray("Theirs").leftJustified(20, ' ');
   const auto before = ClonePanel(p);
+  // Pattern 7 is listed in the ringing-pattern editor without settings of its own; the
+  // patterns are not read, so the list stays.
+  UsedPatterns = {7};
   MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrYes);
   Download();
+  EXPECT_EQ(UsedPatterns, TUsedPatterns({7}));
+  UsedPatterns.clear();
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "20", "52d*252", "20", "4Cd*200", "20"}));
   EXPECT_EQ(transfer->ProgressBar->maximum(), 252 + 200);
   EXPECT_EQ(PanelDiff(*before, p), QStringList({"settings SoftwareVersion.Number: 0 -> 813",
