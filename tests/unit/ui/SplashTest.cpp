@@ -58,7 +58,7 @@ TEST_P(SplashLogoTest, LoadsTheLogoOfTheProgramFolder) {
       << std::hex << logo.pixel(logo.width() / 2, logo.height() / 2);
 }
 
-const QByteArray kGarbage = QByteArray("\xff\xd8\xff\xe0 not really a JPEG at all", 31);
+const QByteArray kGarbage = QByteArray("\xff\xd8\xff\xe0 not really a JPEG at all");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SplashLogoTest,
