@@ -32,6 +32,7 @@
 #include "Setupform.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
 
@@ -55,22 +56,8 @@ class LifecycleWindow : public ::testing::Test {
     }
     StopProgram();
   }
-  // As the entry point does it: the communications module, then the main window.
-  void StartProgram() {
-    new TComms;  // becomes Comms
-    window = std::make_unique<TfrmMain>();
-    frmMain = window.get();
-    frmStartup = new TfrmStartup;
-  }
-  void StopProgram() {
-    delete frmStartup;
-    frmStartup = nullptr;
-    window.reset();
-    delete Comms;
-    Comms = nullptr;
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
-  }
+  void StartProgram() { program.Start(); }
+  void StopProgram() { program.Stop(); }
   void Restart() {
     window->close();
     StopProgram();
@@ -129,7 +116,8 @@ class LifecycleWindow : public ::testing::Test {
   QString Entry(int pos, const QString& n) const { return QStringLiteral("%1    ").arg(pos) + Site(n); }
 
   TempProgramFolder folder;
-  std::unique_ptr<TfrmMain> window;
+  TestProgram program;
+  std::unique_ptr<TfrmMain>& window = program.window;
 };
 
 struct EnabledCase {

@@ -30,6 +30,7 @@
 #include "Startup.h"
 #include "TableModel.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
 #include "TransferForms.h"
@@ -52,26 +53,14 @@ class PanelCommands : public ::testing::Test {
     panel.Protocol = LoopProtocols::Apollo.Protocol;
     panel.Variant = LoopProtocols::Apollo.Variant;
     EditorState = 0;
-    // As the entry point does it: Comms, the main window, then the other forms.
-    new TComms;  // becomes Comms
-    window = std::make_unique<TfrmMain>();
-    // After the window, which loads the stored port number.
-    Comms->Port->SetDeviceName(panel.DeviceName());
-    frmMain = window.get();
-    frmStartup = new TfrmStartup;
+    // The port is named after the window, which loads the stored port number.
+    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); });
     CreateTransferForms(window.get());
   }
   void TearDown() override {
     NoConfigLoaded = true;  // no save question on the way out
     window->close();
-    FreeTransferForms();
-    delete frmStartup;
-    frmStartup = nullptr;
-    window.reset();
-    delete Comms;
-    Comms = nullptr;
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    program.Stop(FreeTransferForms);
   }
 
   // A new one-loop Apollo configuration through the start-up dialog; the general
@@ -132,7 +121,8 @@ class PanelCommands : public ::testing::Test {
 
   TempProgramFolder folder;
   SimulatedConfigPanel panel;
-  std::unique_ptr<TfrmMain> window;
+  TestProgram program;
+  std::unique_ptr<TfrmMain>& window = program.window;
 };
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
