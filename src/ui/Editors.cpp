@@ -162,8 +162,8 @@ void ChooseOutputsColumns(uint8_t protocolId) {
   const bool levelMode =
       protocolId == LoopProtocols::Apollo.Protocol || protocolId == LoopProtocols::Maltrex.Protocol;
   const bool sounder = protocolId == LoopProtocols::Hochiki.Protocol;
-  table.FieldByName("Level").SetVisible(levelMode);
-  table.FieldByName("Mode").SetVisible(levelMode);
-  table.FieldByName("Sounder Vol").SetVisible(sounder);
-  table.FieldByName("Sounder Freq").SetVisible(sounder);
+  table.FieldByName(OutputsFields::Level).SetVisible(levelMode);
+  table.FieldByName(OutputsFields::Mode).SetVisible(levelMode);
+  table.FieldByName(OutputsFields::SounderVol).SetVisible(sounder);
+  table.FieldByName(OutputsFields::SounderFreq).SetVisible(sounder);
 }

@@ -19,17 +19,18 @@ AnsiString RowInputAction(const TAddressSlot& slot) {
 
 void AppendLoopRow(TTable& t, uint8_t loopNo, int address, const TAddressSlot& slot) {
   t.Append();
-  t.FieldByName("Loop No").SetAsInteger(loopNo);
-  t.FieldByName("Address").SetAsInteger(address);
-  t.FieldByName("Description").SetAsString(slot.Description.left(t.FieldByName("Description").Def().Size));
-  t.FieldByName("Device Type").SetAsString(DeviceDisplayName(slot.DBRef));
-  t.FieldByName("DBRef").SetAsInteger(static_cast<int32_t>(slot.DBRef));
-  t.FieldByName("Zone").SetAsInteger(slot.Zone);
-  t.FieldByName("Event").SetAsInteger(slot.Event);
-  t.FieldByName("Group").SetAsInteger(slot.Group);
-  t.FieldByName("Inputs").SetAsInteger(slot.InputPoints.Count());
-  t.FieldByName("Expanded").SetAsBoolean(slot.Expanded);
-  t.FieldByName("Input Action").SetAsString(RowInputAction(slot));
+  t.FieldByName(LoopDevicesFields::LoopNo).SetAsInteger(loopNo);
+  t.FieldByName(LoopDevicesFields::Address).SetAsInteger(address);
+  TField& description = t.FieldByName(LoopDevicesFields::Description);
+  description.SetAsString(slot.Description.left(description.Def().Size));
+  t.FieldByName(LoopDevicesFields::DeviceType).SetAsString(DeviceDisplayName(slot.DBRef));
+  t.FieldByName(LoopDevicesFields::DBRef).SetAsInteger(static_cast<int32_t>(slot.DBRef));
+  SetNumberInRange(t, LoopDevicesFields::Zone, slot.Zone);
+  SetNumberInRange(t, LoopDevicesFields::Event, slot.Event);
+  t.FieldByName(LoopDevicesFields::Group).SetAsInteger(slot.Group);
+  t.FieldByName(LoopDevicesFields::Inputs).SetAsInteger(slot.InputPoints.Count());
+  t.FieldByName(LoopDevicesFields::Expanded).SetAsBoolean(slot.Expanded);
+  t.FieldByName(LoopDevicesFields::InputAction).SetAsString(RowInputAction(slot));
   int pre = 0, fire = 0, band = 0;
   if (slot.HasInputs()) {
     const TInputPoint& in = *slot.InputPoints.Item(1);
@@ -37,10 +38,10 @@ void AppendLoopRow(TTable& t, uint8_t loopNo, int address, const TAddressSlot& s
     fire = in.AlarmLevel;
     band = in.HasSensBand ? in.SensBand : 0;
   }
-  t.FieldByName("PreAlarm Level").SetAsInteger(pre);
-  t.FieldByName("Alarm Level").SetAsInteger(fire);
-  t.FieldByName("Sens Band").SetAsInteger(band);
-  t.FieldByName("Outputs").SetAsInteger(slot.OutputPoints.Count());
+  t.FieldByName(LoopDevicesFields::PreAlarmLevel).SetAsInteger(pre);
+  t.FieldByName(LoopDevicesFields::AlarmLevel).SetAsInteger(fire);
+  t.FieldByName(LoopDevicesFields::SensBand).SetAsInteger(band);
+  t.FieldByName(LoopDevicesFields::Outputs).SetAsInteger(slot.OutputPoints.Count());
   t.Post();
 }
 

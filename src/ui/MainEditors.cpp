@@ -41,7 +41,7 @@ void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
 void TfrmMain::StoreOpenEditor() {
   savedLoopRowAddress_ = 0;
   if (tables_ && tables_->tblDevices.Active() && !tables_->tblDevices.IsEmpty())
-    savedLoopRowAddress_ = tables_->tblDevices.FieldByName("Address").AsInteger();
+    savedLoopRowAddress_ = tables_->tblDevices.FieldByName(LoopDevicesFields::Address).AsInteger();
   if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
 }
 

@@ -45,10 +45,11 @@ void TfrmPatEdit::LoadZonalSettings() {
   for (int i = 0; i < pattern->Count(); ++i) {
     const TZonalSetting* s = pattern->Get(i);
     table.Append();
-    table.FieldByName("Start Zone").SetAsInteger(s->StartZone);
-    table.FieldByName("End Zone").SetAsInteger(s->EndZone);
-    table.FieldByName("Mode").SetAsString(s->Mode < ZonalModeNames.size() ? ZonalModeNames[s->Mode] : "");
-    table.FieldByName("Time Delay").SetAsInteger(s->Delay);
+    table.FieldByName(ZonalSettingsFields::StartZone).SetAsInteger(s->StartZone);
+    table.FieldByName(ZonalSettingsFields::EndZone).SetAsInteger(s->EndZone);
+    table.FieldByName(ZonalSettingsFields::Mode)
+        .SetAsString(s->Mode < ZonalModeNames.size() ? ZonalModeNames[s->Mode] : "");
+    SetNumberInRange(table, ZonalSettingsFields::TimeDelay, s->Delay);
     table.Post();
   }
 }

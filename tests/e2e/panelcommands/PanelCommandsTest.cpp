@@ -17,11 +17,13 @@
 #include <memory>
 
 #include "ActivityLogLines.h"
+#include "ConfigFile.h"
 #include "Database.h"
 #include "Dialup.h"
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
+#include "OutOfRangeConfiguration.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
@@ -156,6 +158,29 @@ TEST_F(PanelCommands, MismatchReportComesUpAfterTheSendAndNewHidesIt) {
   MessageScript::Current().Expect("Do you want to save the old file?", mrNo);
   New();
   EXPECT_FALSE(frmMismatch->isVisible());
+}
+
+// A received configuration holding values the editors cannot show as they are (sent
+// there first from such a model) is left as received by a look through every editor.
+TEST_F(PanelCommands, ReceivedOddValuesSurviveALookThroughEveryEditor) {
+  New();
+  OutOfRange::Plant(*CurrentPanel, LoopProtocols::Apollo.Protocol, 1);
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  const TOutputPoint& received = *CurrentPanel->Loops.Item(1)->Item(5)->OutputPoints.Item(1);
+  ASSERT_EQ(received.Level, 9) << "the panel holds the odd values";
+  ASSERT_EQ(received.PrimaryEvent, 40002);
+
+  const QString asReceived = folder.File("received.lyf");
+  ASSERT_TRUE(SaveConfigFile(asReceived));
+  OutOfRange::VisitEveryEditor(*window, 1);
+  const QString afterLook = folder.File("looked.lyf");
+  ASSERT_TRUE(SaveConfigFile(afterLook));
+  QFile a(asReceived), b(afterLook);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.readAll().toHex(' '), a.readAll().toHex(' '));
 }
 
 // Receive refills the editor that was open from the received configuration.
