@@ -43,8 +43,7 @@ TNewPanel BuildNewPanel(int panelType, const TLpProtocolDetails& protocol, uint8
 
 void InstallNewPanel(TNewPanel&& n) {
   if (MainWindowLink) MainWindowLink->HideMismatchReport();
-  delete CurrentPanel;
-  CurrentPanel = n.Panel.release();
+  SetCurrentPanel(std::move(n.Panel));
   PanelType = n.PanelType;
   ProtocolId = n.Protocol.Protocol;
   ProtocolVariant = n.Protocol.Variant;
@@ -66,12 +65,12 @@ QString NoModelForProtocolMessage(uint8_t protocolId, uint8_t variant) {
       .arg(variant);
 }
 
-bool CreatePanel() {
-  const auto row = ModelProtocolRow(ProtocolId, ProtocolVariant);
+bool CreatePanel(int panelType, uint8_t protocolId, uint8_t protocolVariant) {
+  const auto row = ModelProtocolRow(protocolId, protocolVariant);
   if (!row) {
-    MessageDlg(NoModelForProtocolMessage(ProtocolId, ProtocolVariant), MsgType::Error, mbOK);
+    MessageDlg(NoModelForProtocolMessage(protocolId, protocolVariant), MsgType::Error, mbOK);
     return false;
   }
-  InstallNewPanel(BuildNewPanel(PanelType, *row, CommsNetAddress));
+  InstallNewPanel(BuildNewPanel(panelType, *row, CommsNetAddress));
   return true;
 }

@@ -25,6 +25,7 @@
 #include "FileCommands.h"
 #include "Inifile.h"
 #include "Logger.h"
+#include "CommsModule.h"
 #include "Tovancomms.h"
 #include "Editors.h"
 #include "Loopframe.h"
@@ -133,7 +134,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     throw;
   }
 
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   LoadingConfig = false;
   CreateEditorFrames(*this);
   keyPreview_ = new TKeyPreview(this);
@@ -487,8 +488,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::ShutDown() {
   shutDown_ = true;
   SaveOldFilePrompt();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   // Still to come here: free the loop editor's list of device types.
   SaveFileHistory(*OpenRegistry());
   if (Comms) {
@@ -504,8 +504,7 @@ void TfrmMain::ShutDown() {
       MessageDlg(e.Message(), MsgType::Error, mbOK);
     }
   }
-  delete Comms;
-  Comms = nullptr;
+  FreeComms();
 }
 
 void TfrmMain::NotConnected(const char* command) {

@@ -4,14 +4,13 @@
 #include "NoDevices.h"
 #include "Transfer.h"
 
-void CreateTransferForms(QWidget* mainWindow) {
-  frmTransfer = new TfrmTransfer(mainWindow);
-  frmMismatch = new TfrmMismatch(mainWindow);
-  frmNoDevices = new TfrmNoDevices(mainWindow);
-}
+TTransferForms::TTransferForms(QWidget* mainWindow)
+    : transfer_(std::make_unique<TfrmTransfer>(mainWindow)),
+      mismatch_(std::make_unique<TfrmMismatch>(mainWindow)),
+      noDevices_(std::make_unique<TfrmNoDevices>(mainWindow)) {}
 
-void FreeTransferForms() {
-  delete frmNoDevices;
-  delete frmMismatch;
-  delete frmTransfer;
+TTransferForms::~TTransferForms() {
+  noDevices_.reset();
+  mismatch_.reset();
+  transfer_.reset();
 }

@@ -1,9 +1,24 @@
 #pragma once
 // The forms of the configuration transfer: the transfer dialog frmTransfer, the mismatch
-// report frmMismatch and the no-devices prompt frmNoDevices. The entry point creates
-// them once, after the main window (which they centre on), and frees them at exit.
-class QWidget;
+// report frmMismatch and the no-devices prompt frmNoDevices, made once after the main
+// window (which they centre on) and owned here; each form sets and clears its global.
+#include <memory>
 
-void CreateTransferForms(QWidget* mainWindow);
-// Frees the three forms; each clears its global as it goes.
-void FreeTransferForms();
+class QWidget;
+class TfrmTransfer;
+class TfrmMismatch;
+class TfrmNoDevices;
+
+class TTransferForms {
+ public:
+  explicit TTransferForms(QWidget* mainWindow);
+  // Frees the prompt, the report, then the dialog.
+  ~TTransferForms();
+  TTransferForms(const TTransferForms&) = delete;
+  TTransferForms& operator=(const TTransferForms&) = delete;
+
+ private:
+  std::unique_ptr<TfrmTransfer> transfer_;
+  std::unique_ptr<TfrmMismatch> mismatch_;
+  std::unique_ptr<TfrmNoDevices> noDevices_;
+};

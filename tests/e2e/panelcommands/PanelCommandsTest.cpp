@@ -35,7 +35,7 @@
 #include "TestProgram.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
-#include "TransferForms.h"
+
 #include "WaitFor.h"
 #include "Zoneframe.h"
 #include "classTPanel.h"
@@ -56,19 +56,18 @@ class PanelCommands : public ::testing::Test {
     panel.Variant = LoopProtocols::Apollo.Variant;
     EditorState = 0;
     // The port is named after the window, which loads the stored port number.
-    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); });
-    CreateTransferForms(window.get());
+    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
   }
   void TearDown() override {
     NoConfigLoaded = true;  // no save question on the way out
     window->close();
-    program.Stop(FreeTransferForms);
+    program.Stop();
   }
 
   // A new one-loop Apollo configuration through the start-up dialog; the general
   // options editor is shown.
   void New() {
-    auto* poll = new QTimer(window.get());
+    auto* poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
       if (!frmStartup->isVisible()) return;
       poll->deleteLater();
@@ -124,7 +123,7 @@ class PanelCommands : public ::testing::Test {
   TempProgramFolder folder;
   SimulatedConfigPanel panel;
   TestProgram program;
-  std::unique_ptr<TfrmMain>& window = program.window;
+  TfrmMain*& window = program.window;
 };
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {

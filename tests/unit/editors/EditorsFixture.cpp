@@ -17,8 +17,7 @@ void EditorsFixture::SetUp() {
 
 void EditorsFixture::TearDown() {
   window_.reset();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   ClearUsedPatterns();
   tables_.reset();
   NoConfigLoaded = true;

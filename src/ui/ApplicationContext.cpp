@@ -1,0 +1,56 @@
+#include "ApplicationContext.h"
+
+#include <QCoreApplication>
+
+#include "CommsModule.h"
+#include "Dialup.h"
+#include "Globals.h"
+#include "Main.h"
+#include "Splashscreen.h"
+#include "Startup.h"
+#include "TransferForms.h"
+
+TApplicationContext::TApplicationContext() = default;
+
+TApplicationContext::~TApplicationContext() {
+  transfer_.reset();
+  if (frmStartup == startup_.get()) frmStartup = nullptr;
+  startup_.reset();
+  main_.reset();  // clears frmMain
+  FreeCurrentPanel();
+  FreeComms();
+  FreeSplash();
+}
+
+void TApplicationContext::ShowSplash() {
+  splash_ = std::make_unique<TfrmSplash>();
+  frmSplash = splash_.get();
+  splash_->show();
+  splash_->repaint();
+  QCoreApplication::processEvents();
+}
+
+void TApplicationContext::FreeSplash() {
+  if (!splash_) return;
+  splash_->hide();
+  if (frmSplash == splash_.get()) frmSplash = nullptr;
+  splash_.reset();
+}
+
+void TApplicationContext::CreateComms(bool withDialup) {
+  InstallComms(std::make_unique<TComms>());
+  if (withDialup) Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+}
+
+TfrmMain& TApplicationContext::CreateMainWindow() {
+  main_ = std::make_unique<TfrmMain>();
+  frmMain = main_.get();
+  return *main_;
+}
+
+void TApplicationContext::CreateStartupDialog() {
+  startup_ = std::make_unique<TfrmStartup>();
+  frmStartup = startup_.get();
+}
+
+void TApplicationContext::CreateTransferForms() { transfer_ = std::make_unique<TTransferForms>(main_.get()); }

@@ -1,0 +1,46 @@
+#pragma once
+// The program-wide objects, made once by the entry point and owned here: the splash
+// window, the communications module (through its slot, CommsModule.h), the main
+// window, the start-up dialog and the transfer forms. The configuration being edited
+// has a slot of its own in the model (Globals.h), which the context empties in its
+// turn. The system's global names (frmSplash, Comms, frmMain, frmStartup, frmTransfer,
+// frmMismatch, frmNoDevices, CurrentPanel) only point at these objects.
+//
+// Made in this order: splash, communications module, main window, start-up dialog,
+// transfer forms. Freed in the reverse order, the configuration between the main
+// window and the communications module: transfer forms, start-up dialog, main
+// window, configuration, communications module (which hangs up a line it still
+// holds), splash. The main window's close frees the configuration and the module
+// already, through the same slots; the context frees whatever is left.
+#include <memory>
+
+class TfrmMain;
+class TfrmSplash;
+class TfrmStartup;
+class TTransferForms;
+
+class TApplicationContext {
+ public:
+  TApplicationContext();
+  ~TApplicationContext();
+  TApplicationContext(const TApplicationContext&) = delete;
+  TApplicationContext& operator=(const TApplicationContext&) = delete;
+
+  // The splash window, painted at once; FreeSplash hides and frees it.
+  void ShowSplash();
+  void FreeSplash();
+  // The communications module; withDialup gives it the dial-up dialog.
+  void CreateComms(bool withDialup);
+  // The main window (frmMain). It opens the working tables, so a missing table file
+  // throws from here, with nothing of the window left behind.
+  TfrmMain& CreateMainWindow();
+  void CreateStartupDialog();
+  // After the main window, on which they centre.
+  void CreateTransferForms();
+
+ private:
+  std::unique_ptr<TfrmSplash> splash_;
+  std::unique_ptr<TfrmMain> main_;
+  std::unique_ptr<TfrmStartup> startup_;
+  std::unique_ptr<TTransferForms> transfer_;
+};
