@@ -4,6 +4,7 @@
 
 #include "Constants.h"
 #include "DatabaseCopies.h"
+#include "EditorHost.h"
 #include "Evlogicframe.h"
 #include "Globals.h"
 #include "Loopframe.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr uint8_t kNoEditor = 255;
 
 // The show functions are called only from the main window once a configuration exists.
-bool CanShow() { return frmMain && CurrentPanel; }
+bool CanShow() { return EditorHost && CurrentPanel; }
 
 void LeaveEditor(bool commit) {
   if (commit)
@@ -79,8 +80,8 @@ void CreateEditorFrames(TfrmMain& window) {
 }
 
 void HideEditors() {
-  if (!frmMain) return;
-  for (QWidget* frame : frmMain->EditorFrames()) frame->hide();
+  if (!EditorHost) return;
+  for (QWidget* frame : EditorHost->EditorFrames()) frame->hide();
 }
 
 void CommitAndHideEditors() {
@@ -91,8 +92,8 @@ void CommitAndHideEditors() {
 void ShowZoneTextEditor(bool commit) {
   ShowTableEditor(EditorNumbers::ZoneText, commit, [] {
     FillZoneTextTable();
-    TfrmZoneEdit& frame = *frmMain->frmZoneEdit1;
-    Bind(frame, *frmMain->tdsZoneText, ZoneTextTable());
+    TfrmZoneEdit& frame = EditorHost->ZoneTextEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::ZoneText), ZoneTextTable());
     frame.show();
   });
 }
@@ -100,8 +101,8 @@ void ShowZoneTextEditor(bool commit) {
 void ShowOutputsEditor(bool commit) {
   ShowTableEditor(EditorNumbers::Outputs, commit, [] {
     FillOutputsTable();
-    TfrmOutpEdit& frame = *frmMain->frmOutpEdit1;
-    Bind(frame, *frmMain->tdsOutputs, OutputsTable());
+    TfrmOutpEdit& frame = EditorHost->OutputsEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::Outputs), OutputsTable());
     ChooseOutputsColumns(ProtocolId);
     frame.SetupGrid();
   });
@@ -109,8 +110,8 @@ void ShowOutputsEditor(bool commit) {
 
 void ShowPatternEditor(bool commit) {
   ShowTableEditor(EditorNumbers::ZonalSettings, commit, [] {
-    TfrmPatEdit& frame = *frmMain->frmPatEdit1;
-    Bind(frame, *frmMain->tdsRPSettings, ZonalSettingsTable());
+    TfrmPatEdit& frame = EditorHost->PatternEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::ZonalSettings), ZonalSettingsTable());
     frame.FillPatternList();
   });
 }
@@ -118,8 +119,8 @@ void ShowPatternEditor(bool commit) {
 void ShowEventLogicEditor(bool commit) {
   ShowTableEditor(EditorNumbers::EventLogic, commit, [] {
     FillEventLogicTable();
-    TfrmEvLogEdit& frame = *frmMain->frmEvLogEdit1;
-    Bind(frame, *frmMain->tdsEventLogic, EventLogicTable());
+    TfrmEvLogEdit& frame = EditorHost->EventLogicEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::EventLogic), EventLogicTable());
     frame.SetupGrid();
   });
 }
@@ -130,11 +131,11 @@ void ShowLoopEditor(uint8_t loop, bool commit) {
   LeaveEditor(commit);
   EditingPeripheralLoop = loop == 0;
   // Devices of the peripheral loop paste only into it, those of loops 1 to 5 only there.
-  frmMain->SetPasteButtonEnabled(!CopyBufferEmpty && EditingPeripheralLoop == CopiedFromPeripheralLoop);
-  TfrmLoopEdit& frame = *frmMain->frmLoopEdit1;
+  EditorHost->SetPasteButtonEnabled(!CopyBufferEmpty && EditingPeripheralLoop == CopiedFromPeripheralLoop);
+  TfrmLoopEdit& frame = EditorHost->LoopEditor();
   try {
     frame.EditLoop(loop);
-    Bind(frame, *frmMain->tdsDevices, LoopDevicesTable());
+    Bind(frame, EditorHost->DataSource(EditorNumbers::LoopDevices), LoopDevicesTable());
   } catch (...) {
     EditorState = kNoEditor;
     frame.hide();
@@ -145,14 +146,14 @@ void ShowLoopEditor(uint8_t loop, bool commit) {
 void ShowGeneralEditor(bool commit) {
   if (!CanShow() || EditorState == EditorNumbers::General) return;
   LeaveEditor(commit);
-  TfrmGenSetup& frame = *frmMain->frmGenSetup1;
+  TfrmGenSetup& frame = EditorHost->GeneralEditor();
   frame.LoadPanel(*CurrentPanel);
   EditorState = EditorNumbers::General;
   frame.show();
 }
 
 void NoteDevicesCopied() {
-  if (frmMain) frmMain->SetPasteButtonEnabled(true);
+  if (EditorHost) EditorHost->SetPasteButtonEnabled(true);
   CopyBufferEmpty = false;
   CopiedFromPeripheralLoop = EditingPeripheralLoop;
 }

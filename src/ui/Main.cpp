@@ -44,6 +44,7 @@
 Q_LOGGING_CATEGORY(lcShell, "ostle.shell")
 
 TfrmMain* frmMain = nullptr;
+IEditorHost* EditorHost = nullptr;
 
 namespace {
 constexpr int kStartupTimerMs = 55;
@@ -123,6 +124,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   ShowFileHistory({});
   MainWindowLink = this;
+  EditorHost = this;
   try {
     if (Comms) TfrmCommsSetup::LoadComPort();
     LoadFileHistory(*OpenRegistry());
@@ -134,6 +136,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   } catch (...) {
     tables_.reset();
     MainWindowLink = nullptr;
+    EditorHost = nullptr;
     throw;
   }
 
@@ -149,6 +152,7 @@ TfrmMain::~TfrmMain() {
   // at the tables that go with this window.
   if (!shutDown_ && Comms && tables_) Comms->SetLogTable(nullptr);
   if (MainWindowLink == this) MainWindowLink = nullptr;
+  if (EditorHost == this) EditorHost = nullptr;
   if (frmMain == this) frmMain = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "EditorHost.h"
 #include "MainWindowLink.h"
 
 class QAction;
@@ -26,7 +27,7 @@ class TfrmPatEdit;
 class TfrmEvLogEdit;
 class TWorkingTables;
 
-class TfrmMain : public QMainWindow, public IMainWindow {
+class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
@@ -34,12 +35,22 @@ class TfrmMain : public QMainWindow, public IMainWindow {
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
   void EnableConfigurationCommands() override;
+  // --- IEditorHost: what the editors ask of the main window (MainEditors.cpp) ---
+  TfrmGenSetup& GeneralEditor() override { return *frmGenSetup1; }
+  TfrmLoopEdit& LoopEditor() override { return *frmLoopEdit1; }
+  TfrmZoneEdit& ZoneTextEditor() override { return *frmZoneEdit1; }
+  TfrmOutpEdit& OutputsEditor() override { return *frmOutpEdit1; }
+  TfrmPatEdit& PatternEditor() override { return *frmPatEdit1; }
+  TfrmEvLogEdit& EventLogicEditor() override { return *frmEvLogEdit1; }
+  TTableModel& DataSource(uint8_t editor) override;
+  void SetLoopMenuItemEnabled(int loop, bool enabled) override;
+
   // Enables "Loop 2" to "Loop 5" and their buttons as far as the panel has loops.
   void SetLoopCommands(int loopCount);
   // Print, preview and printer set-up need a printer.
   void SetPrintCommands(bool enabled);
   // The toolbar's Paste button (the Paste Device action itself stays enabled).
-  void SetPasteButtonEnabled(bool enabled);
+  void SetPasteButtonEnabled(bool enabled) override;
   // Status bar panel 0: the remote connection, or nothing.
   void ShowRemoteConnection(const QString& siteName);
   void ClearConnectionStatus();
@@ -145,7 +156,7 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   TfrmOutpEdit* frmOutpEdit1 = nullptr;
   TfrmPatEdit* frmPatEdit1 = nullptr;
   TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
-  QList<QWidget*> EditorFrames() const;
+  QList<QWidget*> EditorFrames() const override;
   // The data sources between the working tables and the editors' grids.
   TTableModel* tdsDevices = nullptr;
   TTableModel* tdsZoneText = nullptr;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLoggingCategory>
 #include <QToolButton>
+#include <stdexcept>
+#include <string>
 
 #include "DatabaseCopies.h"
 #include "Editors.h"
@@ -18,6 +20,21 @@
 
 QList<QWidget*> TfrmMain::EditorFrames() const {
   return {frmGenSetup1, frmLoopEdit1, frmZoneEdit1, frmOutpEdit1, frmPatEdit1, frmEvLogEdit1};
+}
+
+TTableModel& TfrmMain::DataSource(uint8_t editor) {
+  switch (editor) {
+    case EditorNumbers::LoopDevices: return *tdsDevices;
+    case EditorNumbers::ZoneText: return *tdsZoneText;
+    case EditorNumbers::Outputs: return *tdsOutputs;
+    case EditorNumbers::ZonalSettings: return *tdsRPSettings;
+    case EditorNumbers::EventLogic: return *tdsEventLogic;
+    default: throw std::out_of_range("no data source for editor " + std::to_string(editor));
+  }
+}
+
+void TfrmMain::SetLoopMenuItemEnabled(int loop, bool enabled) {
+  if (loop >= 1 && loop <= int(LoopItems.size())) LoopItems[size_t(loop - 1)]->setEnabled(enabled);
 }
 
 // The editor commands commit the editor being left.
