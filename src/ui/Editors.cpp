@@ -56,28 +56,7 @@ void Bind(TGridFrame& frame, TTableModel& source, TTable& table) {
   frame.BindGrid(&source);
 }
 
-TTableModel* MakeSource(TfrmMain& window, const char* name) {
-  auto* source = new TTableModel(&window);
-  source->setObjectName(name);
-  return source;
-}
-
 }  // namespace
-
-void CreateEditorFrames(TfrmMain& window) {
-  window.tdsDevices = MakeSource(window, "tdsDevices");
-  window.tdsZoneText = MakeSource(window, "tdsZoneText");
-  window.tdsOutputs = MakeSource(window, "tdsOutputs");
-  window.tdsRPSettings = MakeSource(window, "tdsRPSettings");
-  window.tdsEventLogic = MakeSource(window, "tdsEventLogic");
-  window.frmGenSetup1 = new TfrmGenSetup;
-  window.frmLoopEdit1 = new TfrmLoopEdit;
-  window.frmZoneEdit1 = new TfrmZoneEdit;
-  window.frmOutpEdit1 = new TfrmOutpEdit;
-  window.frmPatEdit1 = new TfrmPatEdit;
-  window.frmEvLogEdit1 = new TfrmEvLogEdit;
-  for (QWidget* frame : window.EditorFrames()) window.AddEditorFrame(frame);
-}
 
 void HideEditors() {
   if (!EditorHost) return;

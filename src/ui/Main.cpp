@@ -142,7 +142,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   FreeCurrentPanel();
   LoadingConfig = false;
-  CreateEditorFrames(*this);
+  CreateEditorFrames();
   keyPreview_ = new TKeyPreview(this);
   FormCreate();
 }

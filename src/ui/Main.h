@@ -18,13 +18,6 @@ class QToolButton;
 class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
-class TTableModel;
-class TfrmGenSetup;
-class TfrmLoopEdit;
-class TfrmZoneEdit;
-class TfrmOutpEdit;
-class TfrmPatEdit;
-class TfrmEvLogEdit;
 class TWorkingTables;
 
 class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
@@ -149,20 +142,9 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   TfrmShadow* frmShadow1;
   QWidget* ClientArea;
 
-  // The editor frames, created hidden (Editors.cpp); one is shown at a time.
-  TfrmGenSetup* frmGenSetup1 = nullptr;
-  TfrmLoopEdit* frmLoopEdit1 = nullptr;
-  TfrmZoneEdit* frmZoneEdit1 = nullptr;
-  TfrmOutpEdit* frmOutpEdit1 = nullptr;
-  TfrmPatEdit* frmPatEdit1 = nullptr;
-  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  // The editor frames (created hidden, one shown at a time) and their grids' data
+  // sources are the IEditorHost accessors above.
   QList<QWidget*> EditorFrames() const override;
-  // The data sources between the working tables and the editors' grids.
-  TTableModel* tdsDevices = nullptr;
-  TTableModel* tdsZoneText = nullptr;
-  TTableModel* tdsOutputs = nullptr;
-  TTableModel* tdsRPSettings = nullptr;
-  TTableModel* tdsEventLogic = nullptr;
 
   // IMainWindow: the editors' side (MainEditors.cpp)
   void StoreOpenEditor() override;
@@ -228,6 +210,21 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   void ReopenEditor();
 
   void ShutDown();
+  // The six editor frames, hidden, in the client area, and the data sources between
+  // the working tables and their grids (MainEditors.cpp).
+  void CreateEditorFrames();
+
+  TfrmGenSetup* frmGenSetup1 = nullptr;
+  TfrmLoopEdit* frmLoopEdit1 = nullptr;
+  TfrmZoneEdit* frmZoneEdit1 = nullptr;
+  TfrmOutpEdit* frmOutpEdit1 = nullptr;
+  TfrmPatEdit* frmPatEdit1 = nullptr;
+  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  TTableModel* tdsDevices = nullptr;
+  TTableModel* tdsZoneText = nullptr;
+  TTableModel* tdsOutputs = nullptr;
+  TTableModel* tdsRPSettings = nullptr;
+  TTableModel* tdsEventLogic = nullptr;
 
   QGridLayout* clientLayout_ = nullptr;
   TKeyPreview* keyPreview_ = nullptr;

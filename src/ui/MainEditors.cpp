@@ -15,8 +15,32 @@
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "Setupform.h"
+#include "TableModel.h"
 #include "Database.h"
 #include "Zoneframe.h"
+
+namespace {
+TTableModel* MakeSource(QObject* owner, const char* name) {
+  auto* source = new TTableModel(owner);
+  source->setObjectName(name);
+  return source;
+}
+}  // namespace
+
+void TfrmMain::CreateEditorFrames() {
+  tdsDevices = MakeSource(this, "tdsDevices");
+  tdsZoneText = MakeSource(this, "tdsZoneText");
+  tdsOutputs = MakeSource(this, "tdsOutputs");
+  tdsRPSettings = MakeSource(this, "tdsRPSettings");
+  tdsEventLogic = MakeSource(this, "tdsEventLogic");
+  frmGenSetup1 = new TfrmGenSetup;
+  frmLoopEdit1 = new TfrmLoopEdit;
+  frmZoneEdit1 = new TfrmZoneEdit;
+  frmOutpEdit1 = new TfrmOutpEdit;
+  frmPatEdit1 = new TfrmPatEdit;
+  frmEvLogEdit1 = new TfrmEvLogEdit;
+  for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
+}
 
 QList<QWidget*> TfrmMain::EditorFrames() const {
   return {frmGenSetup1, frmLoopEdit1, frmZoneEdit1, frmOutpEdit1, frmPatEdit1, frmEvLogEdit1};

@@ -102,7 +102,7 @@ class LifecycleWindow : public ::testing::Test {
   void MakeSites(const QStringList& names) {
     for (const QString& n : names) {
       New(0);
-      window->frmGenSetup1->edtName->setText(n);  // the general options editor is shown
+      window->GeneralEditor().edtName->setText(n);  // the general options editor is shown
       MessageScript::Current().ExpectFileDialog(Site(n));
       window->SaveFileAs->trigger();
     }
@@ -197,7 +197,7 @@ TEST_F(LifecycleWindow, OpenSaveAndSaveAsFromTheMenus) {
   EXPECT_EQ(window->windowTitle(), Caption("East.LYF"));
 
   // Ctrl+S saves under that name without a dialog.
-  window->frmGenSetup1->edtName->setText("East");
+  window->GeneralEditor().edtName->setText("East");
   window->SaveFile->trigger();
   QFile east(Site("East.LYF"));
   ASSERT_TRUE(east.open(QIODevice::ReadOnly));
@@ -284,7 +284,7 @@ TEST_F(LifecycleWindow, TwoFilesLeaveTwoNamedValuesAndThreeEmptyOnes) {
 
 TEST_F(LifecycleWindow, ClosingWithAConfigurationAsksAndYesSavesItToItsFile) {
   MakeSites({"Kept"});
-  window->frmGenSetup1->edtName->setText("Kept at close");
+  window->GeneralEditor().edtName->setText("Kept at close");
   MessageScript::Current().ExpectExactly(kSavePrompt, MsgType::Confirmation, mbYesNo, mrYes);
   EXPECT_TRUE(window->close());
   QFile f(Site("Kept.lyf"));

@@ -19,6 +19,7 @@
 #include "ActivityLogLines.h"
 #include "ConfigFile.h"
 #include "Database.h"
+#include "DatabaseCopies.h"
 #include "Dialup.h"
 #include "Globals.h"
 #include "Main.h"
@@ -128,8 +129,8 @@ class PanelCommands : public ::testing::Test {
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
-  window->frmGenSetup1->edtName->setText("Harbour View");
-  window->frmGenSetup1->edtServiceNo->setText("0800 555");
+  window->GeneralEditor().edtName->setText("Harbour View");
+  window->GeneralEditor().edtServiceNo->setText("0800 555");
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
 
@@ -194,7 +195,7 @@ class ReceiveIntoEditor : public PanelCommands, public ::testing::WithParamInter
 
 TEST_P(ReceiveIntoEditor, TheOpenEditorShowsThePanelsConfiguration) {
   New();
-  window->frmGenSetup1->edtName->setText("Ours");
+  window->GeneralEditor().edtName->setText("Ours");
   panel.Name = QByteArray("Riverside").leftJustified(20, ' ');
   panel.Service = QByteArray("01632 960").leftJustified(20, ' ');
   panel.ZoneTexts[3] = QByteArray("Stairwell").leftJustified(20, ' ');
@@ -223,14 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReceiveCase{"GeneralOptions", [](TfrmMain&) {},
                     [](TfrmMain& w) {
-                      EXPECT_FALSE(w.frmGenSetup1->isHidden());
-                      EXPECT_EQ(w.frmGenSetup1->edtName->text(), "Riverside");
-                      EXPECT_EQ(w.frmGenSetup1->edtServiceNo->text(), "01632 960");
+                      EXPECT_FALSE(w.GeneralEditor().isHidden());
+                      EXPECT_EQ(w.GeneralEditor().edtName->text(), "Riverside");
+                      EXPECT_EQ(w.GeneralEditor().edtServiceNo->text(), "01632 960");
                     }},
         ReceiveCase{"ZoneText", [](TfrmMain& w) { w.ZoneText1->trigger(); },
                     [](TfrmMain& w) {
-                      EXPECT_FALSE(w.frmZoneEdit1->isHidden());
-                      EXPECT_TRUE(GridShows(*w.tdsZoneText, "Stairwell"));
+                      EXPECT_FALSE(w.ZoneTextEditor().isHidden());
+                      EXPECT_TRUE(GridShows(w.DataSource(EditorNumbers::ZoneText), "Stairwell"));
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -276,7 +277,7 @@ TEST_P(ReceiveRemotely, UsesTheLineThenAsksToDisconnect) {
   Trigger(window->ReceiveFromPanel);
 
   EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
-  EXPECT_EQ(window->frmGenSetup1->edtName->text(), "Far Site");
+  EXPECT_EQ(window->GeneralEditor().edtName->text(), "Far Site");
   EXPECT_EQ(Comms->IsModemConnected(), c.lineKept);
   EXPECT_EQ(window->tmrRemoteWatch->isActive(), c.lineKept);
   EXPECT_EQ(window->StatusText(), c.lineKept ? "Connected remotely to Head Office" : "");

@@ -35,7 +35,7 @@ void EditorsFixture::NewConfiguration(int panelType, const TLpProtocolDetails& p
   ShowGeneralEditor(false);
 }
 
-TfrmGenSetup& EditorsFixture::General() const { return *window_->frmGenSetup1; }
+TfrmGenSetup& EditorsFixture::General() const { return window_->GeneralEditor(); }
 
 QStringList EditorsFixture::VisibleFrames() const {
   QStringList names;
