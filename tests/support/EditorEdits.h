@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 #include "Evlogicframe.h"
