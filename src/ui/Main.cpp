@@ -554,8 +554,7 @@ void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
 void TfrmMain::actPrintExecute() { NotConnected("actPrint"); }
 void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
-// --- editors: MainEditors.cpp ---
-void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
+// --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
 // --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }
