@@ -80,6 +80,13 @@ void TfrmEvLogEdit::SetupGrid() {
   show();
 }
 
+void TfrmEvLogEdit::setVisible(bool visible) {
+  if (!visible)
+    if (auto* source = qobject_cast<TTableModel*>(grdEvLogic->model()); source && source->Table())
+      source->Table()->SetFiltered(false);
+  TGridFrame::setVisible(visible);
+}
+
 void TfrmEvLogEdit::DelayEdited(int row, int seconds) {
   auto* source = qobject_cast<TTableModel*>(grdEvLogic->model());
   if (!source || !source->setData(source->index(row, source->ColumnOfField("Time Delay")), seconds)) return;

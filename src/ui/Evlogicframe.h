@@ -34,6 +34,10 @@ class TfrmEvLogEdit : public TGridFrame {
   void btnTestClick();
   void btnClearClick();
 
+ public:
+  // The table shows every sequence again once the editor is left (reports read it).
+  void setVisible(bool visible) override;
+
  private:
   QVariant CellRole(int row, int column, int role) const;
 

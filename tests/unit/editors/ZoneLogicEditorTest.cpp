@@ -138,6 +138,7 @@ TEST_F(LogicEditor, OffersOnlyTheSequencesThePanelSoftwareKeeps) {
     ASSERT_TRUE(CommitGridCell(Grid(), c.rows - 1, "Effect Event", 77));
     window_->GeneralOptions1->trigger();
     EXPECT_EQ(CurrentPanel->EventLogic.Item(c.rows)->EffectEvent, 77);
+    EXPECT_EQ(EventLogicTable().RecordCount(), 60) << "every sequence once the editor is left";
     CurrentPanel->EventLogic.ClearAll();
   }
 }
