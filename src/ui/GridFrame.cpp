@@ -42,7 +42,9 @@ void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars)
   for (int c = 0; c < header->count(); ++c) {
     const QString caption = model->headerData(c, Qt::Horizontal).toString();
     const int chars = minChars.value(caption, 0);
-    header->resizeSection(c, std::max({header->sectionSizeHint(c), chars * charWidth, header->minimumSectionSize()}));
+    const int contents = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c);
+    header->resizeSection(c, std::max({header->sectionSizeHint(c), contents, chars * charWidth,
+                                       header->minimumSectionSize()}));
   }
 }
 

@@ -28,8 +28,8 @@ void WarnIfAboveEN54(QObject* context, int seconds);
 // The bold heading at the top of an editor frame.
 QLabel* MakeEditorHeading(const QString& text, QWidget* parent);
 void StyleEditorHeading(QLabel* heading);
-// Widens each column of the grid so that its caption is read whole, and to at least
-// `minChars` average characters where given (column -> characters).
+// Widens each column of the grid so that its caption and its texts are read whole, and
+// to at least `minChars` average characters where given (caption -> characters).
 void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars = {});
 
 class TGridFrame : public QFrame {

@@ -127,8 +127,11 @@ TEST_F(OutputsEditor, EveryCaptionIsReadWholeAtTheFirstSize) {
     NewConfiguration(2, protocol);
     window_->Outputs1->trigger();
     QHeaderView* header = Grid()->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c)
+    for (int c = 0; c < header->count(); ++c) {
       EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << Captions()[c].toStdString();
+      EXPECT_GE(header->sectionSize(c), static_cast<QAbstractItemView*>(Grid())->sizeHintForColumn(c))
+          << Captions()[c].toStdString() << ": its texts (\"<reserved>\") are read whole too";
+    }
     EXPECT_TRUE(Captions().contains("Continuous Event"));
   }
 }
