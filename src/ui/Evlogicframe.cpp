@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kMaxEvent = 800;
 const QColor kUnusedText(0x80, 0x80, 0x80);
+const QColor kCurrentRowBackground(0x00, 0x00, 0x80);
 
 int KeptSequences() { return StoredLogicSequenceCount(CurrentPanel->Settings.SoftwareVersion.Number); }
 
@@ -72,6 +74,10 @@ void TfrmEvLogEdit::SetupGrid() {
     grdEvLogic->setItemDelegateForColumn(source->ColumnOfField(QString("Cause %1").arg(i)), wwseCause);
   grdEvLogic->setItemDelegateForColumn(source->ColumnOfField("Effect Event"), wwseCause);
   grdEvLogic->setItemDelegateForColumn(source->ColumnOfField("Time Delay"), wwseDelay);
+  // The current row is drawn apart: the whole of the row left and entered is redrawn.
+  disconnect(rowEnter_);
+  rowEnter_ = connect(grdEvLogic->selectionModel(), &QItemSelectionModel::currentRowChanged, grdEvLogic->viewport(),
+                      qOverload<>(&QWidget::update));
   FitColumnsToCaptions(grdEvLogic, {{"Seq", 3}, {"Logic", 8}, {"Delay", 6}, {"New Event", 5}});
   int width = 2 * grdEvLogic->frameWidth() + grdEvLogic->verticalHeader()->sizeHint().width() +
               grdEvLogic->verticalScrollBar()->sizeHint().width();
@@ -94,10 +100,13 @@ void TfrmEvLogEdit::DelayEdited(int row, int seconds) {
 }
 
 QVariant TfrmEvLogEdit::CellRole(int row, int, int role) const {
-  if (role != Qt::ForegroundRole && role != Qt::FontRole) return {};
+  if (role != Qt::ForegroundRole && role != Qt::FontRole && role != Qt::BackgroundRole) return {};
   auto* source = qobject_cast<TTableModel*>(grdEvLogic->model());
   TTable* table = source ? source->Table() : nullptr;
   if (!table) return {};
+  const bool current = grdEvLogic->currentIndex().row() == row;
+  if (role == Qt::BackgroundRole) return current ? QVariant(kCurrentRowBackground) : QVariant(QColor(Qt::white));
+  if (current && role == Qt::ForegroundRole) return QColor(Qt::white);
   const bool unused = LogicKindFromText(table->ValueAt(row, table->FieldByName("Logic").Index()).toByteArray()) == 0;
   if (role == Qt::ForegroundRole) return unused ? QVariant(kUnusedText) : QVariant();
   QFont bold = font();

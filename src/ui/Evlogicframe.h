@@ -42,4 +42,5 @@ class TfrmEvLogEdit : public TGridFrame {
   QVariant CellRole(int row, int column, int role) const;
 
   std::unique_ptr<Ui::TfrmEvLogEdit> ui_;
+  QMetaObject::Connection rowEnter_;
 };

@@ -113,6 +113,11 @@ TOutputRow TfrmOutpEdit::RowAt(int row) const {
 TCellControl TfrmOutpEdit::RowControl(const QString& field, int rowIndex) const {
   const TOutputRow row = RowAt(rowIndex);
   const TLYPanel& panel = *CurrentPanel;
+  TCellControl none;
+  none.ReadOnly = true;
+  // A placeholder row stands for an output this panel lacks: nothing of it is stored,
+  // so it offers nothing to edit.
+  if (OutputRowIsPlaceholder(row, panel.OnboardOutputs.Count())) return none;
   if (field == "Silence") {
     TCellControl c = TCellControl::ComboOf({{"Relay", false}, {"Sounder", true}});
     // Onboard outputs keep their kind; a loop device's output is offered as what the
@@ -145,8 +150,6 @@ TCellControl TfrmOutpEdit::RowControl(const QString& field, int rowIndex) const 
     c.ReadOnly = !OutputHasLevelAndMode(panel, row.Loop, row.Address);
     return c;
   }
-  TCellControl none;
-  none.ReadOnly = true;
   return none;
 }
 

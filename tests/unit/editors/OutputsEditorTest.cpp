@@ -117,6 +117,8 @@ TEST_F(OutputsEditor, PlaceholderRowsAreGreyAndUndrivenRowsRed) {
   const QModelIndex placeholder = GridCell(Grid(), 5, "Pattern");
   EXPECT_EQ(placeholder.data(Qt::BackgroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80));
   EXPECT_EQ(placeholder.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+  for (const char* field : {"Evac", "Pattern", "Primary Event", "Pulse Event", "Pulse"})
+    EXPECT_EQ(OpenGridCell(Grid(), 5, field), nullptr) << field << ": a placeholder is never stored";
   EXPECT_EQ(GridCell(Grid(), 1, "Pattern").data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
   EXPECT_TRUE(GridCell(Grid(), 0, "Pattern").data(Qt::ForegroundRole).isNull());
   EXPECT_TRUE(GridCell(Grid(), 0, "Pattern").data(Qt::BackgroundRole).isNull());

@@ -120,6 +120,9 @@ TEST_F(LogicEditor, ControlsCaptionsAndTheDelayWarning) {
   QApplication::processEvents();
   EXPECT_EQ(GridText(Grid(), 0, "Time Delay"), "601") << "kept, not rounded";
   EXPECT_EQ(Grid()->model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80));
+  Grid()->setCurrentIndex(Grid()->model()->index(2, 3));
+  EXPECT_EQ(Grid()->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0x00, 0x00, 0x80));
+  EXPECT_EQ(Grid()->model()->index(2, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
 }
 
 // Panel software 814 to 833 keeps sequences 1 to 20: only those are offered.
