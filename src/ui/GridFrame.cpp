@@ -74,6 +74,7 @@ void TGridFrame::AdoptGrid(QTableView* grid, QLabel* heading) {
   grid_ = grid;
   heading_ = heading;
   StyleEditorHeading(heading_);
+  grid_->setAccessibleName(heading_->text());
 }
 
 void TGridFrame::BindGrid(TTableModel* source) { grid_->setModel(source); }
