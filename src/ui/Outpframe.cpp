@@ -111,10 +111,11 @@ TOutputRow TfrmOutpEdit::RowAt(int row) const {
 }
 
 TCellControl TfrmOutpEdit::RowControl(const QString& field, int rowIndex) const {
-  const TOutputRow row = RowAt(rowIndex);
-  const TLYPanel& panel = *CurrentPanel;
   TCellControl none;
   none.ReadOnly = true;
+  if (!CurrentPanel) return none;
+  const TOutputRow row = RowAt(rowIndex);
+  const TLYPanel& panel = *CurrentPanel;
   // A placeholder row stands for an output this panel lacks: nothing of it is stored,
   // so it offers nothing to edit.
   if (OutputRowIsPlaceholder(row, panel.OnboardOutputs.Count())) return none;
@@ -156,21 +157,24 @@ TCellControl TfrmOutpEdit::RowControl(const QString& field, int rowIndex) const 
 void TfrmOutpEdit::SetupGrid() {
   auto* source = qobject_cast<TTableModel*>(grdOutputs->model());
   if (!source) return;
-  auto rowText = [this](auto text) {
-    return [this, text](int row, const QVariant&) { return QString::fromLatin1(text(RowAt(row))); };
+  // The texts read the configuration shown now: a New or an Open replaces it while the
+  // rows may still be drawn.
+  using RowText = AnsiString (*)(const TOutputRow&, const TLYPanel&);
+  auto text = [this](RowText rule) {
+    return [this, rule](int row, const QVariant&) {
+      return CurrentPanel ? QString::fromLatin1(rule(RowAt(row), *CurrentPanel)) : QString();
+    };
   };
-  const TLYPanel* panel = CurrentPanel;
+  const RowText canPulse = [](const TOutputRow& r, const TLYPanel&) { return OutputCanPulseText(r); };
   QList<TTableColumn> columns;
-  columns << GridColumn("Output No.", {}, true)
-          << GridColumn("Loop", {}, true, rowText([panel](const TOutputRow& r) { return OutputLocationText(r, *panel); }))
-          << GridColumn("Address", {}, true) << GridColumn("SubAddr", {}, true)
-          << GridColumn("Silence") << GridColumn("Evac")
-          << GridColumn("Pulse", {}, false, rowText([](const TOutputRow& r) { return OutputCanPulseText(r); }))
-          << GridColumn("Pattern") << GridColumn("Primary Event") << GridColumn("Pulse Event")
-          << GridColumn("Sounder Vol", {}, false, rowText([panel](const TOutputRow& r) { return OutputSounderVolText(r, *panel); }))
-          << GridColumn("Sounder Freq", {}, false, rowText([panel](const TOutputRow& r) { return OutputSounderFreqText(r, *panel); }))
-          << GridColumn("Level", {}, false, rowText([panel](const TOutputRow& r) { return OutputLevelText(r, *panel); }))
-          << GridColumn("Mode", {}, false, rowText([panel](const TOutputRow& r) { return OutputModeText(r, *panel); }));
+  columns << GridColumn("Output No.", {}, true) << GridColumn("Loop", {}, true, text(OutputLocationText))
+          << GridColumn("Address", {}, true) << GridColumn("SubAddr", {}, true) << GridColumn("Silence")
+          << GridColumn("Evac") << GridColumn("Pulse", {}, false, text(canPulse)) << GridColumn("Pattern")
+          << GridColumn("Primary Event") << GridColumn("Pulse Event")
+          << GridColumn("Sounder Vol", {}, false, text(OutputSounderVolText))
+          << GridColumn("Sounder Freq", {}, false, text(OutputSounderFreqText))
+          << GridColumn("Level", {}, false, text(OutputLevelText))
+          << GridColumn("Mode", {}, false, text(OutputModeText));
   source->SetColumns(columns);
   source->SetRoleHook([this](int row, int column, int role) { return CellRole(row, column, role); });
 
@@ -205,6 +209,7 @@ void TfrmOutpEdit::grdOutputsColEnter(const QModelIndex& current) {
 
 QVariant TfrmOutpEdit::CellRole(int rowIndex, int column, int role) const {
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole) return {};
+  if (!CurrentPanel) return {};
   const TOutputRow row = RowAt(rowIndex);
   const TLYPanel& panel = *CurrentPanel;
   if (role == Qt::DecorationRole) {

@@ -185,3 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// New and Open replace the configuration while the old rows may still be drawn.
+TEST_F(OutputsEditor, RowsDrawnWithoutAConfigurationShowNothingAndOpenNothing) {
+  window_->Outputs1->trigger();
+  TLYPanel* shown = CurrentPanel;
+  CurrentPanel = nullptr;
+  EXPECT_EQ(GridText(Grid(), 0, "Loop"), "");
+  EXPECT_TRUE(GridCell(Grid(), 5, "Pattern").data(Qt::BackgroundRole).isNull());
+  EXPECT_EQ(OpenGridCell(Grid(), 0, "Evac"), nullptr);
+  CurrentPanel = shown;
+  EXPECT_EQ(GridText(Grid(), 0, "Loop"), "Onboard");
+}
+
+}  // namespace
