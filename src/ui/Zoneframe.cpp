@@ -29,6 +29,8 @@ TfrmZoneEdit::TfrmZoneEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_
   grdZone = ui_->grdZone;
   grdZone->verticalHeader()->hide();
   btnClearText = ui_->btnClearText;
+  // A zone name is at most 20 characters, as the file and the panel hold it.
+  wwedDescription = new TCellControlDelegate([](const QModelIndex&) { return TCellControl::TextOf(20); }, this);
   connect(btnClearText, &QPushButton::clicked, this, &TfrmZoneEdit::btnClearTextClick);
 }
 
@@ -40,6 +42,8 @@ void TfrmZoneEdit::SetupGrid() {
   source->SetColumns({GridColumn("Zone", {}, true), GridColumn("Description"),
                       GridColumn("Zone ", {}, true), GridColumn("Description ")});
   source->SetRoleHook([this](int row, int column, int role) { return CellRole(row, column, role); });
+  for (const char* field : {"Description", "Description "})
+    grdZone->setItemDelegateForColumn(source->ColumnOfField(field), wwedDescription);
   disconnect(colEnter_);
   colEnter_ = connect(grdZone->selectionModel(), &QItemSelectionModel::currentChanged, this,
                       [this](const QModelIndex& current) { grdZoneColEnter(current); });

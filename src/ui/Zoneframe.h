@@ -22,6 +22,7 @@ class TfrmZoneEdit : public TGridFrame {
 
   QTableView* grdZone;
   QPushButton* btnClearText;
+  TCellControlDelegate* wwedDescription;
 
  private slots:
   void btnClearTextClick();

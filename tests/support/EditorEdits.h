@@ -63,8 +63,8 @@ inline std::vector<EditorEdit> EditorEdits() {
        }},
       {"ZoneText", [](TfrmMain& w) { w.ZoneText1->trigger(); },
        [](TfrmMain& w) {
-         EXPECT_TRUE(CommitGridText(w.frmZoneEdit1->grdZone, 2, "Description", "Boiler Room"));
-         EXPECT_TRUE(CommitGridText(w.frmZoneEdit1->grdZone, 2, "Description ", "Roof"));
+         EXPECT_TRUE(CommitGridCell(w.frmZoneEdit1->grdZone, 2, "Description", "Boiler Room"));
+         EXPECT_TRUE(CommitGridCell(w.frmZoneEdit1->grdZone, 2, "Description ", "Roof"));
        },
        [](TLYPanel& p) {
          *p.Zones.Item(3) = "";

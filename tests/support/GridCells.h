@@ -4,6 +4,7 @@
 // no control. Header-only: for the GUI tests that link the program's forms.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -38,7 +39,8 @@ inline std::unique_ptr<QWidget> OpenGridCell(QTableView* grid, int row, const QS
 }
 
 // Sets a value through the cell's control and commits it: a combo takes the choice of
-// that text, a spin the number. False when the cell opens no control.
+// that text, a spin the number, a text field the text. False when the cell opens no
+// control.
 inline bool CommitGridCell(QTableView* grid, int row, const QString& field, const QVariant& value) {
   std::unique_ptr<QWidget> editor = OpenGridCell(grid, row, field);
   if (!editor) return false;
@@ -48,18 +50,14 @@ inline bool CommitGridCell(QTableView* grid, int row, const QString& field, cons
     combo->setCurrentIndex(at);
   } else if (auto* spin = qobject_cast<QSpinBox*>(editor.get())) {
     spin->setValue(value.toInt());
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor.get())) {
+    edit->setText(value.toString());  // as typed: the control's length limit applies
   } else {
     return false;
   }
   const QModelIndex index = GridCell(grid, row, field);
   grid->itemDelegateForIndex(index)->setModelData(editor.get(), grid->model(), index);
   return true;
-}
-
-// A QLineEdit-like cell (no control of its own) is written as the default editor would.
-inline bool CommitGridText(QTableView* grid, int row, const QString& field, const QString& text) {
-  const QModelIndex index = GridCell(grid, row, field);
-  return (index.flags() & Qt::ItemIsEditable) && grid->model()->setData(index, text);
 }
 
 inline QStringList ComboTexts(QWidget* editor) {

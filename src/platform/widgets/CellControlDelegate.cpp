@@ -26,6 +26,13 @@ TCellControl TCellControl::SpinOf(int min, int max, int step) {
   return c;
 }
 
+TCellControl TCellControl::TextOf(int maxLength) {
+  TCellControl c;
+  c.Type = Text;
+  c.MaxLength = maxLength;
+  return c;
+}
+
 TCellControlDelegate::TCellControlDelegate(Rule rule, QObject* parent)
     : QStyledItemDelegate(parent), rule_(std::move(rule)) {}
 
@@ -39,6 +46,12 @@ QWidget* TCellControlDelegate::createEditor(QWidget* parent, const QStyleOptionV
     for (const auto& [text, value] : c.Choices) combo->addItem(text, value);
     combo->setProperty("preselect", c.Preselect);
     return combo;
+  }
+  if (c.Type == TCellControl::Text) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (c.MaxLength > 0) edit->setMaxLength(c.MaxLength);
+    return edit;
   }
   auto* spin = new QSpinBox(parent);
   spin->setFrame(false);
@@ -58,6 +71,8 @@ void TCellControlDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     combo->setCurrentIndex(at);
   } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
     spin->setValue(value.toInt());
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(value.toString());
   }
 }
 
@@ -70,6 +85,8 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
   } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
     spin->interpretText();
     value = spin->value();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    value = edit->text();
   } else {
     return;
   }

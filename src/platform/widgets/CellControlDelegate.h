@@ -9,7 +9,7 @@
 #include <functional>
 
 struct TCellControl {
-  enum Kind { Combo, Spin };
+  enum Kind { Combo, Spin, Text };
   Kind Type = Spin;
   bool ReadOnly = false;
   // Combo: the texts shown and the values written to the cell.
@@ -20,11 +20,12 @@ struct TCellControl {
   int Min = 0;
   int Max = 0;
   int Step = 1;
-  int MaxLength = 0;  // characters the spin accepts; 0: any
+  int MaxLength = 0;  // characters the spin or text accepts; 0: any
 
   static TCellControl ComboOf(const QStringList& texts);  // each text is its own value
   static TCellControl ComboOf(QList<QPair<QString, QVariant>> choices);
   static TCellControl SpinOf(int min, int max, int step = 1);
+  static TCellControl TextOf(int maxLength);
 };
 
 class TCellControlDelegate : public QStyledItemDelegate {

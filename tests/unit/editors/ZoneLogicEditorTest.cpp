@@ -28,10 +28,12 @@ TEST_F(ZoneEditor, RowNEditsZonesNAndNPlusAHundred) {
       << "the zone beside the cursor stands out";
   Grid()->setCurrentIndex(GridCell(Grid(), 4, "Zone "));
   EXPECT_EQ(Grid()->currentIndex(), GridCell(Grid(), 4, "Description "));
-  EXPECT_FALSE(CommitGridText(Grid(), 4, "Zone", "9")) << "zone numbers cannot be edited";
+  EXPECT_FALSE(CommitGridCell(Grid(), 4, "Zone", "9")) << "zone numbers cannot be edited";
 
-  ASSERT_TRUE(CommitGridText(Grid(), 4, "Description", "Kitchen"));
-  ASSERT_TRUE(CommitGridText(Grid(), 4, "Description ", "Loft"));
+  ASSERT_TRUE(CommitGridCell(Grid(), 4, "Description", "Kitchen"));
+  ASSERT_TRUE(CommitGridCell(Grid(), 4, "Description ", "Loft"));
+  ASSERT_TRUE(CommitGridCell(Grid(), 6, "Description", "A name longer than twenty"));
+  EXPECT_EQ(GridText(Grid(), 6, "Description"), "A name longer than t") << "the control stops at 20";
   window_->GeneralOptions1->trigger();
   EXPECT_EQ(*CurrentPanel->Zones.Item(5), "Kitchen");
   EXPECT_EQ(*CurrentPanel->Zones.Item(105), "Loft");
