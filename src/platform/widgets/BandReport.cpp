@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPageSize>
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +21,7 @@ class TBandPainter {
     normal_ = MakeFont(report.FontPointSize, false);
     bold_ = MakeFont(report.FontPointSize, true);
     lineHeight_ = QFontMetricsF(normal_, &device).height() * 1.25;
+    FitColumns();
   }
 
   int Run() {
@@ -28,7 +30,7 @@ class TBandPainter {
     for (int r = 0; r < rows; ++r) {
       const QStringList cells = report_.Row ? report_.Row(r) : QStringList();
       EnsureRoom(lineHeight_);
-      DrawCells(cells, false);
+      DrawCells(cells);
     }
     if (!report_.Summary.isEmpty()) {
       y_ += lineHeight_ * 0.5;
@@ -50,6 +52,32 @@ class TBandPainter {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+  }
+
+  // Every heading is printed whole, wrapped at its blanks: a column narrower than the
+  // longest word of its heading is widened, and
+  // when the columns then overrun the page, the room is taken from the columns that
+  // have more than their heading needs, in proportion to what they have over.
+  void FitColumns() {
+    const QFontMetricsF metrics(bold_, &device_);
+    QVector<double> need;
+    double total = 0;
+    double slack = 0;
+    for (const TReportColumn& c : report_.Columns) {
+      const double given = c.Width * mm_;
+      double heading = 0;
+      if (c.Width > 0)
+        for (const QString& word : c.Caption.split(QChar(' '), Qt::SkipEmptyParts))
+          heading = std::max(heading, metrics.horizontalAdvance(word) + 2.5 * mm_);
+      colWidth_ << std::max(given, heading);
+      need << heading;
+      total += colWidth_.last();
+      slack += colWidth_.last() - heading;
+    }
+    const double over = total - width_;
+    if (over <= 0 || slack <= 0) return;
+    const double share = std::min(1.0, over / slack);
+    for (int i = 0; i < colWidth_.size(); ++i) colWidth_[i] -= (colWidth_[i] - need[i]) * share;
   }
 
   double FooterHeight() const { return report_.PageFooter.Visible ? lineHeight_ * 1.6 : 0; }
@@ -78,7 +106,7 @@ class TBandPainter {
 
   double ColumnLeft(int column) const {
     double x = 0;
-    for (int i = 0; i < column; ++i) x += report_.Columns[i].Width * mm_;
+    for (int i = 0; i < column; ++i) x += colWidth_[i];
     return x;
   }
 
@@ -91,26 +119,41 @@ class TBandPainter {
     for (const TReportColumnGroup& g : report_.ColumnGroups) {
       double w = 0;
       for (int i = g.FirstColumn; i < g.FirstColumn + g.ColumnCount && i < report_.Columns.size(); ++i)
-        w += report_.Columns[i].Width * mm_;
+        w += colWidth_[i];
       if (w <= 0 || g.Caption.isEmpty()) continue;
       painter_.drawText(QRectF(ColumnLeft(g.FirstColumn), y_, w, lineHeight_),
                         Qt::AlignHCenter | Qt::AlignVCenter, g.Caption);
     }
     if (!report_.ColumnGroups.isEmpty()) y_ += lineHeight_;
-    QStringList captions;
-    for (const TReportColumn& c : report_.Columns) captions << c.Caption;
-    DrawCells(captions, true);
+    // The headings row is as tall as its most wrapped heading.
+    const QFontMetricsF metrics(bold_, &device_);
+    double height = lineHeight_;
+    for (int i = 0; i < report_.Columns.size(); ++i) {
+      if (colWidth_[i] <= 0 || report_.Columns[i].Caption.isEmpty()) continue;
+      const QRectF r = metrics.boundingRect(QRectF(0, 0, colWidth_[i] - 2 * mm_, 1e6), Qt::TextWordWrap,
+                                            report_.Columns[i].Caption);
+      height = std::max(height, r.height() + lineHeight_ * 0.25);
+    }
+    double x = 0;
+    for (int i = 0; i < report_.Columns.size(); ++i) {
+      const TReportColumn& c = report_.Columns[i];
+      if (colWidth_[i] > 0 && !c.Caption.isEmpty())
+        painter_.drawText(QRectF(x + mm_, y_, colWidth_[i] - 2 * mm_, height),
+                          c.Align | Qt::AlignBottom | Qt::TextWordWrap, c.Caption);
+      x += colWidth_[i];
+    }
+    y_ += height;
     painter_.drawLine(QPointF(0, y_), QPointF(width_, y_));
     y_ += lineHeight_ * 0.25;
   }
 
-  void DrawCells(const QStringList& cells, bool header) {
+  void DrawCells(const QStringList& cells) {
     double x = 0;
     for (int i = 0; i < report_.Columns.size(); ++i) {
       const TReportColumn& c = report_.Columns[i];
-      const double w = c.Width * mm_;
+      const double w = colWidth_[i];
       if (w > 0 && i < cells.size() && !cells[i].isEmpty()) {
-        const QFont& f = (header || c.BoldDetail) ? bold_ : normal_;
+        const QFont& f = c.BoldDetail ? bold_ : normal_;
         painter_.setFont(f);
         // Leave a small gap between neighbouring columns.
         const QRectF cell(x + mm_, y_, w - 2 * mm_, lineHeight_);
@@ -150,6 +193,7 @@ class TBandPainter {
   double y_ = 0;
   double lineHeight_ = 10;
   int page_ = 0;
+  QVector<double> colWidth_;  // in device pixels, after fitting
   QFont normal_;
   QFont bold_;
 };
