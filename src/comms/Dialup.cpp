@@ -42,6 +42,7 @@ TfrmDialup::TfrmDialup(TComms* comms, QWidget* parent) : QDialog(parent), comms_
   resize(300, 118);
 
   Timer.setSingleShot(true);
+  Timer.setTimerType(Qt::PreciseTimer);
   Timer.setInterval(TIMER_PERIOD);
   connect(&Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
   connect(butCancel, &QPushButton::clicked, this, [this] { butCancelClick(); });

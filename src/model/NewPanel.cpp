@@ -33,6 +33,7 @@ TNewPanel BuildNewPanel(int panelType, const TLpProtocolDetails& protocol, uint8
   TNewPanel n;
   n.PanelType = panelType;
   n.Protocol = protocol;
+  n.Variant = protocol.Variant;
   n.Panel = std::make_unique<TLYPanel>(PanelTypeRow(panelType), protocol);
   n.Panel->Settings.NetworkAddress = networkAddress;
   // Every onboard output starts on its own pattern, sounding in every zone.
@@ -41,12 +42,21 @@ TNewPanel BuildNewPanel(int panelType, const TLpProtocolDetails& protocol, uint8
   return n;
 }
 
+std::optional<TNewPanel> BuildNewPanelFor(int panelType, uint8_t protocolId, uint8_t variant,
+                                          uint8_t networkAddress) {
+  const auto row = ModelProtocolRow(protocolId, variant);
+  if (!row) return std::nullopt;
+  TNewPanel n = BuildNewPanel(panelType, *row, networkAddress);
+  n.Variant = variant;
+  return n;
+}
+
 void InstallNewPanel(TNewPanel&& n) {
   if (MainWindowLink) MainWindowLink->HideMismatchReport();
   SetCurrentPanel(std::move(n.Panel));
   PanelType = n.PanelType;
   ProtocolId = n.Protocol.Protocol;
-  ProtocolVariant = n.Protocol.Variant;
+  ProtocolVariant = n.Variant;
   ProtocolName = n.Protocol.Name;
   MaxLoops = CurrentPanel->Loops.Count();
   ActiveLoops = MaxLoops;
@@ -66,11 +76,11 @@ QString NoModelForProtocolMessage(uint8_t protocolId, uint8_t variant) {
 }
 
 bool CreatePanel(int panelType, uint8_t protocolId, uint8_t protocolVariant) {
-  const auto row = ModelProtocolRow(protocolId, protocolVariant);
-  if (!row) {
+  auto n = BuildNewPanelFor(panelType, protocolId, protocolVariant, CommsNetAddress);
+  if (!n) {
     MessageDlg(NoModelForProtocolMessage(protocolId, protocolVariant), MsgType::Error, mbOK);
     return false;
   }
-  InstallNewPanel(BuildNewPanel(panelType, *row, CommsNetAddress));
+  InstallNewPanel(std::move(*n));
   return true;
 }

@@ -6,6 +6,7 @@
 #include "Dialup.h"
 #include "Globals.h"
 #include "Main.h"
+#include "ReportWindows.h"
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "TransferForms.h"
@@ -13,6 +14,7 @@
 TApplicationContext::TApplicationContext() = default;
 
 TApplicationContext::~TApplicationContext() {
+  if (reportWindows_) FreeReportWindows();
   transfer_.reset();
   if (frmStartup == startup_.get()) frmStartup = nullptr;
   startup_.reset();
@@ -54,3 +56,8 @@ void TApplicationContext::CreateStartupDialog() {
 }
 
 void TApplicationContext::CreateTransferForms() { transfer_ = std::make_unique<TTransferForms>(main_.get()); }
+
+void TApplicationContext::CreateReportWindows() {
+  ::CreateReportWindows(main_.get());
+  reportWindows_ = true;
+}

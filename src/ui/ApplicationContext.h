@@ -1,17 +1,19 @@
 #pragma once
 // The program-wide objects, made once by the entry point and owned here: the splash
 // window, the communications module (through its slot, CommsModule.h), the main
-// window, the start-up dialog and the transfer forms. The configuration being edited
-// has a slot of its own in the model (Globals.h), which the context empties in its
-// turn. The system's global names (frmSplash, Comms, frmMain, frmStartup, frmTransfer,
-// frmMismatch, frmNoDevices, CurrentPanel) only point at these objects.
+// window, the start-up dialog, the transfer forms and the report windows. The
+// configuration being edited has a slot of its own in the model (Globals.h), which
+// the context empties in its turn. The system's global names (frmSplash, Comms,
+// frmMain, frmStartup, frmTransfer, frmMismatch, frmNoDevices, CurrentPanel) only
+// point at these objects.
 //
 // Made in this order: splash, communications module, main window, start-up dialog,
-// transfer forms. Freed in the reverse order, the configuration between the main
-// window and the communications module: transfer forms, start-up dialog, main
-// window, configuration, communications module (which hangs up a line it still
-// holds), splash. The main window's close frees the configuration and the module
-// already, through the same slots; the context frees whatever is left.
+// transfer forms, report windows. Freed in the reverse order, the configuration
+// between the main window and the communications module: report windows, transfer
+// forms, start-up dialog, main window, configuration, communications module (which
+// hangs up a line it still holds), splash. The main window's close frees the
+// configuration and the module already, through the same slots; the context frees
+// whatever is left.
 #include <memory>
 
 class TfrmMain;
@@ -37,10 +39,13 @@ class TApplicationContext {
   void CreateStartupDialog();
   // After the main window, on which they centre.
   void CreateTransferForms();
+  // The report forms, the report selection dialog and the preview; after the main window.
+  void CreateReportWindows();
 
  private:
   std::unique_ptr<TfrmSplash> splash_;
   std::unique_ptr<TfrmMain> main_;
   std::unique_ptr<TfrmStartup> startup_;
   std::unique_ptr<TTransferForms> transfer_;
+  bool reportWindows_ = false;  // made and freed by the reports' own pair of functions
 };

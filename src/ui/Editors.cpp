@@ -73,7 +73,7 @@ void ShowZoneTextEditor(bool commit) {
     FillZoneTextTable();
     TfrmZoneEdit& frame = EditorHost->ZoneTextEditor();
     Bind(frame, EditorHost->DataSource(EditorNumbers::ZoneText), ZoneTextTable());
-    frame.show();
+    frame.SetupGrid();
   });
 }
 

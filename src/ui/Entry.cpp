@@ -1,7 +1,6 @@
 // Entry point: splash, application, the forms once each, then the message loop.
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPrinterInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -71,13 +70,6 @@ int main(int argc, char** argv) {
   //    message boxes.
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
-  // The model asks for the printer that printing would use through this hook.
-  SetPrinterNameHook([] {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) return name;
-    const QStringList all = QPrinterInfo::availablePrinterNames();
-    return all.isEmpty() ? QString() : all.first();
-  });
 
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
@@ -97,6 +89,7 @@ int main(int argc, char** argv) {
     TfrmMain& window = context.CreateMainWindow();
     context.CreateStartupDialog();
     context.CreateTransferForms();
+    context.CreateReportWindows();
     app.setWindowIcon(window.windowIcon());
 
     StartupProbe startupProbe(clock);
