@@ -35,5 +35,5 @@ int DeviceInputCount(uint32_t dbref) {
 bool DeviceBSFitted(uint32_t dbref) {
   TTable& catalogue = SupportedDevicesTable();
   if (!FindCatalogueRow(catalogue, dbref)) return false;
-  return catalogue.FieldByName("BSFitted").AsBoolean();
+  return catalogue.FieldByName(SupportedDevicesFields::BSFitted).AsBoolean();
 }
