@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "Mismatch.h"
 #include "Setupform.h"
+#include "TextCapture.h"
 #include "SerialComPort.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
@@ -70,7 +71,15 @@ void TfrmMain::DownloadEventLogExecute() {
   NotConnected("DownloadEventLog");
 }
 
-void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
+void TfrmMain::actCaptureTextExecute() {
+  if (!CurrentPanel || !Comms) return;
+  RunPanelDialog([this] {
+    StoreGridPage(EditorState);
+    const int result = RetrievePanelText(*CurrentPanel, this);
+    ReopenEditor();
+    return result;
+  });
+}
 
 bool TfrmMain::ConnectIfNeeded() {
   if (Comms->IsModemConnected()) return true;

@@ -36,6 +36,7 @@
 #include "SimulatedConfigPanel.h"
 #include "Startup.h"
 #include "TableModel.h"
+#include "TextCapture.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
 #include "Tovancomms.h"
@@ -138,6 +139,26 @@ class PanelCommands : public ::testing::Test {
       chooser.SelectSite(connectionChoice);
     }
     chooser.butConnect->click();
+  }
+
+  // Plays the engineer at the text retrieval wizard: Next through the questions with
+  // their defaults, Finish at the end, Cancel on the error page.
+  void RunWizard(QAction* action) {
+    QTimer robot;
+    QObject::connect(&robot, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* chooser = qobject_cast<TfrmConnect*>(modal)) return AnswerChooser(*chooser);
+      auto* wizard = qobject_cast<TfrmTextCapture*>(modal);
+      if (!wizard) return;
+      const int page = wizard->CurrentPage();
+      if (page == TfrmTextCapture::wzdWelcome || page == TfrmTextCapture::wzdChooseTask ||
+          page == TfrmTextCapture::wzdComplete)
+        wizard->butNext->click();
+      else if (page == TfrmTextCapture::wzdAbortWithError)
+        wizard->butCancel->click();
+    });
+    robot.start(2);
+    action->trigger();
   }
 
   // The activity log's entries, oldest first: "<code> <text>".
@@ -463,6 +484,29 @@ TEST_F(PanelCommands, CommsSetupUpdatesTheAddressLabelOfTheGeneralEditorOnly) {
   window->ZoneText1->trigger();
   setAddress(17);
   EXPECT_EQ(window->frmGenSetup1->lblNetAddr->text(), "42");
+}
+
+TEST_F(PanelCommands, RetrievePanelTextFillsTheOpenEditorFromThePanel) {
+  New();
+  window->ZoneText1->trigger();
+  panel.ZoneTexts[4] = QByteArray("Boiler Room").leftJustified(20, ' ');
+  RunWizard(window->actCaptureText);
+  EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler Room");
+  EXPECT_EQ(EditorState, 2);
+  EXPECT_TRUE(GridShows(*window->tdsZoneText, "Boiler Room"));
+  EXPECT_FALSE(Comms->Port->IsOpen());
+}
+
+TEST_F(RemotePanelCommands, GivingUpOnASilentPanelDuringTextRetrievalHangsUpWithoutAQuestion) {
+  far.SetFailure(SimulatedPanel::Failure::Silent);
+  Comms->Mgr->SetRxTimeout(5);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  RunWizard(window->actCaptureText);
+  EXPECT_FALSE(Comms->IsModemConnected());
+  EXPECT_FALSE(modem.Carrier());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->tmrRemoteWatch->isActive());
+  EXPECT_EQ(MessageScript::Current().Count(kDisconnect), 0);
 }
 
 }  // namespace
