@@ -236,9 +236,10 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   // The "Address" of the loop editor's current row while a save commits the editor,
   // which leaves the table on its first row; 0 when there was no row.
   int savedLoopRowAddress_ = 0;
-  // The panel address in use before a remote connection set the contact's; nothing
-  // while no dialled connection changed it.
+  // The panel address in use before a remote connection set the contact's
+  // (dialledAddress_); nothing while no dialled connection changed it.
   std::optional<quint8> addressBeforeDial_;
+  quint8 dialledAddress_ = 0;
 };
 
 extern TfrmMain* frmMain;

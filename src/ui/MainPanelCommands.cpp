@@ -95,7 +95,8 @@ bool TfrmMain::ChooseConnection() {
   if (!Comms->RemoteConnect(contact.SiteName, contact.Connection)) return false;
   ShowRemoteConnection(ToQString(contact.SiteName));
   if (!addressBeforeDial_) addressBeforeDial_ = Comms->NetAddress;
-  Comms->NetAddress = static_cast<quint8>(contact.NetAddress);
+  dialledAddress_ = static_cast<quint8>(contact.NetAddress);
+  Comms->NetAddress = dialledAddress_;
   return true;
 }
 
@@ -108,7 +109,8 @@ void TfrmMain::EndRemoteConnection() {
 void TfrmMain::RestoreLocalAddress() {
   // A later local operation must reach the local panel, not the distant one.
   if (!addressBeforeDial_) return;
-  Comms->NetAddress = *addressBeforeDial_;
+  // An address set meanwhile (setup, a configuration opened) stays.
+  if (Comms->NetAddress == dialledAddress_) Comms->NetAddress = *addressBeforeDial_;
   addressBeforeDial_.reset();
 }
 
@@ -176,11 +178,8 @@ void TfrmMain::tmrRemoteWatchTimer() {
 
 void TfrmMain::CommsSetupExecute() {
   if (!Comms) return;
-  const quint8 before = Comms->NetAddress;
   TfrmCommsSetup setup(this);
   setup.exec();
-  // An address set here while a dialled line is up is the one to come back to.
-  if (addressBeforeDial_ && Comms->NetAddress != before) addressBeforeDial_ = Comms->NetAddress;
   if (EditorState == 0 && frmGenSetup1) frmGenSetup1->lblNetAddr->setText(QString::number(Comms->NetAddress));
   if (!Comms->IsModemConnected()) ClearConnectionStatus();
 }

@@ -441,6 +441,20 @@ TEST_F(DialledPanelCommands, LostLineNotRedialledGivesBackTheLocalAddress) {
   EXPECT_EQ(Comms->NetAddress, 1);
 }
 
+TEST_F(DialledPanelCommands, AnAddressSetWhileTheLineWasUpStaysAfterIt) {
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_EQ(Comms->NetAddress, 7);
+  Comms->NetAddress = 42;  // as the setup or an opened configuration sets it
+  int addressAtShow = -1;
+  Trigger(window->SendToPanel, [&] {
+    addressAtShow = Comms->NetAddress;
+    frmTransfer->butAbort->click();
+  });
+  EXPECT_EQ(addressAtShow, 42);
+}
+
 TEST_F(DialledPanelCommands, LocalChoiceKeepsAddressAndStatusAndCancelEndsTheCommand) {
   Comms->Port->SetDeviceName(panel.DeviceName());
   connectionChoice = kCancel;
