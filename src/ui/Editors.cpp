@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Loopframe.h"
 #include "Main.h"
+#include "Messages.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "Setupform.h"
@@ -58,6 +59,8 @@ void Bind(TGridFrame& frame, TTableModel& source, TTable& table) {
 TTableModel* MakeSource(TfrmMain& window, const char* name) {
   auto* source = new TTableModel(&window);
   source->setObjectName(name);
+  // A value the table refuses is shown to the engineer by the editor, not by the model.
+  source->SetErrorHandler([](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); });
   return source;
 }
 
