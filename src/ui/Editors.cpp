@@ -6,6 +6,7 @@
 #include "DatabaseCopies.h"
 #include "Evlogicframe.h"
 #include "Globals.h"
+#include "Inputactions.h"
 #include "Loopframe.h"
 #include "Main.h"
 #include "Messages.h"
@@ -78,6 +79,7 @@ void CreateEditorFrames(TfrmMain& window) {
   window.frmOutpEdit1 = new TfrmOutpEdit;
   window.frmPatEdit1 = new TfrmPatEdit;
   window.frmEvLogEdit1 = new TfrmEvLogEdit;
+  frmInputAction = new TfrmInputAction(&window);
   for (QWidget* frame : window.EditorFrames()) window.AddEditorFrame(frame);
 }
 

@@ -17,7 +17,7 @@ class TGridFrame : public QFrame {
   TGridFrame(const char* frameName, const char* gridName, const QString& heading, QWidget* parent);
 
   // Binds the grid to a data source (null unbinds it).
-  void BindGrid(TTableModel* source);
+  virtual void BindGrid(TTableModel* source);
   QTableView* Grid() const { return grid_; }
   QLabel* Heading() const { return heading_; }
 
