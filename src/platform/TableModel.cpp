@@ -75,6 +75,8 @@ int TTableModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant TTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !table_ || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole)
+    return roleHook_ ? roleHook_(index.row(), index.column(), role) : QVariant();
   const int field = fieldOf_[index.column()];
   const QVariant value = table_->ValueAt(index.row(), field);
   const TFieldDef& def = table_->Schema().Fields[field];

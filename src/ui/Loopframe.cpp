@@ -649,13 +649,15 @@ QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
   const bool current = grdDevices->currentIndex().row() == row;
   const bool greyEmpty = loop_->Protocol == 5 && row + 1 == 100 && slot.DBRef == 0;
   switch (role) {
-    case Qt::FontRole:
-      if (device || reserved) {
+    case Qt::FontRole: {
+      if (!(device || reserved)) return {};
+      static const QFont bold = [this] {
         QFont f = grdDevices->font();
         f.setBold(true);
         return f;
-      }
-      return {};
+      }();
+      return bold;
+    }
     case Qt::BackgroundRole:
       if (current) return QColor(0x00, 0x00, 0x80);
       if (reserved || greyEmpty) return QColor(0x80, 0x80, 0x80);
