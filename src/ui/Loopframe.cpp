@@ -690,6 +690,13 @@ bool TfrmLoopEdit::eventFilter(QObject* watched, QEvent* event) {
       ShowDiagnostics();
       return true;
     }
+    // Enter on the action cell of an unexpanded multi-input device opens its inputs.
+    const QModelIndex at = grdDevices->currentIndex();
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        at.isValid() && at.column() == colInputAction && ActionChoiceAt(at.row()).Ellipsis) {
+      SetupActionChoice(true);
+      return true;
+    }
   }
   return TGridFrame::eventFilter(watched, event);
 }

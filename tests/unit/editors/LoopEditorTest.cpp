@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include "ConfigFile.h"
@@ -238,7 +241,8 @@ TEST_F(LoopEditor, InputActionDialogWritesEveryActionAtOnce) {
     rows->setData(rows->index(2, 1), QString("Evacuate"));
     frmInputAction->butOK->click();
   });
-  Frame().SetupActionChoice(true);
+  Frame().grdDevices->setCurrentIndex(Frame().grdDevices->model()->index(16, TfrmLoopEdit::colInputAction));
+  QTest::keyClick(Frame().grdDevices, Qt::Key_Return);  // Enter on the ellipsis cell
   EXPECT_EQ(title, "Loop 2 Address 17");
   EXPECT_EQ(shown, (QStringList{"Zone Fire", "Zone Fire", "Zone Fire", "Zone Fire"}));
   EXPECT_EQ(Slot(17, 2).InputPoints.Item(3)->Action, 11);
@@ -271,6 +275,57 @@ TEST_F(LoopEditor, EditsInsertsAndLoopSwitchesReachTheFile) {
   ShowLoopEditor(1, true);
   EXPECT_EQ(Row(20, "Description"), "Lobby");
   EXPECT_EQ(Row(11, "Device Type"), kReserved);
+}
+
+TEST_F(LoopEditor, KeyboardAndMouse) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  QTableView* grid = Frame().grdDevices;
+  QSignalSpy copies(window_->CopyDevice, &QAction::triggered);
+  Choose("OS-A100");
+  Frame().GoToAddress(4);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Insert);
+  EXPECT_EQ(Row(4, "Device Type"), "OS-A100 Optical Smoke Sensor");
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Slot(4).DBRef, 0u);
+  EXPECT_EQ(Frame().EditMode(), TfrmLoopEdit::RemoveMode);
+
+  QTest::keyClick(grid, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Frame().cbDeviceTypes);
+  QTest::keyClick(Frame().cbDeviceTypes, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // A double-click on an address cell inserts in insert mode.
+  Frame().butInsert->click();
+  const QRect cell = grid->visualRect(grid->model()->index(5, TfrmLoopEdit::colAddress));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(Row(6, "Device Type"), "OS-A100 Optical Smoke Sensor");
+
+  // In the grid Ctrl+C copies the device; in an open cell editor it copies the text.
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(copies.count(), 1);
+  EXPECT_EQ(Frame().Copyboard().HeldCount(), 1);
+  const QModelIndex description = grid->model()->index(5, TfrmLoopEdit::colDescription);
+  grid->setCurrentIndex(description);
+  QTest::keyClick(grid, Qt::Key_S);  // typing opens the cell (F2 is the window's Loop 2)
+  auto* edit = grid->viewport()->findChild<QLineEdit*>("edtDescription");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "s");
+  edit->setText("Stairs");
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_End);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "StairsStairs");
+  EXPECT_EQ(copies.count(), 1);
+  QTest::keyClick(edit, Qt::Key_Escape);  // Escape drops the edit
+  EXPECT_EQ(Row(6, "Description"), "");
+
+  MessageScript::Current().Expect(Frame().DiagnosticText());
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
 }
 
 }  // namespace
