@@ -368,7 +368,12 @@ void TfrmLoopEdit::butRemoveClick() {
 }
 
 void TfrmLoopEdit::UpdateBaseSounderChoice(int index) {
-  if (index < 0 || index >= types_.Count() || !loop_) return;
+  if (index < 0 || index >= types_.Count() || !loop_) {
+    // Nothing chosen (an empty list): no choice left over from another loop.
+    lblWhich->hide();
+    cbBaseSounder->hide();
+    return;
+  }
   const TBaseSounderChoice choice =
       BaseSounderChoice(types_.At(index).Capabilities, loop_->Protocol, mode_ == InsertMode);
   cbBaseSounder->clear();
@@ -667,7 +672,9 @@ QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
       return device ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80);
     case Qt::DecorationRole: {
       if (column != colAddress || CurrentLoop == 0) return {};
-      const int outputs = slot.OutputPoints.Count();
+      // The row's Outputs, a count edited in the grid and not yet stored included.
+      TTable& t = Table();
+      const int outputs = t.ValueAt(row, t.FieldByName("Outputs").Index()).toInt();
       const uint8_t protocol = loop_->Protocol;
       static const QPixmap sounder = SounderPicture(), led = LEDPicture();
       if ((slot.IsSensor() || slot.BaseSounder) && outputs != 0)

@@ -277,6 +277,38 @@ TEST_F(LoopEditor, EditsInsertsAndLoopSwitchesReachTheFile) {
   EXPECT_EQ(Row(11, "Device Type"), kReserved);
 }
 
+TEST_F(LoopEditor, BaseSounderChoiceColoursAndPictures) {
+  Choose("OS-A103");  // may carry a base sounder, fitted by default
+  EXPECT_FALSE(Frame().cbBaseSounder->isHidden());
+  EXPECT_EQ(Frame().cbBaseSounder->currentText(), "has an Ancillary Base Sounder fitted.");
+  InsertAt(30);
+  EXPECT_EQ(Slot(30).OutputPoints.Count(), 1);
+  EXPECT_TRUE(Slot(30).BaseSounder);
+  Frame().cbBaseSounder->setCurrentIndex(0);
+  InsertAt(32);
+  EXPECT_EQ(Slot(32).OutputPoints.Count(), 0);
+  EXPECT_FALSE(Slot(32).BaseSounder);
+  Frame().butRemoveClick();
+  EXPECT_TRUE(Frame().cbBaseSounder->isHidden()) << "remove mode hides the choice";
+  EXPECT_TRUE(Frame().lblWhich->isHidden());
+  Frame().butInsertClick();
+
+  ExpandedZoneMonitorAt10();
+  Frame().GoToAddress(1);
+  const QAbstractItemModel& grid = *Frame().grdDevices->model();
+  auto role = [&](int address, int role, int column = TfrmLoopEdit::colDescription) {
+    return grid.data(grid.index(address - 1, column), role);
+  };
+  EXPECT_EQ(role(11, Qt::BackgroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80)) << "reserved address";
+  EXPECT_EQ(role(11, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+  EXPECT_TRUE(role(10, Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(role(10, Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+  EXPECT_EQ(role(20, Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80)) << "empty address";
+  EXPECT_EQ(role(1, Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 0x80)) << "current row";
+  EXPECT_FALSE(role(30, Qt::DecorationRole, TfrmLoopEdit::colAddress).isNull()) << "a sounder base";
+  EXPECT_TRUE(role(32, Qt::DecorationRole, TfrmLoopEdit::colAddress).isNull());
+}
+
 TEST_F(LoopEditor, KeyboardAndMouse) {
   window_->show();
   QApplication::setActiveWindow(window_.get());
