@@ -886,11 +886,15 @@ void TTable::SetValueAt(int row, int field, const QVariant& value) {
     Post();
     return;
   }
-  CheckBrowseMode();
   const TFieldDef& d = schema_.Fields[field];
   if (fields_[size_t(field)]->ReadOnly())
     throw ETableError(QString("Field '%1' cannot be modified.").arg(d.Name));
+  // Posting a pending edit or insert of another row may move rows: keep to the record.
   Row* r = view_[size_t(row)];
+  CheckBrowseMode();
+  const auto at = std::find(view_.begin(), view_.end(), r);
+  if (at == view_.end()) throw ETableError(QString("The row to change in \"%1\" is no longer shown.").arg(schema_.Name));
+  row = int(at - view_.begin());
   std::vector<QVariant> values = r->values;
   values[size_t(field)] = Convert(field, value);
   const QVariant& v = values[size_t(field)];

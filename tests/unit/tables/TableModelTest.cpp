@@ -96,6 +96,17 @@ TEST_F(TableModelTest, AGridEditLeavesTheTableCursorWhereOtherCodePutIt) {
   EXPECT_EQ(table.FieldByName("Level").AsInteger(), 2);
   EXPECT_EQ(table.FieldByName("Sounder Vol").AsInteger(), 9);
 
+  // A pending insert is posted first; the edit still lands on the row the grid showed.
+  table.SetRecNo(1);
+  table.Insert();
+  table.FieldByName("Output No.").SetAsInteger(99);
+  EXPECT_TRUE(model.setData(model.index(2, vol), 8));  // output 3
+  EXPECT_EQ(model.data(model.index(0, model.ColumnOfField("Output No."))).toInt(), 99);
+  EXPECT_EQ(model.data(model.index(3, model.ColumnOfField("Output No."))).toInt(), 3);
+  EXPECT_EQ(model.data(model.index(3, vol)).toInt(), 8);
+  table.First();
+  table.Delete();
+
   // The values are in the file, not only in the table's memory.
   table.Close();
   table.Open();
