@@ -309,6 +309,28 @@ TEST_F(LoopEditor, BaseSounderChoiceColoursAndPictures) {
   EXPECT_TRUE(role(32, Qt::DecorationRole, TfrmLoopEdit::colAddress).isNull());
 }
 
+TEST_F(LoopEditor, HochikiSounderWithoutItsBaseKeepsOneOutputAndApolloSounderLevels) {
+  NewConfiguration(2, LoopProtocols::Hochiki);
+  ShowLoopEditor(1, true);
+  Choose("OS-H131");  // two outputs, may carry a base sounder
+  EXPECT_EQ(Frame().cbBaseSounder->currentText(), "does not have a Base Sounder.");
+  InsertAt(4);
+  EXPECT_EQ(Slot(4).OutputPoints.Count(), 1);
+  Frame().cbBaseSounder->setCurrentIndex(1);
+  InsertAt(5);
+  EXPECT_EQ(Slot(5).OutputPoints.Count(), 2);
+  EXPECT_TRUE(Slot(5).BaseSounder);
+
+  NewConfiguration(2, LoopProtocols::Apollo);
+  ShowLoopEditor(1, true);
+  Choose("OS-A331");  // family 3, specification 1
+  InsertAt(6);
+  ASSERT_EQ(Slot(6).OutputPoints.Count(), 1);
+  EXPECT_EQ(Slot(6).OutputPoints.Item(1)->Level, 1);
+  EXPECT_EQ(Slot(6).OutputPoints.Item(1)->Mode, 14);
+  EXPECT_TRUE(Slot(6).OutputPoints.Item(1)->Silence);
+}
+
 TEST_F(LoopEditor, KeyboardAndMouse) {
   window_->show();
   QApplication::setActiveWindow(window_.get());
