@@ -98,7 +98,7 @@ void ShowZoneTextEditor(bool commit) {
     FillZoneTextTable();
     TfrmZoneEdit& frame = *frmMain->frmZoneEdit1;
     Bind(frame, *frmMain->tdsZoneText, ZoneTextTable());
-    frame.show();
+    frame.SetupGrid();
   });
 }
 
