@@ -9,95 +9,64 @@
 #include "Loopframe.h"
 
 namespace {
-// The value a spin showed when its cell was entered; leaving it unchanged writes nothing,
-// so entering a cell never rewrites a value that lies outside today's limits.
-constexpr const char* kShownValue = "shownValue";
+
+// The text a control showed when its cell was entered: leaving it unchanged writes
+// nothing, so entering a cell never rewrites a value that lies outside today's limits.
+constexpr const char* kShownText = "shownText";
+
+QString ShownText(const QWidget* editor) {
+  if (auto* spin = qobject_cast<const QSpinBox*>(editor)) return QString::number(spin->value());
+  if (auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
+  if (auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text();
+  return {};
+}
+
 }  // namespace
 
 TLoopCellDelegate::TLoopCellDelegate(TfrmLoopEdit* frame, QObject* parent)
-    : QStyledItemDelegate(parent), frame_(frame) {}
+    : TCellControlDelegate([frame](const QModelIndex& index) { return frame->CellControl(index.column(), index.row()); },
+                           parent),
+      frame_(frame) {}
 
 QWidget* TLoopCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {
-  const int column = index.column();
-  switch (column) {
-    case TfrmLoopEdit::colDescription: {
-      auto* edit = new QLineEdit(parent);
-      edit->setObjectName("edtDescription");
-      edit->setMaxLength(20);
-      return edit;
-    }
-    case TfrmLoopEdit::colInputAction: {
-      const TActionChoice choice = frame_->ActionChoiceAt(index.row());
-      if (choice.Ellipsis) {
-        // One action per input: the cell opens the per-input dialog.
-        auto* button = new QPushButton(QStringLiteral("..."), parent);
-        button->setObjectName("butActions");
-        connect(button, &QPushButton::clicked, frame_, [this, button] {
-          emit const_cast<TLoopCellDelegate*>(this)->closeEditor(button, NoHint);
-          QTimer::singleShot(0, frame_, [f = frame_] { f->SetupActionChoice(true); });
-        });
-        return button;
-      }
-      if (choice.ReadOnly) return nullptr;
-      auto* combo = new QComboBox(parent);
-      combo->setObjectName("wwcbAction");
-      combo->addItems(choice.Items);
-      return combo;
-    }
-    case TfrmLoopEdit::colZone:
-    case TfrmLoopEdit::colEvent:
-    case TfrmLoopEdit::colGroup:
-    case TfrmLoopEdit::colInputs:
-    case TfrmLoopEdit::colPre:
-    case TfrmLoopEdit::colFire:
-    case TfrmLoopEdit::colSensBand:
-    case TfrmLoopEdit::colOutputs: {
-      const TSpinLimits limits = frame_->CellLimits(column, index.row());
-      if (limits.ReadOnly) return nullptr;
-      auto* spin = new QSpinBox(parent);
-      spin->setObjectName("spnCell");
-      spin->setRange(limits.Min, std::max(limits.Min, limits.Max));
-      if (column == TfrmLoopEdit::colOutputs) {
-        // Each step of the outputs spin reaches the row at once (its icon follows).
-        connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
-          emit const_cast<TLoopCellDelegate*>(this)->commitData(spin);
-        });
-      }
-      return spin;
-    }
-    default:
-      return QStyledItemDelegate::createEditor(parent, option, index);
+  if (index.column() == TfrmLoopEdit::colInputAction && frame_->ActionChoiceAt(index.row()).Ellipsis) {
+    // One action per input: the cell opens the per-input dialog.
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName("butActions");
+    connect(button, &QPushButton::clicked, frame_, [this, button] {
+      emit const_cast<TLoopCellDelegate*>(this)->closeEditor(button, NoHint);
+      QTimer::singleShot(0, frame_, [f = frame_] { f->SetupActionChoice(true); });
+    });
+    return button;
   }
+  QWidget* editor = TCellControlDelegate::createEditor(parent, option, index);
+  if (!editor) return nullptr;
+  static const char* names[TfrmLoopEdit::colCount] = {
+      "", "edtDescription", "", "wwseZones", "wwseEvents", "wwseGroups", "wwseNumInputs", "",
+      "wwcbAction", "wwsePreAlarm", "wwseAlarm", "wwseSensitivity", "wwseNumOutputs"};
+  if (index.column() >= 0 && index.column() < TfrmLoopEdit::colCount) editor->setObjectName(names[index.column()]);
+  if (auto* spin = qobject_cast<QSpinBox*>(editor); spin && index.column() == TfrmLoopEdit::colOutputs) {
+    // Each step of the outputs spin reaches the row at once (its picture follows).
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
+      emit const_cast<TLoopCellDelegate*>(this)->commitData(spin);
+    });
+  }
+  return editor;
 }
 
 void TLoopCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  const QVariant value = index.data(Qt::EditRole);
-  if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-    const QSignalBlocker quiet(spin);
-    spin->setValue(value.toInt());
-    spin->setProperty(kShownValue, spin->value());
-  } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    combo->setCurrentIndex(std::max(0, combo->findText(value.toString())));
-    combo->setProperty(kShownValue, combo->currentText());
-  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    edit->setText(value.toString());
-  } else if (!qobject_cast<QPushButton*>(editor)) {
-    QStyledItemDelegate::setEditorData(editor, index);
-  }
+  if (qobject_cast<QPushButton*>(editor)) return;
+  const QSignalBlocker quiet(editor);
+  TCellControlDelegate::setEditorData(editor, index);
+  editor->setProperty(kShownText, ShownText(editor));
 }
 
 void TLoopCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-  if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-    if (spin->value() == spin->property(kShownValue).toInt()) return;
-    spin->setProperty(kShownValue, spin->value());
-    model->setData(index, spin->value());
-  } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    if (combo->currentText() == combo->property(kShownValue).toString()) return;
-    model->setData(index, combo->currentText());
-  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    if (edit->text() != index.data(Qt::EditRole).toString()) model->setData(index, edit->text());
-  } else if (!qobject_cast<QPushButton*>(editor)) {
-    QStyledItemDelegate::setModelData(editor, model, index);
-  }
+  if (qobject_cast<QPushButton*>(editor)) return;
+  if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->interpretText();
+  const QString shown = ShownText(editor);
+  if (shown == editor->property(kShownText).toString()) return;
+  editor->setProperty(kShownText, shown);
+  TCellControlDelegate::setModelData(editor, model, index);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The loop editor's in-cell controls: a text field for the description, spins whose
-// range is set from the row's device each time a cell is entered, the input-action
-// drop-down (or, for an unexpanded multi-input device, a button that opens the
-// per-input dialog). A cell that the row's device makes read-only opens no control.
-#include <QStyledItemDelegate>
+// The loop editor's in-cell controls: the grids' shared cell control, whose kind,
+// range and read-only state the loop editor works out from the row's device each time
+// a cell is entered, plus what only this grid does: an unexpanded multi-input device's
+// action cell opens the per-input dialog, each step of the Outputs spin reaches the row
+// at once, and a control left as it opened writes nothing back.
+#include "CellControlDelegate.h"
 
 class TfrmLoopEdit;
 
-class TLoopCellDelegate : public QStyledItemDelegate {
+class TLoopCellDelegate : public TCellControlDelegate {
   Q_OBJECT
  public:
   TLoopCellDelegate(TfrmLoopEdit* frame, QObject* parent);

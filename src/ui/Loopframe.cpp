@@ -638,6 +638,38 @@ TSpinLimits TfrmLoopEdit::CellLimits(int column, int row) const {
 
 TActionChoice TfrmLoopEdit::ActionChoiceAt(int row) const { return ActionChoice(SlotAt(row + 1)); }
 
+TCellControl TfrmLoopEdit::CellControl(int column, int row) const {
+  TCellControl c;
+  switch (column) {
+    case colDescription:
+      c = TCellControl::TextOf(Table().FieldByName("Description").Def().Size);
+      break;
+    case colInputAction: {
+      const TActionChoice choice = ActionChoiceAt(row);
+      c = TCellControl::ComboOf(choice.Items);
+      c.ReadOnly = choice.ReadOnly || choice.Ellipsis;
+      break;
+    }
+    case colZone:
+    case colEvent:
+    case colGroup:
+    case colInputs:
+    case colPre:
+    case colFire:
+    case colSensBand:
+    case colOutputs: {
+      const TSpinLimits limits = CellLimits(column, row);
+      c = TCellControl::SpinOf(limits.Min, std::max(limits.Min, limits.Max));
+      c.ReadOnly = limits.ReadOnly;
+      break;
+    }
+    default:
+      c.ReadOnly = true;  // the address, the device type and the expanded flag
+      break;
+  }
+  return c;
+}
+
 void TfrmLoopEdit::SetupActionChoice(bool openDialog) {
   const int address = CurrentAddress();
   if (address < 1) return;

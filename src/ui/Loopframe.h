@@ -7,6 +7,7 @@
 // is stored. What each cell accepts comes from LoopCellLimits when it is entered.
 #include <cstdint>
 
+#include "CellControlDelegate.h"
 #include "Copyboard.h"
 #include "DeviceCapabilities.h"
 #include "GridFrame.h"
@@ -82,6 +83,8 @@ class TfrmLoopEdit : public TGridFrame {
   // --- in-cell limits of the current row ---
   TLoopPlace Place() const;
   TSpinLimits CellLimits(int column, int row) const;
+  // The in-cell control of a cell as it opens now (kind, range, choices, read-only).
+  TCellControl CellControl(int column, int row) const;
   TActionChoice ActionChoiceAt(int row) const;
   // The base-sounder choice for device-type entry index.
   void UpdateBaseSounderChoice(int index);

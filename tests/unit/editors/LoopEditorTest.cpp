@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +330,34 @@ TEST_F(LoopEditor, HochikiSounderWithoutItsBaseKeepsOneOutputAndApolloSounderLev
   EXPECT_EQ(Slot(6).OutputPoints.Item(1)->Level, 1);
   EXPECT_EQ(Slot(6).OutputPoints.Item(1)->Mode, 14);
   EXPECT_TRUE(Slot(6).OutputPoints.Item(1)->Silence);
+}
+
+TEST_F(LoopEditor, EnteringACellAppliesItsLimitsAndLeavingItUnchangedWritesNothing) {
+  window_->show();
+  Choose("OS-A100");  // MinAV 8, MaxAV 127, Pre 45, Fire 55
+  InsertAt(20);
+  QTableView* grid = Frame().grdDevices;
+  auto open = [&](int column) {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+    grid->setCurrentIndex(grid->model()->index(19, column));
+    grid->edit(grid->currentIndex());
+    return grid->viewport()->findChild<QSpinBox*>();
+  };
+  EXPECT_EQ(open(TfrmLoopEdit::colSensBand), nullptr) << "a family-1 Apollo sensor has no band";
+  QSpinBox* fire = open(TfrmLoopEdit::colFire);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(fire->objectName(), "wwseAlarm");
+  EXPECT_EQ(fire->minimum(), 45);
+  EXPECT_EQ(fire->maximum(), 127);
+  grid->setCurrentIndex(grid->model()->index(0, TfrmLoopEdit::colDescription));
+
+  // A stored value outside today's limits survives a visit to its cell.
+  EditRow(LoopDevicesTable(), 20, "PreAlarm Level", 200);
+  QSpinBox* pre = open(TfrmLoopEdit::colPre);
+  ASSERT_NE(pre, nullptr);
+  EXPECT_EQ(pre->maximum(), 55);
+  grid->setCurrentIndex(grid->model()->index(0, TfrmLoopEdit::colDescription));
+  EXPECT_EQ(Row(20, "PreAlarm Level"), "200");
 }
 
 TEST_F(LoopEditor, KeyboardAndMouse) {
