@@ -360,6 +360,14 @@ TEST_F(LoopEditor, EnteringACellAppliesItsLimitsAndLeavingItUnchangedWritesNothi
   EXPECT_EQ(Row(20, "PreAlarm Level"), "200");
 }
 
+TEST_F(LoopEditor, ClosingTheMainWindowFreesTheDeviceTypes) {
+  ASSERT_FALSE(Frame().DeviceTypes().IsEmpty());
+  NoConfigLoaded = true;  // nothing to save on the way out
+  window_->close();
+  EXPECT_TRUE(Frame().DeviceTypes().IsEmpty());
+  EXPECT_EQ(Frame().cbDeviceTypes->count(), 0);
+}
+
 TEST_F(LoopEditor, KeyboardAndMouse) {
   window_->show();
   QApplication::setActiveWindow(window_.get());
