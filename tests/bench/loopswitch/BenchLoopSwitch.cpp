@@ -66,14 +66,15 @@ int main(int argc, char** argv) {
     ms.push_back(double(t.nsecsElapsed()) / 1e6);
     QApplication::processEvents();
   }
-  std::sort(fills.begin(), fills.end());
-  std::printf("  of which commit, fill and bind: median %.2f ms, worst %.2f ms\n", fills[fills.size() / 2],
-              fills.back());
+
   std::vector<double> sorted = ms;
   std::sort(sorted.begin(), sorted.end());
   std::printf("Loop editor switch between two 199-address loops (%d switches):\n", runs);
   std::printf("  median %.2f ms, worst %.2f ms  (goal: worst at most 50 ms)\n", sorted[sorted.size() / 2],
               sorted.back());
+  std::sort(fills.begin(), fills.end());
+  std::printf("  of which commit, fill and bind: median %.2f ms, worst %.2f ms\n", fills[fills.size() / 2],
+              fills.back());
   frmMain = nullptr;
   NoConfigLoaded = true;
   window.close();
