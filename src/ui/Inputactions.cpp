@@ -105,7 +105,7 @@ void TfrmInputAction::FormShow() {
     }
   }
   tdsActions_->SetTable(&actions);
-  tdsActions_->SetColumns({{"InputNo", "InputNo", {}, true}, {"ActionText", "ActionText"}});
+  tdsActions_->SetColumns({TTableColumn{"InputNo", "InputNo", {}, true}, TTableColumn{"ActionText", "ActionText", {}, false}});
   grdActions->setModel(tdsActions_);
 }
 

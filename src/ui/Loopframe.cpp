@@ -314,19 +314,15 @@ void TfrmLoopEdit::BindGrid(TTableModel* source) {
   const bool fresh = grdDevices->model() != source;
   if (source && fresh) {
     Table().FieldByName("Expanded").SetVisible(true);
-    source->SetColumns({{"Address", "Address", {}, true},
-                        {"Description", "Description"},
-                        {"Device Type", "Device Type", {}, true},
-                        {"Zone", "Zone"},
-                        {"Event", "Event"},
-                        {"Group", "Group"},
-                        {"Inputs", "Inputs"},
-                        {"Expanded", "Expanded", {}, true},
-                        {"Input Action", "Input Action"},
-                        {"PreAlarm Level", "Pre"},
-                        {"Alarm Level", "Fire"},
-                        {"Sens Band", "Sens Band"},
-                        {"Outputs", "Outputs"}});
+    auto column = [](const char* field, const char* caption, bool readOnly = false) {
+      return TTableColumn{field, caption, {}, readOnly};
+    };
+    source->SetColumns({column("Address", "Address", true), column("Description", "Description"),
+                        column("Device Type", "Device Type", true), column("Zone", "Zone"),
+                        column("Event", "Event"), column("Group", "Group"), column("Inputs", "Inputs"),
+                        column("Expanded", "Expanded", true), column("Input Action", "Input Action"),
+                        column("PreAlarm Level", "Pre"), column("Alarm Level", "Fire"),
+                        column("Sens Band", "Sens Band"), column("Outputs", "Outputs")});
     source->SetRoleHook([this](int row, int column, int role) { return CellRole(row, column, role); });
     TGridFrame::BindGrid(source);
     // Widths in characters, as the columns were laid out for the engineers.
