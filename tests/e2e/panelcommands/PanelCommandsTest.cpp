@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "Connection.h"
 #include "Database.h"
 #include "Dialup.h"
+#include "EditorEdits.h"
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
@@ -44,6 +46,8 @@
 #include "TransferForms.h"
 #include "WaitFor.h"
 #include "Zoneframe.h"
+#include "Loopframe.h"
+#include "PointRecord.h"
 #include "classTPanel.h"
 
 namespace {
@@ -169,6 +173,32 @@ class PanelCommands : public ::testing::Test {
   TestProgram program;
   std::unique_ptr<TfrmMain>& window = program.window;
 };
+
+TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
+  New();
+  window->LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = *window->frmLoopEdit1;
+  loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
+  loop.GoToAddress(8);
+  loop.InsertOrRemoveAtCursor();
+  // Cell edits not yet stored: the send commits the open editor first.
+  auto* grid = loop.grdDevices->model();
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+
+  ASSERT_TRUE(panel.Points.contains({1, 8}));
+  const auto record = TPointRecord::Decode(panel.Points.value({1, 8}));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Description, "Boiler House");
+  EXPECT_EQ(record->Zone, 14);
+  EXPECT_EQ(record->BaseType, BaseTypes::OPT);
+  EXPECT_EQ(record->RawType, 10);
+  EXPECT_EQ(record->PreAlarmLevel, 41);
+  EXPECT_EQ(record->AlarmLevel, 55);
+}
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
@@ -522,5 +552,29 @@ TEST_F(RemotePanelCommands, GivingUpOnASilentPanelDuringTextRetrievalHangsUpWith
   EXPECT_FALSE(window->tmrRemoteWatch->isActive());
   EXPECT_EQ(MessageScript::Current().Count(kDisconnect), 0);
 }
+
+// Each editor's edit reaches the panel: edited through the cell's control, switched
+// away from, sent to the simulated panel, then read back from it over a model that
+// had lost the edit.
+class EditorEditToPanel : public PanelCommands, public ::testing::WithParamInterface<EditorEdit> {};
+
+TEST_P(EditorEditToPanel, TheSentEditIsInThePanel) {
+  const EditorEdit& e = GetParam();
+  New();
+  e.open(*window);
+  e.edit(*window);
+  window->GeneralOptions1->trigger();
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete.")) << LogLines().join(" | ").toStdString();
+
+  e.forget(*CurrentPanel);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  e.check(*CurrentPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorEditToPanel, ::testing::ValuesIn(EditorEdits()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
