@@ -1,67 +1,42 @@
 #include "Connection.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "Messages.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "Tovancomms.h"
+#include "ui_Connection.h"
 
 const char* const TfrmConnect::kNoValidNumber = "Unable to connect.\n\nThis site does not have a valid phone number.";
 const char* const TfrmConnect::kNoValidAddress =
     "Unable to connect.\n\nThis site does not have a valid panel network address (1 to 99).";
 
-TfrmConnect::TfrmConnect(TTable& contacts, QWidget* parent) : QDialog(parent), table_(contacts) {
-  setObjectName(QStringLiteral("frmConnect"));
-  setWindowTitle(QStringLiteral("Choose Connection"));
+TfrmConnect::TfrmConnect(TTable& contacts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TfrmConnect>()), table_(contacts) {
+  ui_->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
+  rbnDirect = ui_->rbnDirect;
+  rbnRemote = ui_->rbnRemote;
+  grdRemote = ui_->grdRemote;
+  butConnect = ui_->butConnect;
+  butCancel = ui_->butCancel;
 
-  rbnDirect = new QRadioButton(QStringLiteral("Direct/Local"), this);
-  rbnDirect->setObjectName(QStringLiteral("rbnDirect"));
-  rbnRemote = new QRadioButton(QStringLiteral("Remote Connection"), this);
-  rbnRemote->setObjectName(QStringLiteral("rbnRemote"));
   model_ = new TTableModel(this);
   model_->SetTable(&table_);
   model_->SetColumns({TTableColumn{QStringLiteral("SiteName"), QStringLiteral("Site Name"), {}, true},
                       TTableColumn{QStringLiteral("Connection"), QStringLiteral("Connection"), {}, true},
                       TTableColumn{QStringLiteral("NetAddress"), QStringLiteral("Net Address"), {}, true}});
-  grdRemote = new QTableView(this);
-  grdRemote->setObjectName(QStringLiteral("grdRemote"));
   grdRemote->setModel(model_);
-  grdRemote->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdRemote->setSelectionMode(QAbstractItemView::SingleSelection);
-  grdRemote->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdRemote->verticalHeader()->hide();
   const int charWidth = grdRemote->fontMetrics().averageCharWidth();
   grdRemote->setColumnWidth(0, 30 * charWidth);
   grdRemote->setColumnWidth(1, 20 * charWidth);
   grdRemote->setColumnWidth(2, 10 * charWidth);
-
-  butConnect = new QPushButton(QStringLiteral("&Connect"), this);
-  butConnect->setObjectName(QStringLiteral("butConnect"));
-  butConnect->setDefault(true);
-  butCancel = new QPushButton(QStringLiteral("C&ancel"), this);
-  butCancel->setObjectName(QStringLiteral("butCancel"));
-
-  auto* choices = new QHBoxLayout;
-  choices->addWidget(rbnDirect);
-  choices->addWidget(rbnRemote);
-  choices->addStretch();
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(butConnect);
-  buttons->addWidget(butCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(choices);
-  layout->addWidget(grdRemote);
-  layout->addLayout(buttons);
 
   connect(rbnRemote, &QRadioButton::toggled, this, [this](bool on) {
     if (on) grdRemote->setFocus();
@@ -77,6 +52,8 @@ TfrmConnect::TfrmConnect(TTable& contacts, QWidget* parent) : QDialog(parent), t
   connect(butConnect, &QPushButton::clicked, this, &TfrmConnect::butConnectClick);
   connect(butCancel, &QPushButton::clicked, this, &TfrmConnect::butCancelClick);
 }
+
+TfrmConnect::~TfrmConnect() = default;
 
 void TfrmConnect::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

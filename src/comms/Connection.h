@@ -2,6 +2,7 @@
 // "Choose Connection": a direct (local) link, or a remote one to a site of the
 // contact list. The chosen site is handed back as a value.
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 #include "SiteContact.h"
@@ -11,11 +12,15 @@ class QRadioButton;
 class QTableView;
 class TTable;
 class TTableModel;
+namespace Ui {
+class TfrmConnect;
+}
 
 class TfrmConnect : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmConnect(TTable& contacts, QWidget* parent = nullptr);
+  ~TfrmConnect() override;
 
   static const char* const kNoValidNumber;
   static const char* const kNoValidAddress;
@@ -40,6 +45,7 @@ class TfrmConnect : public QDialog {
   void butConnectClick();
   void butCancelClick();
 
+  std::unique_ptr<Ui::TfrmConnect> ui_;
   TTable& table_;
   TTableModel* model_;
   bool remote_ = false;

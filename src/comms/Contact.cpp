@@ -1,8 +1,5 @@
 #include "Contact.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,13 +7,13 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "ContactLooks.h"
 #include "Messages.h"
 #include "Newcontact.h"
 #include "SiteContact.h"
 #include "Table.h"
+#include "ui_Contact.h"
 
 const char* const TfrmContactMgmt::kNoContacts = "there are currently no contact records";
 const char* const TfrmContactMgmt::kFieldsRequired = "Contact Name and Telephone fields must all be completed.";
@@ -30,111 +27,55 @@ int ContactInsertPosition(const QStringList& names, const QString& name) {
   return int(names.size());
 }
 
-namespace {
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const TTable& table, const char* field) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  const int i = table.Schema().FieldIndex(QString::fromLatin1(field));
-  if (i >= 0 && table.Schema().Fields[i].Size > 0) e->setMaxLength(table.Schema().Fields[i].Size);
-  return e;
-}
-
-}  // namespace
-
-TfrmContactMgmt::TfrmContactMgmt(TTable& contacts, QWidget* parent) : QDialog(parent), table_(contacts) {
-  setObjectName(QStringLiteral("frmContactMgmt"));
-  setWindowTitle(QStringLiteral("Contact Management"));
+TfrmContactMgmt::TfrmContactMgmt(TTable& contacts, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TfrmContactMgmt>()), table_(contacts) {
+  ui_->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
+  lbSites = ui_->lbSites;
+  edtSiteName = ui_->edtSiteName;
+  edtAddr1 = ui_->edtAddr1;
+  edtAddr2 = ui_->edtAddr2;
+  edtAddr3 = ui_->edtAddr3;
+  edtAddr4 = ui_->edtAddr4;
+  edtName = ui_->edtName;
+  edtTelno = ui_->edtTelno;
+  edtConnect = ui_->edtConnect;
+  edtConfigFile = ui_->edtConfigFile;
+  edtPass1 = ui_->edtPass1;
+  edtPass2 = ui_->edtPass2;
+  edtPass3 = ui_->edtPass3;
+  butShowPass = {ui_->butShowPass1, ui_->butShowPass2, ui_->butShowPass3};
+  memNotes = ui_->memNotes;
+  spnNetAddress = ui_->spnNetAddress;
+  butAdd = ui_->butAdd;
+  butDelete = ui_->butDelete;
+  butClose = ui_->butClose;
 
-  lbSites = new QListWidget(this);
-  lbSites->setObjectName(QStringLiteral("lbSites"));
-  edtSiteName = MakeEdit(this, "edtSiteName", table_, "SiteName");
+  // Each field holds no more than its table field.
+  const QList<QPair<QLineEdit*, const char*>> widths{
+      {edtSiteName, "SiteName"}, {edtAddr1, "Address1"},       {edtAddr2, "Address2"},
+      {edtAddr3, "PostCode"},    {edtAddr4, "Country"},        {edtName, "ContactName"},
+      {edtTelno, "Telephone"},   {edtConnect, "Connection"},   {edtConfigFile, "ConfigFile"},
+      {edtPass1, "Pass1"},       {edtPass2, "Pass2"},          {edtPass3, "Pass3"}};
+  for (const auto& [edit, field] : widths) {
+    const int i = table_.Schema().FieldIndex(QString::fromLatin1(field));
+    if (i >= 0 && table_.Schema().Fields[i].Size > 0) edit->setMaxLength(table_.Schema().Fields[i].Size);
+  }
   siteNameWidth_ = edtSiteName->maxLength();
-  edtAddr1 = MakeEdit(this, "edtAddr1", table_, "Address1");
-  edtAddr2 = MakeEdit(this, "edtAddr2", table_, "Address2");
-  edtAddr3 = MakeEdit(this, "edtAddr3", table_, "PostCode");
-  edtAddr4 = MakeEdit(this, "edtAddr4", table_, "Country");
-  edtName = MakeEdit(this, "edtName", table_, "ContactName");
-  edtTelno = MakeEdit(this, "edtTelno", table_, "Telephone");
-  edtConnect = MakeEdit(this, "edtConnect", table_, "Connection");
+  spnNetAddress->setRange(MIN_NET_ADDRESS, MAX_NET_ADDRESS);
   // Blanks cannot be typed into the number the modem dials.
   edtConnect->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]*")), edtConnect));
-  edtConfigFile = MakeEdit(this, "edtConfigFile", table_, "ConfigFile");
-  edtPass1 = MakeEdit(this, "edtPass1", table_, "Pass1");
-  edtPass2 = MakeEdit(this, "edtPass2", table_, "Pass2");
-  edtPass3 = MakeEdit(this, "edtPass3", table_, "Pass3");
-  memNotes = new QPlainTextEdit(this);
-  memNotes->setObjectName(QStringLiteral("memNotes"));
-  spnNetAddress = new QSpinBox(this);
-  spnNetAddress->setObjectName(QStringLiteral("spnNetAddress"));
-  spnNetAddress->setRange(MIN_NET_ADDRESS, MAX_NET_ADDRESS);
-  spnNetAddress->setValue(1);
   for (QWidget* w : {static_cast<QWidget*>(edtSiteName), static_cast<QWidget*>(edtName),
                      static_cast<QWidget*>(edtTelno)})
     MarkRequired(w);
-
-  auto* grid = new QGridLayout;
-  int row = 0;
-  auto addRow = [&](const char* caption, QWidget* field, QWidget* extra = nullptr) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
-    label->setBuddy(field);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1, 1, extra ? 1 : 2);
-    if (extra) grid->addWidget(extra, row, 2);
-    ++row;
-  };
-  addRow("Contact Details for Site:", edtSiteName);
-  addRow("Address", edtAddr1);
-  addRow("Address (cont'd)", edtAddr2);
-  addRow("Postcode", edtAddr3);
-  addRow("Country", edtAddr4);
-  addRow("Contact Name", edtName);
-  addRow("Telephone", edtTelno);
-  addRow("Connection Details", edtConnect);
-  addRow("File Name", edtConfigFile);
+  // Each password is masked; its button shows it while checked.
   const std::array<QLineEdit*, 3> passwords{edtPass1, edtPass2, edtPass3};
   for (int i = 0; i < 3; ++i) {
-    passwords[i]->setEchoMode(QLineEdit::Password);
-    auto* show = new QToolButton(this);
-    show->setObjectName(QStringLiteral("butShowPass%1").arg(i + 1));
-    show->setText(QStringLiteral("Show"));
-    show->setCheckable(true);
-    show->setToolTip(QStringLiteral("Show this password"));
     QLineEdit* edit = passwords[i];
-    connect(show, &QToolButton::toggled, edit, [edit](bool on) {
-      edit->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
-    butShowPass[i] = show;
-    if (i == 0) {
-      addRow("Passwords", edit, show);
-    } else {
-      grid->addWidget(edit, row, 1);
-      grid->addWidget(show, row, 2);
-      ++row;
-    }
+    connect(butShowPass[i], &QToolButton::toggled, edit,
+            [edit](bool on) { edit->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
   }
-  addRow("Notes", memNotes);
-  addRow("Panel Network Address", spnNetAddress);
-
-  butAdd = new QPushButton(QStringLiteral("Insert"), this);
-  butAdd->setObjectName(QStringLiteral("butAdd"));
-  butDelete = new QPushButton(QStringLiteral("Delete"), this);
-  butDelete->setObjectName(QStringLiteral("butDelete"));
-  butClose = new QPushButton(QStringLiteral("Close"), this);
-  butClose->setObjectName(QStringLiteral("butClose"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(butAdd);
-  buttons->addWidget(butDelete);
-  buttons->addStretch();
-  buttons->addWidget(butClose);
-  auto* top = new QHBoxLayout;
-  top->addWidget(lbSites, 1);
-  top->addLayout(grid, 2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(buttons);
 
   connect(lbSites, &QListWidget::currentRowChanged, this, &TfrmContactMgmt::lbSitesChange);
   connect(lbSites, &QListWidget::itemClicked, this,
@@ -144,6 +85,8 @@ TfrmContactMgmt::TfrmContactMgmt(TTable& contacts, QWidget* parent) : QDialog(pa
   // Close ends with the abort result, which the main window ignores.
   connect(butClose, &QPushButton::clicked, this, [this] { done(mrAbort); });
 }
+
+TfrmContactMgmt::~TfrmContactMgmt() = default;
 
 QList<QLineEdit*> TfrmContactMgmt::Edits() const {
   return {edtSiteName, edtAddr1, edtAddr2, edtAddr3, edtAddr4, edtName, edtTelno,

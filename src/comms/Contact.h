@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "AnsiString.h"
 
@@ -16,6 +17,9 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 class TTable;
+namespace Ui {
+class TfrmContactMgmt;
+}
 
 // Where a new name goes in a list kept in byte order: before the first entry that is
 // not smaller than it, at the end when there is none.
@@ -25,6 +29,7 @@ class TfrmContactMgmt : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmContactMgmt(TTable& contacts, QWidget* parent = nullptr);
+  ~TfrmContactMgmt() override;
 
   static const char* const kNoContacts;
   static const char* const kFieldsRequired;
@@ -82,6 +87,7 @@ class TfrmContactMgmt : public QDialog {
   // Runs a handler's table work; a refused write or an engine error is shown.
   bool Guarded(const std::function<void()>& work);
 
+  std::unique_ptr<Ui::TfrmContactMgmt> ui_;
   TTable& table_;
   int currentIndex_ = 0;
   QString nameShown_;

@@ -1,19 +1,16 @@
 #include "TextCapture.h"
 
 #include <QComboBox>
-#include <QFont>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "Messages.h"
 #include "TTovanPacket.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
+#include "ui_TextCapture.h"
 
 const char* const TfrmTextCapture::kInvalidTitle = "Invalid Response Received From Panel";
 const char* const TfrmTextCapture::kInvalidText =
@@ -26,129 +23,26 @@ int RetrievePanelText(TLYPanel& panel, QWidget* parent) {
   return wizard.exec();
 }
 
-namespace {
-
-QLabel* Text(const QString& text, QWidget* parent, bool bold = false) {
-  auto* l = new QLabel(text, parent);
-  l->setWordWrap(true);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
-
-QWidget* MakePage(QStackedWidget* stack, const char* name) {
-  auto* page = new QWidget(stack);
-  page->setObjectName(QString::fromLatin1(name));
-  new QVBoxLayout(page);
-  stack->addWidget(page);
-  return page;
-}
-
-void Add(QWidget* page, QWidget* w) { static_cast<QVBoxLayout*>(page->layout())->addWidget(w); }
-
-}  // namespace
-
 TfrmTextCapture::TfrmTextCapture(TLYPanel& panel, QWidget* parent)
-    : QDialog(parent), panel_(panel), session_(panel) {
-  setObjectName(QStringLiteral("frmTextCapture"));
+    : QDialog(parent), ui_(std::make_unique<Ui::TfrmTextCapture>()), panel_(panel), session_(panel) {
+  ui_->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
   setModal(true);
-
-  wzdAssistant = new QStackedWidget(this);
-  wzdAssistant->setObjectName(QStringLiteral("wzdAssistant"));
-
-  QWidget* p = MakePage(wzdAssistant, "wzdWelcome");
-  Add(p, Text(QStringLiteral("Welcome to the "), p));
-  Add(p, Text(QStringLiteral("Text Retrieval Wizard"), p, true));
-  Add(p, Text(QStringLiteral("This wizard helps you to retrieve text from panels containing software dating back to version 400."), p));
-  Add(p, Text(QStringLiteral("To continue, click Next."), p));
-
-  p = MakePage(wzdAssistant, "wzdChooseTask");
-  Add(p, Text(QStringLiteral("Panel Information Required"), p, true));
-  Add(p, Text(QStringLiteral("Please answer the following questions, to ensure that the text is correctly retrieved: -"), p));
-  cboSoftVersion = new QComboBox(p);
-  cboSoftVersion->setObjectName(QStringLiteral("cboSoftVersion"));
-  cboSoftVersion->addItems({QStringLiteral("Version 600 or later"), QStringLiteral("Version 500 to 599"),
-                            QStringLiteral("Version 400 to 499")});
-  cboLoops = new QComboBox(p);
-  cboLoops->setObjectName(QStringLiteral("cboLoops"));
-  cboLoops->addItems({QStringLiteral("One Loop"), QStringLiteral("Two Loops"), QStringLiteral("Three Loops"),
-                      QStringLiteral("Four Loops"), QStringLiteral("Five Loops")});
-  cboProtocol = new QComboBox(p);
-  cboProtocol->setObjectName(QStringLiteral("cboProtocol"));
-  cboProtocol->addItems({QStringLiteral("Apollo"), QStringLiteral("Hochiki"), QStringLiteral("HRE"),
-                         QStringLiteral("Kilsen"), QStringLiteral("Nittan")});
-  auto* q1 = Text(QStringLiteral("Q1. What is the panel software version used ?"), p);
-  q1->setBuddy(cboSoftVersion);
-  auto* q2 = Text(QStringLiteral("Q2. How many loops can the panel have ?"), p);
-  q2->setBuddy(cboLoops);
-  lblQ3 = Text(QStringLiteral("Q3. What loop protocol is being used ?"), p);
-  lblQ3->setObjectName(QStringLiteral("lblQ3"));
-  lblQ3->setBuddy(cboProtocol);
-  for (QWidget* w : {static_cast<QWidget*>(q1), static_cast<QWidget*>(cboSoftVersion), static_cast<QWidget*>(q2),
-                     static_cast<QWidget*>(cboLoops), static_cast<QWidget*>(lblQ3), static_cast<QWidget*>(cboProtocol)})
-    Add(p, w);
-
-  p = MakePage(wzdAssistant, "wzdPanelDetect");
-  Add(p, Text(QStringLiteral("Panel Detection"), p, true));
-  Add(p, Text(QStringLiteral("Please ensure that the fire panel is connected to the computer and has been placed in PC Configure mode.  "), p));
-  lblSearching = Text(QString(), p);
-  lblSearching->setObjectName(QStringLiteral("lblSearching"));
-  Add(p, lblSearching);
-
-  p = MakePage(wzdAssistant, "wzdTransfer");
-  Add(p, Text(QStringLiteral("Retrieving Panel Text"), p, true));
-  ProgressBar = new QProgressBar(p);
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setTextVisible(true);
-  auto* progress = Text(QStringLiteral("Progress"), p);
-  progress->setBuddy(ProgressBar);
-  Add(p, progress);
-  Add(p, ProgressBar);
-  lblStatus = Text(QString(), p);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  Add(p, lblStatus);
-
-  p = MakePage(wzdAssistant, "wzdAbortWithError");
-  lblError = Text(QString(), p, true);
-  lblError->setObjectName(QStringLiteral("lblError"));
-  lblErrorText = Text(QString(), p);
-  lblErrorText->setObjectName(QStringLiteral("lblErrorText"));
-  Add(p, lblError);
-  Add(p, lblErrorText);
-
-  p = MakePage(wzdAssistant, "wzdComplete");
-  Add(p, Text(QStringLiteral("Configuration Completed"), p, true));
-  Add(p, Text(QStringLiteral("You have successfully completed the Text Retrieval Wizard."), p));
-  Add(p, Text(QStringLiteral("To close this wizard, click Finish"), p));
-  for (int i = 0; i < wzdAssistant->count(); ++i)
-    static_cast<QVBoxLayout*>(wzdAssistant->widget(i)->layout())->addStretch();
-
-  butBack = new QPushButton(QStringLiteral("< &Back"), this);
-  butBack->setObjectName(QStringLiteral("butBack"));
-  butNext = new QPushButton(QStringLiteral("&Next >"), this);
-  butNext->setObjectName(QStringLiteral("butNext"));
-  butNext->setDefault(true);
-  butCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  butCancel->setObjectName(QStringLiteral("butCancel"));
+  wzdAssistant = ui_->wzdAssistant;
+  butBack = ui_->butBack;
+  butNext = ui_->butNext;
+  butCancel = ui_->butCancel;
+  cboSoftVersion = ui_->cboSoftVersion;
+  cboLoops = ui_->cboLoops;
+  lblQ3 = ui_->lblQ3;
+  cboProtocol = ui_->cboProtocol;
+  lblSearching = ui_->lblSearching;
+  ProgressBar = ui_->ProgressBar;
+  lblStatus = ui_->lblStatus;
+  lblError = ui_->lblError;
+  lblErrorText = ui_->lblErrorText;
   // No button keeps the focus after a page change.
-  Focuser = new QWidget(this);
-  Focuser->setObjectName(QStringLiteral("Focuser"));
-  Focuser->setFocusPolicy(Qt::StrongFocus);
-  Focuser->setFixedSize(0, 0);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Focuser);
-  buttons->addStretch();
-  buttons->addWidget(butBack);
-  buttons->addWidget(butNext);
-  buttons->addWidget(butCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(wzdAssistant);
-  layout->addLayout(buttons);
+  Focuser = ui_->Focuser;
 
   MakePacket(TTextRequest::RequestID, "pkt600824RequestID", "600 - TDT : Request Panel ID");
   MakePacket(TTextRequest::ZoneText, "pkt600824RequestZoneText", "600 - TDT : Request Zone Text");

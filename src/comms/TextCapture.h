@@ -18,6 +18,9 @@ class QPushButton;
 class QStackedWidget;
 class TLYPanel;
 class TTovanPacket;
+namespace Ui {
+class TfrmTextCapture;
+}
 
 // Shows the wizard for `panel` modally and returns its result: mrCancel after Finish,
 // Cancel or closing the window, mrAbort when the engineer gave up on a silent panel.
@@ -80,6 +83,7 @@ class TfrmTextCapture : public QDialog {
   void PacketRxReply(TTextRequest request, const AnsiString& data);
   TTovanPacket* MakePacket(TTextRequest request, const char* name, const char* description);
 
+  std::unique_ptr<Ui::TfrmTextCapture> ui_;
   TLYPanel& panel_;
   TTextCaptureSession session_;
   // Back, Next and Cancel per page.

@@ -350,7 +350,9 @@ TEST_P(ConnectionChecks, OnlyADialableNumberAndAUsableAddressConnect) {
   if (c.message) MessageScript::Current().ExpectExactly(c.message, MsgType::Error, mbOK, mrOk);
   dlg->butConnect->click();
   EXPECT_EQ(dlg->isVisible(), c.message != nullptr);
-  if (!c.message) EXPECT_EQ(dlg->result(), mrOk);
+  if (!c.message) {
+    EXPECT_EQ(dlg->result(), mrOk);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
