@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -330,6 +331,22 @@ TEST_F(ChooseConnection, TheChosenRowIsHandedBackAsAValue) {
   EXPECT_EQ(dlg->Chosen()->SiteName, "Beta");
   EXPECT_EQ(dlg->Chosen()->Connection, "222");
   EXPECT_EQ(dlg->Chosen()->NetAddress, 7);
+}
+
+TEST_F(ChooseConnection, AClickOnTheGridChoosesRemoteOnlyWhenThereAreContacts) {
+  Open();
+  QTest::mouseClick(dlg->grdRemote->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(dlg->rbnDirect->isChecked());
+
+  Add({"Alpha"});
+  Add({"Beta", "222", 9});
+  Open();
+  const QRect second = dlg->grdRemote->visualRect(dlg->grdRemote->model()->index(1, 0));
+  QTest::mouseClick(dlg->grdRemote->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_TRUE(dlg->rbnRemote->isChecked());
+  dlg->butConnect->click();
+  ASSERT_TRUE(dlg->Chosen());
+  EXPECT_EQ(dlg->Chosen()->SiteName, "Beta");
 }
 
 struct NumberCase {
