@@ -507,7 +507,7 @@ void TfrmMain::ShutDown() {
   shutDown_ = true;
   SaveOldFilePrompt();
   FreeCurrentPanel();
-  // Still to come here: free the loop editor's list of device types.
+  if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
   SaveFileHistory(*OpenRegistry());
   if (Comms) {
     TfrmCommsSetup::SaveComPort();
@@ -572,19 +572,7 @@ void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
 // --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
-// --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
-void TfrmMain::ContactExecute() { NotConnected("Contact"); }
-void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
-void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
-void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
-void TfrmMain::CommsSetupExecute() {
-  if (!Comms) return;
-  TfrmCommsSetup setup(this);
-  setup.exec();
-  // Still to come: with EditorState 0 the general-options editor's lblNetAddr shows
-  // Comms->NetAddress (the editor switcher's frame).
-  if (!Comms->IsModemConnected()) ClearConnectionStatus();
-}
+// --- panel commands, contacts and communications setup: MainPanelCommands.cpp ---
 
 // --- help ---
 void TfrmMain::UserManualExecute() {
@@ -620,5 +608,8 @@ void TfrmMain::CopyDeviceExecute() {
 
 void TfrmMain::PasteDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
+  // Ctrl+V obeys the Paste button: devices of the peripheral loop paste only there,
+  // those of loops 1 to 5 only into those loops.
+  if (!butPaste->isEnabled()) return;
   frmLoopEdit1->PasteDevices();
 }

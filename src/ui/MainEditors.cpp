@@ -14,6 +14,8 @@
 #include "Main.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
+#include "Inputactions.h"
+#include "Messages.h"
 #include "Setupform.h"
 #include "TableModel.h"
 #include "Database.h"
@@ -23,6 +25,8 @@ namespace {
 TTableModel* MakeSource(QObject* owner, const char* name) {
   auto* source = new TTableModel(owner);
   source->setObjectName(name);
+  // A value the table refuses is shown to the engineer by the editor, not by the model.
+  source->SetErrorHandler([](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); });
   return source;
 }
 }  // namespace
@@ -39,6 +43,7 @@ void TfrmMain::CreateEditorFrames() {
   frmOutpEdit1 = new TfrmOutpEdit;
   frmPatEdit1 = new TfrmPatEdit;
   frmEvLogEdit1 = new TfrmEvLogEdit;
+  frmInputAction = new TfrmInputAction(this);
   for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
 }
 
