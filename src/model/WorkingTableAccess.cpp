@@ -1,6 +1,7 @@
 #include "WorkingTableAccess.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -54,10 +55,21 @@ TRowValues RowValues(const TTable& table, int row) {
   return values;
 }
 
+// The tables whose copies go with them when they are destroyed (watched once each).
+QSet<const TTable*>& WatchedTables() {
+  static QSet<const TTable*> tables;
+  return tables;
+}
+
 void KeepFilledRows(TTable& table) {
   auto& all = FilledRows();
-  if (!all.contains(&table))
-    QObject::connect(&table, &QObject::destroyed, [key = &table] { FilledRows().remove(key); });
+  if (!WatchedTables().contains(&table)) {
+    WatchedTables().insert(&table);
+    QObject::connect(&table, &QObject::destroyed, [key = &table] {
+      FilledRows().remove(key);
+      WatchedTables().remove(key);
+    });
+  }
   std::vector<TRowValues> rows;
   rows.reserve(size_t(table.RecordCount()));
   for (int r = 0; r < table.RecordCount(); ++r) rows.push_back(RowValues(table, r));
