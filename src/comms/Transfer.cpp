@@ -1,5 +1,7 @@
 #include "Transfer.h"
 
+#include "PanelSoftware.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -188,7 +190,11 @@ int TfrmTransfer::Run(quint8 direction) {
   received_.reset();
   committed_ = false;
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
-  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel);
+  TSessionContext context;
+  context.ActivityLog = Comms->ActivityLog.get();
+  context.Prompts = &prompts_;
+  context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
+  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
   session_->Direction = direction;
   session_->OnMismatchClear = [] { if (frmMismatch) frmMismatch->Clear(); };
   session_->OnStart = [] {
@@ -309,7 +315,7 @@ void TfrmTransfer::GetInfoPacketRxReply(const AnsiString& data) {
   }
   ShowPanelInfo();
   butTransfer->setEnabled(true);
-  if (session_->SoftwareNumber < TTransferSession::OLD_SOFTWARE)
+  if (session_->SoftwareNumber < PanelSoftware::OldSoftware)
     MessageDlg(QString::fromLatin1(TransferTexts::OldSoftware), MsgType::Warning, mbOK);
 }
 
@@ -353,6 +359,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       CommitReceived();
       session_->Complete();
       Finish();
+      // What had to be cut to fit a file is said, not hidden.
+      if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       break;
   }
 }

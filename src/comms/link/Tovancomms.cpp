@@ -2,6 +2,7 @@
 
 #include "Inifile.h"
 #include "Logger.h"
+#include "SerialComPort.h"
 #include "Messages.h"
 
 TComms* Comms = nullptr;
@@ -11,11 +12,23 @@ const char* const kRemoteConnectionLost =
     "The remote connection has been lost.\n\n"
     "Do you want to try and reestablish the remote connection ?";
 
-TComms::TComms(QObject* parent)
+namespace {
+// Takes a part into the module's ownership (a Qt child), making one when none is given.
+template <class T, class Default = T>
+T* Adopt(std::unique_ptr<T> part, QObject* owner) {
+  T* p = part ? part.release() : new Default();
+  p->setParent(owner);
+  return p;
+}
+}  // namespace
+
+TComms::TComms(QObject* parent) : TComms(std::make_unique<TSerialComPort>(), nullptr, parent) {}
+
+TComms::TComms(std::unique_ptr<TComPort> port, std::unique_ptr<THayesModem> modem, QObject* parent)
     : QObject(parent),
-      Port(new TSerialComPort(this)),
+      Port(Adopt<TComPort, TSerialComPort>(std::move(port), this)),
       Mgr(new TTovanCommsMgr(this)),
-      Modem(new THayesModem(this)) {
+      Modem(Adopt(std::move(modem), this)) {
   NetAddress = 1;
   Mgr->SetComPort(Port);
   Mgr->SetEnabled(true);

@@ -19,7 +19,7 @@
 #include "Globals.h"
 #include "DialupHandler.h"
 #include "HayesModem.h"
-#include "SerialComPort.h"
+#include "ComPort.h"
 #include "Tovancommsmanager.h"
 
 class TLogger;
@@ -34,10 +34,15 @@ class TComms : public QObject {
   // "AT" + text + "^M" must fit the modem's 255-character command.
   static constexpr int MAX_MODEM_INIT = 255 - 4;
 
+  // The module on the port and modem it is given (owned from here on). Without a
+  // modem, one is made on the port. The program gives it the serial port; a test may
+  // give it a port in memory or a pseudo-terminal.
+  TComms(std::unique_ptr<TComPort> port, std::unique_ptr<THayesModem> modem, QObject* parent = nullptr);
+  // The same on the program's serial port.
   explicit TComms(QObject* parent = nullptr);
   ~TComms() override;
 
-  TSerialComPort* const Port;
+  TComPort* const Port;
   TTovanCommsMgr* const Mgr;
   THayesModem* const Modem;
 

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "ConfigFile.h"
+#include "Constants.h"
 #include "DeviceLookups.h"
 #include "DeviceRules.h"
+#include "PanelSoftware.h"
 #include "Utilities.h"
 #include "classLoopDevices.h"
 
 namespace {
 
-constexpr quint8 kProtocolApollo = 0;
-constexpr quint8 kProtocolHochiki = 2;
-constexpr quint8 kProtocolFive = 5;
-constexpr quint8 kProtocolPeripheral = 6;
+// Every variant of protocol 5 shares its rules.
+constexpr quint8 kProtocolFive = LoopProtocols::Maltrex.Protocol;
 
 constexpr std::array<quint8, 10> kVolumeCodes{5, 6, 9, 10, 12, 7, 11, 13, 14, 15};
 
@@ -28,7 +29,7 @@ quint8 SensBandOf(const TAddressSlot& slot) {
 // The device setting byte S of the write rules.
 quint8 DeviceSetting(const TLoop& loop, const TAddressSlot& slot) {
   const bool hasOutput = slot.OutputPoints.Count() > 0;
-  if (loop.Protocol == kProtocolApollo) {
+  if (loop.Protocol == LoopProtocols::Apollo.Protocol) {
     if (slot.BaseType == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 3 && hasOutput) {
       const TOutputPoint* out = slot.OutputPoints.Item(1);
       return quint8((out->Mode & 0x0F) | ((out->Level & 0x07) << 4));
@@ -136,7 +137,7 @@ quint8 DBRefProtocolCode(const TLoop& loop) {
     case 0: return 0;
     case 2: return 2;
     case 3: return 3;
-    case kProtocolPeripheral: return 15;
+    case LoopProtocols::Peripheral.Protocol: return 15;
     case kProtocolFive:
       switch (loop.Variant) {
         case 0: return 5;
@@ -166,73 +167,101 @@ quint8 DeviceOutputFlags(const TAddressSlot& slot) {
                 (out->Pulse ? 0x08 : 0) | 0xC0);
 }
 
+namespace {
+
+// The base type a panel of this software knows the device by: a relay goes as an I/O
+// unit to protocol-5 panels whose software predates the relay base type.
+quint8 SentBaseType(const TLoop& loop, const TAddressSlot& slot, quint32 sw) {
+  if (IsTaken(slot)) return 0;
+  const bool knowsRelay =
+      sw >= PanelSoftware::RelayBase || (sw >= PanelSoftware::RelayBaseFirst && sw <= PanelSoftware::RelayBaseLast);
+  if (slot.BaseType == BaseTypes::RLY && loop.Protocol == kProtocolFive && !knowsRelay) return BaseTypes::IO;
+  return slot.BaseType;
+}
+
+quint8 SentFlags(const TLoop& loop, const TAddressSlot& slot, quint32 sw) {
+  const bool taken = IsTaken(slot);
+  quint8 flags = taken ? 0 : PointFlags::NotTaken;
+  if (slot.Expanded || taken)
+    flags |= PointFlags::Expanded;
+  else if (slot.BaseSounder && !(loop.Protocol == LoopProtocols::Apollo.Protocol && sw < PanelSoftware::BaseSounders))
+    flags |= PointFlags::BaseSounder;
+  return flags;
+}
+
+// The eight action bytes: an expanded device sends the first input's action of each
+// address it takes; a device with inputs its inputs' actions; a relay its fault
+// warning; any other output device 1.
+std::array<quint8, 8> SentActions(const TLoop& loop, int address, quint8 base, quint8 pointCount) {
+  const TAddressSlot& slot = *loop.Item(address);
+  std::array<quint8, 8> actions{};
+  if (slot.Expanded && !IsTaken(slot)) {
+    for (int i = 1; i <= 8; ++i) {
+      const int a = address + i - 1;
+      if (i > pointCount || a > loop.Slots.Count()) break;
+      const TAddressSlot* s = loop.Item(a);
+      if (s->HasInputs()) actions[i - 1] = s->InputPoints.Item(1)->Action;
+    }
+  } else if (slot.HasInputs() || base == 0) {
+    for (int i = 1; i <= 8 && i <= slot.InputPoints.Count(); ++i) actions[i - 1] = slot.InputPoints.Item(i)->Action;
+  } else if (base == BaseTypes::RLY) {
+    actions[0] = slot.FaultWarning ? 1 : 0;
+  } else {
+    actions[0] = 1;
+  }
+  return actions;
+}
+
+// Input 1's pre-alarm and alarm levels; protocol 5 sends them as thresholds.
+void SetSentLevels(const TLoop& loop, const TAddressSlot& slot, TPointRecord& r) {
+  if (!slot.HasInputs()) return;
+  const TInputPoint* in = slot.InputPoints.Item(1);
+  r.PreAlarmLevel = in->PreAlarmLevel;
+  r.AlarmLevel = in->AlarmLevel;
+  if (loop.Protocol == kProtocolFive) {
+    r.PreAlarmLevel = LevelToThreshold(0, slot.BaseType, in->PreAlarmLevel);
+    r.AlarmLevel = LevelToThreshold(1, slot.BaseType, in->AlarmLevel);
+  }
+}
+
+// The device setting goes in setting B; Hochiki panels from their sounder software
+// take it in setting A and the sounder in setting B. Peripherals send neither.
+void SetSentSettings(const TLoop& loop, const TAddressSlot& slot, const TPointWriteContext& context,
+                     TPointRecord& r) {
+  if (loop.Protocol == LoopProtocols::Peripheral.Protocol) return;
+  const quint8 s = DeviceSetting(loop, slot);
+  if (context.ModelProtocol == LoopProtocols::Hochiki.Protocol &&
+      context.SoftwareNumber >= PanelSoftware::HochikiSounderSettings) {
+    r.SettingA = s;
+    r.SettingB = HochikiSounderByte(slot);
+  } else {
+    r.SettingA = 0;
+    r.SettingB = s;
+  }
+}
+
+}  // namespace
+
 TPointRecord BuildPointRecord(const TLoop& loop, quint8 loopNumber, int address,
                               const TPointWriteContext& context) {
   const TAddressSlot& slot = *loop.Item(address);
-  const bool peripheral = loop.Protocol == kProtocolPeripheral;
-  const bool taken = IsTaken(slot);
   const quint32 sw = context.SoftwareNumber;
   TPointRecord r;
   r.Status = 'U';
   r.Loop = loopNumber;
   r.Address = quint8(address);
   r.PointCount = PointCount(loop, address);
-
-  // A relay goes as an I/O unit to protocol-5 panels of the software that predates it.
-  quint8 base = taken ? 0 : slot.BaseType;
-  if (base == BaseTypes::RLY && loop.Protocol == kProtocolFive && sw < 818 && (sw < 778 || sw > 800))
-    base = BaseTypes::IO;
+  const quint8 base = SentBaseType(loop, slot, sw);
   r.Zone = quint8(slot.Zone & 0xFF);
   r.BaseType = base;
   r.RawType = slot.RawType;
-
-  quint8 flags = taken ? 0 : PointFlags::NotTaken;
-  if (slot.Expanded || taken)
-    flags |= PointFlags::Expanded;
-  else if (slot.BaseSounder && !(loop.Protocol == kProtocolApollo && sw < 826))
-    flags |= PointFlags::BaseSounder;
-  r.Flags = flags;
-
-  if (slot.Expanded && !taken) {
-    // One action per address of the device: that address's first input.
-    for (int i = 1; i <= 8; ++i) {
-      const int a = address + i - 1;
-      if (i > r.PointCount || a > loop.Slots.Count()) break;
-      const TAddressSlot* s = loop.Item(a);
-      if (s->HasInputs()) r.Actions[i - 1] = s->InputPoints.Item(1)->Action;
-    }
-  } else if (slot.HasInputs() || base == 0) {
-    for (int i = 1; i <= 8 && i <= slot.InputPoints.Count(); ++i)
-      r.Actions[i - 1] = slot.InputPoints.Item(i)->Action;
-  } else if (base == BaseTypes::RLY) {
-    r.Actions[0] = slot.FaultWarning ? 1 : 0;
-  } else {
-    r.Actions[0] = 1;
-  }
-
-  if (slot.HasInputs()) {
-    const TInputPoint* in = slot.InputPoints.Item(1);
-    r.PreAlarmLevel = in->PreAlarmLevel;
-    r.AlarmLevel = in->AlarmLevel;
-    if (loop.Protocol == kProtocolFive) {
-      r.PreAlarmLevel = LevelToThreshold(0, slot.BaseType, in->PreAlarmLevel);
-      r.AlarmLevel = LevelToThreshold(1, slot.BaseType, in->AlarmLevel);
-    }
-  }
+  r.Flags = SentFlags(loop, slot, sw);
+  r.Actions = SentActions(loop, address, base, r.PointCount);
+  SetSentLevels(loop, slot, r);
   r.Event = slot.Event;
   r.OutputFlags = DeviceOutputFlags(slot);
   r.Group = slot.Group;
-
-  if (!peripheral) {
-    const quint8 s = DeviceSetting(loop, slot);
-    if (context.ModelProtocol == kProtocolHochiki && sw >= 824) {
-      r.SettingA = s;
-      r.SettingB = HochikiSounderByte(slot);
-    } else {
-      r.SettingA = 0;
-      r.SettingB = s;
-    }
-  }
+  SetSentSettings(loop, slot, context, r);
   r.Description = slot.Description.left(TPointRecord::DESCRIPTION_WIDTH);
   return r;
 }
@@ -245,20 +274,145 @@ bool ReadZoneAndText(TLoop& loop, const TPointRecord& record, const TPointReadCo
   return true;
 }
 
-bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& expanded,
-                     const TPointReadContext& context) {
+namespace {
+
+// The device type a record names at the device's own address: a changed type gets a
+// fresh device-type reference built from the record's family bits.
+void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, quint8 flags,
+                    const TPointReadContext& context) {
+  if (slot.RawType == raw && slot.BaseType == base) return;
+  quint8 family = 0, spec = 0;
+  if (loop.Protocol == LoopProtocols::Apollo.Protocol) {
+    if (flags & PointFlags::FamilyDiscovery)
+      family = 3;
+    else if (flags & PointFlags::FamilyXP95)
+      family = 1;
+    else if ((flags & PointFlags::BaseSounder) && base == BaseTypes::SDR &&
+             context.SoftwareNumber >= PanelSoftware::BaseSounders)
+      spec = 1;
+  } else if (loop.Protocol == kProtocolFive) {
+    if ((flags & PointFlags::FamilyDiscovery) && base == BaseTypes::SDR) family = 2;
+  }
+  slot.DBRef = PackDBRef(DBRefProtocolCode(loop), family, spec, raw, base);
+  slot.BaseType = base;
+  slot.RawType = raw;
+}
+
+// How many inputs the device at its own address has: one for an expanded device, a
+// base sounder's head, a sensor or a multi-output device; an I/O unit's from the
+// catalogue; every other device's from the record's point count less its outputs.
+int ReceivedInputCount(const TAddressSlot& slot, const TPointRecord& record,
+                       const TPointReadContext& context) {
+  const int outputs = slot.OutputPoints.Count();
+  if (slot.Expanded || (slot.BaseSounder && slot.BaseType != BaseTypes::SDR) || slot.IsSensor() ||
+      (outputs > 1 && slot.BaseType != BaseTypes::RLY && slot.BaseType != BaseTypes::SDR))
+    return 1;
+  // A type the catalogue does not list (or no catalogue) falls back to the point count.
+  const int listed = slot.BaseType == BaseTypes::IO && context.DeviceInputCount
+                         ? context.DeviceInputCount(slot.DBRef) : 0;
+  if (listed > 0) return listed == 1 && outputs == 1 ? 1 : listed - outputs;
+  return std::clamp<int>(record.PointCount, 1, 255) - outputs;
+}
+
+// The action of each input (at most eight travel): a taken address carries the
+// expanded device's action for its position.
+void ReadInputActions(TAddressSlot& slot, const TPointRecord& record, const TExpandedState& expanded,
+                      bool takenAddress, const TPointReadContext& context) {
+  const int n = std::min(slot.InputPoints.Count(), 8);
+  for (int i = 1; i <= n; ++i) {
+    quint8 action;
+    if (takenAddress) {
+      action = expanded.CurrentAction();
+    } else {
+      action = record.Actions[i - 1];
+      // Older panels number the manual call point's "Zone Fire" differently.
+      if (action == 2 && slot.BaseType == BaseTypes::MCP && context.SoftwareNumber < PanelSoftware::FullEventLogic)
+        action = 9;
+    }
+    slot.InputPoints.Item(i)->Action = action;
+  }
+}
+
+// Input 1's levels and sensitivity band, and the device's event and group.
+void ReadInputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base,
+                       const TPointReadContext& context) {
+  TInputPoint* in = slot.InputPoints.Item(1);
+  in->PreAlarmLevel = record.PreAlarmLevel;
+  in->AlarmLevel = record.AlarmLevel;
+  if (loop.Protocol == kProtocolFive) {
+    in->PreAlarmLevel = ThresholdToLevel(slot.BaseType, record.PreAlarmLevel);
+    in->AlarmLevel = ThresholdToLevel(slot.BaseType, record.AlarmLevel);
+  }
+  slot.Event = record.Event;
+  slot.Group = record.Group;
+  if (loop.Protocol == LoopProtocols::Peripheral.Protocol) return;
+  in->HasSensBand = false;
+  in->SensBand = 0;
+  if (loop.Protocol == LoopProtocols::Hochiki.Protocol) {
+    if (base == BaseTypes::MLT) {
+      in->HasSensBand = true;
+      in->SensBand = context.ModelSoftwareNumber >= PanelSoftware::HochikiSounderSettings ? record.SettingA
+                                                                                           : record.SettingB;
+    }
+  } else if (loop.Protocol == LoopProtocols::Apollo.Protocol) {
+    if (record.Flags & PointFlags::FamilyDiscovery) {
+      in->HasSensBand = true;
+      quint8 band = record.SettingB;
+      NormaliseSensBand(band);
+      in->SensBand = band;
+    }
+  } else if (base == BaseTypes::MLT || base == BaseTypes::OTH) {
+    in->HasSensBand = true;
+    in->SensBand = record.SettingB;
+  }
+}
+
+// The sounder's mode and level from setting B, and a relay's fault warning.
+void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base) {
+  const quint8 b = record.SettingB;
+  if (loop.Protocol == LoopProtocols::Apollo.Protocol && base == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 3) {
+    const quint8 mode = b & 0x0F, level = (b >> 4) & 0x07;
+    if (mode >= 1 && level >= 1) {
+      slot.OutputPoints.Item(1)->Mode = mode;
+      slot.OutputPoints.Item(1)->Level = level;
+    }
+  } else if (loop.Protocol == kProtocolFive && base == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 2) {
+    const quint8 mode = b & 0x3F, level = b >> 6;
+    if (mode >= 1 && mode <= 36 && level >= 1) {
+      slot.OutputPoints.Item(1)->Mode = mode;
+      slot.OutputPoints.Item(1)->Level = level;
+    }
+  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol) {
+    TOutputPoint* out = slot.OutputPoints.Item(HochikiOutput(slot));
+    out->Level = HochikiVolumeLevel(b);
+    out->Mode = quint8(((b >> 4) & 1) + 2 * ((b >> 5) & 1));
+  }
+  if (base == BaseTypes::RLY) {
+    if (record.Actions[0] >= 1 && record.Actions[0] <= 127)
+      slot.SetFaultWarning();
+    else
+      slot.ClearFaultWarning();
+  }
+}
+
+}  // namespace
+
+TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& expanded,
+                                 const TPointReadContext& context) {
+  TPointReadResult result;
   const int address = record.Address;
-  if (address < 1 || address > loop.Slots.Count()) return false;
+  if (address < 1 || address > loop.Slots.Count()) return result;
   const quint8 flags = record.Flags;
   const bool notTaken = flags & PointFlags::NotTaken;
   const bool expandedBit = flags & PointFlags::Expanded;
   // A taken address needs the device's own address before it.
-  if (!notTaken && expandedBit && address == 1) return false;
+  if (!notTaken && expandedBit && address == 1) return result;
+  result.Read = true;
 
   TAddressSlot* slot = loop.Item(address);
-  const bool peripheral = loop.Protocol == kProtocolPeripheral;
+  const bool peripheral = loop.Protocol == LoopProtocols::Peripheral.Protocol;
   quint8 base = record.BaseType;
-  quint8 raw = peripheral ? 0 : record.RawType;
+  const quint8 raw = peripheral ? 0 : record.RawType;
   if (loop.Protocol == kProtocolFive && base == BaseTypes::IO) base = BaseTypes::RLY;
 
   slot->Expanded = expandedBit;
@@ -270,44 +424,14 @@ bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& ex
     if (base == 0) {
       // The panel has nothing here: the slot is empty whatever the model held.
       slot->Set(0, 0, 0, 0, 0, false, false);
-      return true;
+      return result;
     }
-    if (slot->RawType != raw || slot->BaseType != base) {
-      quint8 family = 0, spec = 0;
-      if (loop.Protocol == kProtocolApollo) {
-        if (flags & PointFlags::FamilyDiscovery)
-          family = 3;
-        else if (flags & PointFlags::FamilyXP95)
-          family = 1;
-        else if ((flags & PointFlags::BaseSounder) && base == BaseTypes::SDR &&
-                 context.SoftwareNumber >= 826)
-          spec = 1;
-      } else if (loop.Protocol == kProtocolFive) {
-        if ((flags & PointFlags::FamilyDiscovery) && base == BaseTypes::SDR) family = 2;
-      }
-      slot->DBRef = PackDBRef(DBRefProtocolCode(loop), family, spec, raw, base);
-      slot->BaseType = base;
-      slot->RawType = raw;
-    }
+    TakeDeviceType(loop, *slot, base, raw, flags, context);
     if (slot->IsSensor() && !slot->BaseSounder) slot->OutputPoints.Reset(0);
-
-    const int outputs = slot->OutputPoints.Count();
-    int inputs;
-    if (slot->Expanded || (slot->BaseSounder && slot->BaseType != BaseTypes::SDR) ||
-        slot->IsSensor() ||
-        (outputs > 1 && slot->BaseType != BaseTypes::RLY && slot->BaseType != BaseTypes::SDR)) {
-      inputs = 1;
-    } else {
-      // An I/O unit's inputs come from the catalogue; a type it does not list (or no
-      // catalogue) falls back to the point count, as for every other device.
-      const int listed = slot->BaseType == BaseTypes::IO && context.DeviceInputCount
-                             ? context.DeviceInputCount(slot->DBRef) : 0;
-      if (listed > 0)
-        inputs = listed == 1 && outputs == 1 ? 1 : listed - outputs;
-      else
-        inputs = std::clamp<int>(record.PointCount, 1, 255) - outputs;
-    }
-    slot->InputPoints.Reset(quint8(std::clamp(inputs, 0, 255)));
+    const int inputs = std::max(0, ReceivedInputCount(*slot, record, context));
+    // No more inputs than a configuration file can hold, so what was received can be saved.
+    if (inputs > MaxFileDeviceInputs) result.InputsReported = inputs;
+    slot->InputPoints.Reset(quint8(std::min(inputs, MaxFileDeviceInputs)));
   } else if (expandedBit) {
     ++expanded.Index;
     const TAddressSlot* previous = loop.Item(address - 1);
@@ -317,75 +441,9 @@ bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& ex
   }
 
   if (slot->HasInputs()) {
-    const int n = std::min(slot->InputPoints.Count(), 8);
-    for (int i = 1; i <= n; ++i) {
-      quint8 action;
-      if (expandedBit) {
-        action = expanded.CurrentAction();
-      } else {
-        action = record.Actions[i - 1];
-        // Older panels number the manual call point's "Zone Fire" differently.
-        if (action == 2 && slot->BaseType == BaseTypes::MCP && context.SoftwareNumber < 834) action = 9;
-      }
-      slot->InputPoints.Item(i)->Action = action;
-    }
-    TInputPoint* in = slot->InputPoints.Item(1);
-    in->PreAlarmLevel = record.PreAlarmLevel;
-    in->AlarmLevel = record.AlarmLevel;
-    if (loop.Protocol == kProtocolFive) {
-      in->PreAlarmLevel = ThresholdToLevel(slot->BaseType, record.PreAlarmLevel);
-      in->AlarmLevel = ThresholdToLevel(slot->BaseType, record.AlarmLevel);
-    }
-    slot->Event = record.Event;
-    slot->Group = record.Group;
-    if (!peripheral) {
-      in->HasSensBand = false;
-      in->SensBand = 0;
-      if (loop.Protocol == kProtocolHochiki) {
-        if (base == BaseTypes::MLT) {
-          in->HasSensBand = true;
-          in->SensBand = context.ModelSoftwareNumber >= 824 ? record.SettingA : record.SettingB;
-        }
-      } else if (loop.Protocol == kProtocolApollo) {
-        if (flags & PointFlags::FamilyDiscovery) {
-          in->HasSensBand = true;
-          quint8 band = record.SettingB;
-          NormaliseSensBand(band);
-          in->SensBand = band;
-        }
-      } else if (base == BaseTypes::MLT || base == BaseTypes::OTH) {
-        in->HasSensBand = true;
-        in->SensBand = record.SettingB;
-      }
-    }
+    ReadInputActions(*slot, record, expanded, expandedBit, context);
+    ReadInputSettings(loop, *slot, record, base, context);
   }
-
-  const int outputs = slot->OutputPoints.Count();
-  if (outputs > 0) {
-    const quint8 b = record.SettingB;
-    if (loop.Protocol == kProtocolApollo && base == BaseTypes::SDR && GetDBRefFamily(slot->DBRef) == 3) {
-      const quint8 mode = b & 0x0F, level = (b >> 4) & 0x07;
-      if (mode >= 1 && level >= 1) {
-        slot->OutputPoints.Item(1)->Mode = mode;
-        slot->OutputPoints.Item(1)->Level = level;
-      }
-    } else if (loop.Protocol == kProtocolFive && base == BaseTypes::SDR && GetDBRefFamily(slot->DBRef) == 2) {
-      const quint8 mode = b & 0x3F, level = b >> 6;
-      if (mode >= 1 && mode <= 36 && level >= 1) {
-        slot->OutputPoints.Item(1)->Mode = mode;
-        slot->OutputPoints.Item(1)->Level = level;
-      }
-    } else if (loop.Protocol == kProtocolHochiki) {
-      TOutputPoint* out = slot->OutputPoints.Item(HochikiOutput(*slot));
-      out->Level = HochikiVolumeLevel(b);
-      out->Mode = quint8(((b >> 4) & 1) + 2 * ((b >> 5) & 1));
-    }
-    if (base == BaseTypes::RLY) {
-      if (record.Actions[0] >= 1 && record.Actions[0] <= 127)
-        slot->SetFaultWarning();
-      else
-        slot->ClearFaultWarning();
-    }
-  }
-  return true;
+  if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base);
+  return result;
 }

@@ -195,6 +195,9 @@ class ReceivePaging : public Session, public ::testing::WithParamInterface<Pagin
 TEST_P(ReceivePaging, NextIndexFollowsTheEntriesReceived) {
   session.ResetForm(TTransferSession::TO_PC);
   session.PatternCounter = 10;
+  session.Advance(TTransferRequest::GetPattern);
+  ASSERT_EQ(session.RequestData(TTransferRequest::GetPattern), WordReadRequest(11));
+  // Asking again (a resend) reads the same index.
   ASSERT_EQ(session.RequestData(TTransferRequest::GetPattern), WordReadRequest(11));
   QList<TPatternEntry> entries;
   for (int i = 0; i < GetParam().entries; ++i) entries.append({1, quint8(i + 1), quint8(i + 1), 0, 0});
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReceivePaging,
 TEST_F(Session, PatternPagingStopsAt1200) {
   session.ResetForm(TTransferSession::TO_PC);
   session.PatternCounter = 1195;
-  session.RequestData(TTransferRequest::GetPattern);  // 1196
+  session.Advance(TTransferRequest::GetPattern);  // 1196
   QList<TPatternEntry> ten;
   for (int i = 0; i < 10; ++i) ten.append({1, 1, 1, 0, 0});
   const TTransferStep step = session.HandleReply(TTransferRequest::GetPattern, EncodePatternRecord(1196, ten));
