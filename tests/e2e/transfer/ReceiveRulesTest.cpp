@@ -1,5 +1,7 @@
 // A receive: its requests and progress by panel software, refusals, what the replies
 // change, bad replies, a failing handler and a silent panel.
+#include "ConfigFile.h"
+#include "DeviceCatalogue.h"
 #include "PanelCopy.h"
 #include "PanelDiff.h"
 #include "PointRecord.h"
@@ -307,5 +309,65 @@ TEST_F(TransferTest, SilentPanelWhileSearching) {
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(transfer->lblCentre->text(), "Searching for Panel...");
 }
+
+}  // namespace
+
+namespace {
+
+// A point-record reply may give a device more inputs than a configuration file can
+// hold (a record is at most 254 bytes: 53 inputs with a full description). The receive
+// keeps the device with 53 inputs and says so, so that what was received can be saved.
+struct InputCountCase {
+  const char* name;
+  int pointCount;  // offset 3 of the panel's record
+  int inputs;      // the device's inputs after the receive
+  bool told;       // the engineer is told
+};
+void PrintTo(const InputCountCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceivedInputCount : public TransferTest, public ::testing::WithParamInterface<InputCountCase> {};
+
+TEST_P(ReceivedInputCount, IsLimitedToWhatAFileHolds) {
+  const InputCountCase& c = GetParam();
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  QByteArray record(49, '\0');
+  record[0] = 'U';
+  record[1] = 1;
+  record[2] = 5;
+  record[3] = char(c.pointCount);
+  record[4] = 1;   // zone
+  record[5] = 8;   // manual call point
+  record[6] = 1;
+  record[7] = 0x01;
+  record.replace(29, 20, QByteArray("Call point 5 stair B").leftJustified(20, ' '));
+  panel.Points[{1, 5}] = record;
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  if (c.told)
+    MessageScript::Current().Expect(
+        QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n"
+                       "the device at loop 1, address 5 (%1 inputs)\n\n"
+                       "Each was received with 53 inputs, the most a configuration file can hold.")
+            .arg(c.pointCount),
+        mrOk);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  const TAddressSlot* s = CurrentPanel->Loops.Item(1)->Item(5);
+  EXPECT_EQ(s->BaseType, 8);
+  EXPECT_EQ(s->InputPoints.Count(), c.inputs);
+  const TWrittenFile file = WriteConfigBytes(*CurrentPanel, TFileProtocol{0, 0, "Apollo"});
+  EXPECT_EQ(file.Error, QString());
+  // And the file reads back with the same device.
+  const TListDeviceCatalogue catalogue({{s->DBRef, 0, {}}});
+  const TReadFile back = ReadConfigBytes(file.Bytes, &catalogue, 1);
+  ASSERT_EQ(back.Error, QString());
+  EXPECT_EQ(back.Model.Panel->Loops.Item(1)->Item(5)->InputPoints.Count(), c.inputs);
+}
+INSTANTIATE_TEST_SUITE_P(Receive, ReceivedInputCount,
+                         ::testing::Values(InputCountCase{"Eight", 8, 8, false},
+                                           InputCountCase{"AsManyAsAFileHolds", 53, 53, false},
+                                           InputCountCase{"OneTooMany", 54, 53, true},
+                                           InputCountCase{"Count0x80", 0x80, 53, true},
+                                           InputCountCase{"Count255", 255, 53, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
