@@ -19,13 +19,7 @@ class FakePortTransfer : public TransferTest {
     port->AutoDrain = true;
     port->Peer = [this](const QByteArray& bytes) { panel.Feed(bytes); };
     panel.Output = [this](const QByteArray& bytes) { port->Deliver(bytes); };
-    comms = std::make_unique<TComms>(std::move(fake), nullptr);
-    alog.CreateTable();
-    alog.Open();
-    alog.SetIndexName(ALogIndexName);
-    comms->SetLogTable(&alog);
-    mismatch = std::make_unique<TfrmMismatch>();
-    transfer = std::make_unique<TfrmTransfer>();
+    StartOn(std::move(fake));
   }
   FakeComPort* port = nullptr;
 };
