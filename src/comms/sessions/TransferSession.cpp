@@ -17,27 +17,6 @@ quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOO
 
 }  // namespace
 
-quint8 TransferRequestCommand(TTransferRequest request) {
-  switch (request) {
-    case TTransferRequest::GetInfo: return PanelInfoCommand::ID;
-    case TTransferRequest::GetNameService:
-    case TTransferRequest::SetNameService: return TransferCommand::NameService;
-    case TTransferRequest::SetLCD: return TransferCommand::SetLCD;
-    case TTransferRequest::SetAddress:
-    case TTransferRequest::GetAddress: return TransferCommand::Point;
-    case TTransferRequest::SetOutput:
-    case TTransferRequest::GetLastOutputDriver:
-    case TTransferRequest::GetOutput: return TransferCommand::Output;
-    case TTransferRequest::SetPattern:
-    case TTransferRequest::GetPattern: return TransferCommand::Pattern;
-    case TTransferRequest::SetZone:
-    case TTransferRequest::GetZone: return TransferCommand::Zone;
-    case TTransferRequest::SetLogic:
-    case TTransferRequest::GetLogic: return TransferCommand::Logic;
-  }
-  return 0;
-}
-
 // ---- Frame ------------------------------------------------------------------------
 
 void TTransferSession::ResetForm(quint8 direction) {
@@ -510,8 +489,12 @@ void TTransferSession::CloseReceive() {
   RegisterUsedPatterns();
 }
 
-TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& data) {
+TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& reply) {
   if (request != TTransferRequest::GetLastOutputDriver) ++ProgressPosition;
+  // A reply that does not answer the request as asked is read as no data at all: the
+  // receive moves on past it, as past any record it cannot use.
+  const TReplyOutcome outcome = CheckReply(request, ReadRequest(request), reply);
+  const AnsiString data = outcome == TReplyOutcome::Ok ? reply : AnsiString();
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
       if (const auto last = DecodeLastOutputDriver(data); last && *last >= 1 && *last <= MAX_LAST_OUTPUT) {
@@ -601,25 +584,35 @@ AnsiString TTransferSession::RequestData(TTransferRequest request) {
       if (LogicCounter == 0) return AnsiString(1, CLEAR_TABLE);
       return EncodeLogicRecord(quint8(LogicCounter), *panel_.EventLogic.Item(LogicCounter));
     case TTransferRequest::GetLastOutputDriver:
-      StatusText = "Downloading Output Settings";
-      return WordReadRequest(0);
     case TTransferRequest::GetOutput:
       StatusText = "Downloading Output Settings";
-      return WordReadRequest(OutputCounter);
+      return ReadRequest(request);
     case TTransferRequest::GetAddress:
       StatusText = CurrentLoop == 0 ? AnsiString("Downloading Peripherals")
                                     : "Downloading Loop " + AnsiString::number(CurrentLoop) + "/" +
                                           AnsiString::number(LoopsInUse);
-      return PointReadRequest(ToWireLoop(CurrentLoop), CurrentAddress);
+      return ReadRequest(request);
     case TTransferRequest::GetPattern:
       StatusText = "Downloading Ringing Patterns";
-      return WordReadRequest(PatternCounter);
+      return ReadRequest(request);
     case TTransferRequest::GetZone:
       StatusText = "Downloading Zones";
-      return ByteReadRequest(quint8(ZoneCounter));
+      return ReadRequest(request);
     case TTransferRequest::GetLogic:
       StatusText = "Downloading Event Logic";
-      return ByteReadRequest(quint8(LogicCounter));
+      return ReadRequest(request);
   }
   return {};
+}
+
+AnsiString TTransferSession::ReadRequest(TTransferRequest request) const {
+  switch (request) {
+    case TTransferRequest::GetLastOutputDriver: return WordReadRequest(0);
+    case TTransferRequest::GetOutput: return WordReadRequest(OutputCounter);
+    case TTransferRequest::GetAddress: return PointReadRequest(ToWireLoop(CurrentLoop), CurrentAddress);
+    case TTransferRequest::GetPattern: return WordReadRequest(PatternCounter);
+    case TTransferRequest::GetZone: return ByteReadRequest(quint8(ZoneCounter));
+    case TTransferRequest::GetLogic: return ByteReadRequest(quint8(LogicCounter));
+    default: return {};
+  }
 }

@@ -19,17 +19,11 @@
 #include "PanelPrompts.h"
 #include "PointRecord.h"
 #include "TransferRecords.h"
+#include "TransferRequests.h"
 
 class TLYPanel;
 class TLoop;
 
-// The requests of the transfer, one packet component each on the dialog.
-enum class TTransferRequest {
-  GetInfo, GetNameService, SetLCD,
-  SetNameService, SetAddress, SetOutput, SetPattern, SetZone, SetLogic,
-  GetLastOutputDriver, GetOutput, GetAddress, GetPattern, GetZone, GetLogic,
-};
-quint8 TransferRequestCommand(TTransferRequest request);
 
 // One queued zonal setting of a send: pattern number and setting number, both from 1.
 struct TZoneSettingID {
@@ -245,6 +239,8 @@ class TTransferSession {
   int SlotCount(quint8 loop) const;  // 0: the peripheral loop
   TLoop* LoopOf(quint8 loop) const;  // 0: the peripheral loop
   AnsiString OutputRecordData();
+  // The data of a read request at the current counters.
+  AnsiString ReadRequest(TTransferRequest request) const;
   AnsiString PatternRecordData();
 
   TLYPanel& panel_;

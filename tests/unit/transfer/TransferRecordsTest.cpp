@@ -267,3 +267,73 @@ TEST_F(Session, LastOutputDriverOutOfRangeIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every reply is checked against its request before a decoder reads it.
+struct ReplyCheckCase {
+  const char* name;
+  TTransferRequest request;
+  AnsiString requestData;
+  AnsiString replyData;
+  TReplyOutcome outcome;
+};
+void PrintTo(const ReplyCheckCase& c, std::ostream* os) { *os << c.name; }
+
+AnsiString PointReply(quint8 loop, quint8 address) {
+  AnsiString r(TPointRecord::SIZE, '\0');
+  r[0] = 'd';
+  r[1] = char(loop);
+  r[2] = char(address);
+  return r;
+}
+
+class ReplyCheck : public ::testing::TestWithParam<ReplyCheckCase> {};
+
+TEST_P(ReplyCheck, AgainstItsRequest) {
+  const ReplyCheckCase& c = GetParam();
+  EXPECT_EQ(CheckReply(c.request, c.requestData, c.replyData), c.outcome);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyCheck,
+    ::testing::Values(
+        ReplyCheckCase{"PointRecordOfTheAddressAsked", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 5), TReplyOutcome::Ok},
+        ReplyCheckCase{"PointRecordOfAnotherAddress", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 6), TReplyOutcome::OtherRecord},
+        ReplyCheckCase{"PointRecordOfAnotherLoop", TTransferRequest::GetAddress, PointReadRequest(6, 5),
+                       PointReply(1, 5), TReplyOutcome::OtherRecord},
+        ReplyCheckCase{"PointRecordOneByteShort", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 5).left(48), TReplyOutcome::TooShort},
+        ReplyCheckCase{"OutputRecordWhole", TTransferRequest::GetOutput, WordReadRequest(3), AnsiString(13, 'x'),
+                       TReplyOutcome::Ok},
+        ReplyCheckCase{"OutputRecordShort", TTransferRequest::GetOutput, WordReadRequest(3), AnsiString(12, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"LastOutputDriverWhole", TTransferRequest::GetLastOutputDriver, WordReadRequest(0),
+                       AnsiString("d\x90\x01", 3), TReplyOutcome::Ok},
+        ReplyCheckCase{"ZoneTextShort", TTransferRequest::GetZone, ByteReadRequest(4), AnsiString(21, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"PatternWithoutAnEntry", TTransferRequest::GetPattern, WordReadRequest(1), AnsiString(8, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"LogicShort", TTransferRequest::GetLogic, ByteReadRequest(1), AnsiString(26, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"NameServiceShort", TTransferRequest::GetNameService, AnsiString("d"), AnsiString(40, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"InformationShort", TTransferRequest::GetInfo, PanelInfoRequestData(), AnsiString(16, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"EmptyWriteReply", TTransferRequest::SetAddress, AnsiString("U"), AnsiString(),
+                       TReplyOutcome::Ok}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyCheckTable, EveryRequestHasItsCommand) {
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetInfo), 44);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetNameService), 102);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetLCD), 32);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetAddress), 82);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetLastOutputDriver), 78);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetPattern), 80);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetZone), 76);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetLogic), 84);
+}
+
+}  // namespace
