@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "AboutBox.h"
@@ -284,6 +285,34 @@ TEST_F(MainWindowTest, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
   }
 }
 
+// Screen readers and accessibility-driven tests find every button by a name: a
+// picture-only button by its hint; a menu command by its caption.
+TEST_F(MainWindowTest, EveryToolbarButtonAndMenuCommandHasANameAndEveryButtonAPicture) {
+  for (const ButtonCase& c : kToolbar) {
+    if (QByteArray(c.name) == "|") continue;
+    auto* b = Find<QToolButton>(c.name);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(b->accessibleName(), c.hint) << c.name;
+    EXPECT_FALSE(b->icon().isNull()) << c.name;
+    EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << c.name << " draws nothing";
+  }
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;  // an unused recent-file entry
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      EXPECT_FALSE(QString(a->text()).remove('&').trimmed().isEmpty()) << a->objectName().toStdString();
+    }
+  };
+  for (QAction* a : window->menuBar()->actions()) walk(a->menu());
+  // Every command that carries a picture draws one.
+  for (const CommandCase& c : kCommands)
+    if (c.image >= 0) EXPECT_FALSE(Find<QAction>(c.name)->icon().pixmap(16, 16).isNull()) << c.name;
+  EXPECT_EQ(window->StatusImage->accessibleName(), "Connection status");
+}
+
 TEST_F(MainWindowTest, MenusHoldTheirItemsInGroups) {
   auto Items = [](QMenu* menu) {
     QStringList l;
@@ -423,15 +452,19 @@ TEST_F(MainWindowTest, UserManualOpensTheFileInTheProgramFolderAndReportsNothing
 
 TEST_F(MainWindowTest, AboutShowsTheProductAndItsVersion) {
   QString name, version;
+  bool titleFits = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     name = box->AppName();
     version = box->VersionLine();
+    // The title bar holds the caption with room for the window's buttons.
+    titleFits = box->width() >= box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100;
     box->accept();
   });
   window->About->trigger();
   EXPECT_EQ(name, "Ostle 6.23A");
+  EXPECT_TRUE(titleFits);
   EXPECT_TRUE(version.contains("6.23A")) << version.toStdString();
 }
 
