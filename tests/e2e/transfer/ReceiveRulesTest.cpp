@@ -371,3 +371,34 @@ INSTANTIATE_TEST_SUITE_P(Receive, ReceivedInputCount,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A point-record reply that names another address than the one asked for (a panel
+// answering late, or a line that mixed two replies) is not written anywhere: the
+// address already read keeps what the panel said for it.
+TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    const int loop = quint8(f.data[1]), address = quint8(f.data[2]);
+    if (loop != 1 || address != 5) return panel.ReadPoint(loop, address);
+    // Asked for address 5, the panel sends a manual call point at address 3.
+    QByteArray r(49, '\0');
+    r[0] = 'd';
+    r[1] = 1;
+    r[2] = 3;
+    r[3] = 1;
+    r[4] = 1;
+    r[5] = 8;
+    r[6] = 1;
+    r[7] = 0x01;
+    return r;
+  });
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(p.Loops.Item(1)->Item(3)->BaseType, 0);
+  EXPECT_EQ(p.Loops.Item(1)->Item(3)->InputPoints.Count(), 0);
+}
+
+}  // namespace
