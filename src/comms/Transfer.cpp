@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ActivityCodes.h"
 #include "Logger.h"
 #include "Messages.h"
 #include "Mismatch.h"
@@ -199,7 +200,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->OnMismatchClear = [] { if (frmMismatch) frmMismatch->Clear(); };
   session_->OnStart = [] {
     if (!Comms->IsModemConnected() && Comms->ActivityLog)
-      Comms->ActivityLog->LogActivity(1, "Local connection started");
+      Comms->ActivityLog->LogActivity(ActivityCode::LocalConnectionStarted, "Local connection started");
   };
   session_->OnMismatch = [](quint8 loop, quint16 address) { if (frmMismatch) frmMismatch->Add(loop, address); };
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };

@@ -1,6 +1,7 @@
 #include "Tovancomms.h"
 
 #include "Inifile.h"
+#include "ActivityCodes.h"
 #include "Logger.h"
 #include "SerialComPort.h"
 #include "Messages.h"
@@ -65,7 +66,7 @@ bool TComms::RemoteConnect(const AnsiString& site, const AnsiString& number) {
   if (!dialup_ || !dialup_->Dial(number)) return false;
   RemoteNumber = number;
   RemoteSite = site;
-  if (ActivityLog) ActivityLog->LogActivity(2, "Connected to " + site + " on " + number);
+  if (ActivityLog) ActivityLog->LogActivity(ActivityCode::RemoteConnected, "Connected to " + site + " on " + number);
   return true;
 }
 

@@ -167,11 +167,16 @@ TTransferStep TTransferSession::HandleReply(TTransferRequest request, const Ansi
 QString TTransferSession::LimitedDevicesText() const {
   if (LimitedDevices.empty()) return QString();
   QString text = QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n");
-  for (const TLimitedDevice& d : LimitedDevices) {
+  // A panel that reports it for every address gets a message that still fits a screen.
+  constexpr size_t kListed = 10;
+  for (size_t i = 0; i < LimitedDevices.size() && i < kListed; ++i) {
+    const TLimitedDevice& d = LimitedDevices[i];
     const QString loop = d.Loop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop")
                                                                  : QStringLiteral("loop %1").arg(d.Loop);
     text += QStringLiteral("the device at %1, address %2 (%3 inputs)\n").arg(loop).arg(d.Address).arg(d.Reported);
   }
+  if (LimitedDevices.size() > kListed)
+    text += QStringLiteral("and %1 more devices\n").arg(LimitedDevices.size() - kListed);
   text += QStringLiteral("\nEach was received with %1 inputs, the most a configuration file can hold.")
               .arg(MaxFileDeviceInputs);
   return text;

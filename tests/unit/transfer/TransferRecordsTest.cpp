@@ -337,3 +337,24 @@ TEST(ReplyCheckTable, EveryRequestHasItsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Session, LimitedDevicesAreListedUpToTenThenCounted) {
+  EXPECT_EQ(session.LimitedDevicesText(), QString());
+  session.LimitedDevices.push_back({PointCommand::PERIPHERAL_LOOP, 4, 60});
+  for (int a = 1; a <= 11; ++a) session.LimitedDevices.push_back({2, quint8(a), 128});
+  const QString text = session.LimitedDevicesText();
+  EXPECT_TRUE(text.startsWith("The panel reported more inputs than a configuration file can hold for:\n\n"
+                              "the device at peripheral loop, address 4 (60 inputs)\n"
+                              "the device at loop 2, address 1 (128 inputs)\n"))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains("address 10 "));
+  EXPECT_TRUE(text.endsWith("the device at loop 2, address 9 (128 inputs)\nand 2 more devices\n\n"
+                            "Each was received with 53 inputs, the most a configuration file can hold."))
+      << text.toStdString();
+  session.ResetForm(TTransferSession::TO_PC);
+  EXPECT_EQ(session.LimitedDevicesText(), QString());
+}
+
+}  // namespace
