@@ -259,10 +259,13 @@ void TfrmTransfer::ResetForm() {
 
 void TfrmTransfer::FormShow() {
   ResetForm();
-  const bool opened = Comms->StartExchange(this, [this] {
-    // Giving up on a silent panel: the manager is already disabled.
-    done(QDialog::Accepted);
-  });
+  const bool opened = Comms->StartExchange(
+      this,
+      [this] {
+        // Giving up on a silent panel: the manager is already disabled.
+        done(QDialog::Accepted);
+      },
+      &prompts_);
   if (!opened) {
     Comms->Mgr->SetEnabled(false);
     MessageDlg(QStringLiteral("The port could not be opened.\n\n") + Comms->PortError(), MsgType::Error, mbOK);

@@ -22,6 +22,12 @@ class TPanelPrompts {
   virtual void Warn(const QString& text) = 0;
   // An information with OK.
   virtual void Inform(const QString& text) = 0;
+  // An error with OK.
+  virtual void ShowError(const QString& text) = 0;
+  // A confirmation with Abort and Retry (a silent panel); true for Retry.
+  virtual bool AskRetry(const QString& text) = 0;
+  // A confirmation with Yes and No (the lost line); true for Yes.
+  virtual bool ConfirmYesNo(const QString& text) = 0;
 };
 
 // The prompts as message boxes, through the program's one message seam.
@@ -30,6 +36,9 @@ class TMessagePrompts : public TPanelPrompts {
   bool ConfirmWarning(const QString& text) override;
   void Warn(const QString& text) override;
   void Inform(const QString& text) override;
+  void ShowError(const QString& text) override;
+  bool AskRetry(const QString& text) override;
+  bool ConfirmYesNo(const QString& text) override;
 };
 
 // Every question answered No and every warning dropped: for runs without an engineer.
@@ -38,6 +47,9 @@ class TNoPrompts : public TPanelPrompts {
   bool ConfirmWarning(const QString&) override { return false; }
   void Warn(const QString&) override {}
   void Inform(const QString&) override {}
+  void ShowError(const QString&) override {}
+  bool AskRetry(const QString&) override { return false; }
+  bool ConfirmYesNo(const QString&) override { return false; }
 };
 
 struct TSessionContext {
