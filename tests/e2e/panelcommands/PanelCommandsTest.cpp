@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "ActivityLogLines.h"
 #include "Database.h"
 #include "Dialup.h"
+#include "EditorEdits.h"
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
@@ -36,6 +38,8 @@
 #include "TransferForms.h"
 #include "WaitFor.h"
 #include "Zoneframe.h"
+#include "Loopframe.h"
+#include "PointRecord.h"
 #include "classTPanel.h"
 
 namespace {
@@ -124,6 +128,32 @@ class PanelCommands : public ::testing::Test {
   TestProgram program;
   std::unique_ptr<TfrmMain>& window = program.window;
 };
+
+TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
+  New();
+  window->LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = *window->frmLoopEdit1;
+  loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
+  loop.GoToAddress(8);
+  loop.InsertOrRemoveAtCursor();
+  // Cell edits not yet stored: the send commits the open editor first.
+  auto* grid = loop.grdDevices->model();
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+
+  ASSERT_TRUE(panel.Points.contains({1, 8}));
+  const auto record = TPointRecord::Decode(panel.Points.value({1, 8}));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Description, "Boiler House");
+  EXPECT_EQ(record->Zone, 14);
+  EXPECT_EQ(record->BaseType, BaseTypes::OPT);
+  EXPECT_EQ(record->RawType, 10);
+  EXPECT_EQ(record->PreAlarmLevel, 41);
+  EXPECT_EQ(record->AlarmLevel, 55);
+}
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
@@ -295,5 +325,29 @@ TEST_F(RemotePanelCommands, SendEndsTheRemoteLineFirstAndUsesTheLocalPort) {
   EXPECT_FALSE(log.contains("0 Ended remote connection")) << log.join(" | ").toStdString();
   EXPECT_FALSE(log.contains("0 Ended remote connection.")) << log.join(" | ").toStdString();
 }
+
+// Each editor's edit reaches the panel: edited through the cell's control, switched
+// away from, sent to the simulated panel, then read back from it over a model that
+// had lost the edit.
+class EditorEditToPanel : public PanelCommands, public ::testing::WithParamInterface<EditorEdit> {};
+
+TEST_P(EditorEditToPanel, TheSentEditIsInThePanel) {
+  const EditorEdit& e = GetParam();
+  New();
+  e.open(*window);
+  e.edit(*window);
+  window->GeneralOptions1->trigger();
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete.")) << LogLines().join(" | ").toStdString();
+
+  e.forget(*CurrentPanel);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  e.check(*CurrentPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorEditToPanel, ::testing::ValuesIn(EditorEdits()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
