@@ -11,16 +11,15 @@ namespace {
 void Fail(const char* what) { FuzzFail("fuzz_link_receive", what); }
 
 // The engineer agrees to every question.
-class TYesPrompts : public TPanelPrompts {
+class TYesPrompts : public TNoPrompts {
  public:
   bool ConfirmWarning(const QString&) override { return true; }
-  void Warn(const QString&) override {}
-  void Inform(const QString&) override {}
 };
 
-// Enough steps for the largest panel: 400 outputs, 6 loops of 199, 1200 pattern
-// indexes, 200 zones, 60 logic sequences and the phases.
-constexpr int kMaxSteps = 4000;
+// Enough steps for the largest receive: up to 2000 outputs (as the last output driver
+// may say), 5 loops of 199 and 126 peripherals, 1200 pattern indexes, 200 zones, 60 logic
+// sequences and the phases, about 4600 in all.
+constexpr int kMaxSteps = 10000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
