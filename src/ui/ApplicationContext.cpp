@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "ReportWindows.h"
+#include "SerialComPort.h"
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "TransferForms.h"
@@ -40,7 +41,8 @@ void TApplicationContext::FreeSplash() {
 }
 
 void TApplicationContext::CreateComms(bool withDialup) {
-  InstallComms(std::make_unique<TComms>());
+  // The module is given the program's serial port and a modem driver on it.
+  InstallComms(std::make_unique<TComms>(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>()));
   if (withDialup) Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
 }
 
