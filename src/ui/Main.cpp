@@ -560,7 +560,6 @@ void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
 // --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }
 void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
-void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
 void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
 void TfrmMain::CommsSetupExecute() {
   if (!Comms) return;

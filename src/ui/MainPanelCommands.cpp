@@ -8,6 +8,7 @@
 #include "DatabaseCopies.h"
 #include "Editors.h"
 #include "Globals.h"
+#include "Ipdisplay.h"
 #include "Logger.h"
 #include "Main.h"
 #include "Messages.h"
@@ -42,6 +43,15 @@ void TfrmMain::ReceiveFromPanelExecute() {
   const int result = frmTransfer->Download();
   ReopenEditor();
   CloseRemoteOperation(result);
+}
+
+void TfrmMain::InteractivePanelDisplayExecute() {
+  if (!Comms || !frmPanel) return;
+  tmrRemoteWatch->stop();
+  if (!ConnectIfNeeded()) return;
+  frmPanel->exec();
+  // The live display closes with OK whatever ended it.
+  CloseRemoteOperation(frmPanel->result());
 }
 
 bool TfrmMain::ConnectIfNeeded() {
