@@ -32,6 +32,10 @@ class TfrmEvacuate : public QDialog {
   static QString TimeText(quint8 seconds);
   bool IsRed() const { return red_; }
 
+  // The timers' handlers.
+  void tmrCountdownTimer();
+  void tmrFlashTimer();
+
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
@@ -39,8 +43,6 @@ class TfrmEvacuate : public QDialog {
 
  private:
   void FormShow();
-  void tmrCountdownTimer();
-  void tmrFlashTimer();
   void SetRed(bool red);
   int Scaled(int ms) const { return ms * SecondPeriod / SECOND; }
   bool red_ = true;
