@@ -1,5 +1,6 @@
 #include "LiveSession.h"
 
+#include "EventLogText.h"
 #include "Logger.h"
 #include "PanelInfo.h"
 #include "TransferRecords.h"
@@ -9,14 +10,8 @@
 
 namespace {
 quint8 At(const AnsiString& data, int i) { return quint8(data[i]); }
-quint16 WordAt(const AnsiString& data, int i) { return BytesToWord(At(data, i), At(data, i + 1)); }
 
 AnsiString TwoDigits(int n) { return (n < 10 ? AnsiString("0") : AnsiString()) + AnsiString::number(n); }
-
-// Until the panel's event messages are built in: a clearly marked bare text.
-AnsiString BareEventText(quint8 type, quint8 value) {
-  return "[Event " + AnsiString::number(type) + " value " + AnsiString::number(value) + "]";
-}
 }  // namespace
 
 TFacia FaciaFor(quint32 softwareNumber, quint8 softwareLetter) {
@@ -43,7 +38,7 @@ TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), f
   connect(&UpdateTimer, &QTimer::timeout, this, [this] { UpdateTimerTimer(); });
   connect(&FireFlashTimer, &QTimer::timeout, this, [this] { FireFlashTimerTimer(); });
   connect(&LinkWaitTimer, &QTimer::timeout, this, [this] { ResumePoll(); });
-  EventText = BareEventText;
+  EventText = [](quint8 type, quint8 value) { return EventLogTexts().EventText(type, value); };
 
   RequestInfoPacket = MakePacket("RequestInfoPacket", "Panel info request", PanelInfoCommand::ID);
   RequestInfoPacket->BeforeTx = [this](QObject*) {
@@ -499,7 +494,7 @@ void TLiveSession::LogEntryPacketBeforeTx() {
     if (entry <= 0) entry += 999;
   }
   LogEntryPacket->SetTo(connection_.NetAddress());
-  LogEntryPacket->SetData(AnsiString().append(char(HiByte(quint32(entry)))).append(char(LoByte(quint8(entry)))));
+  LogEntryPacket->SetData(LogEntryRequestData(quint16(entry)));
 }
 
 void TLiveSession::EndFetch() {
@@ -510,18 +505,18 @@ void TLiveSession::EndFetch() {
 void TLiveSession::LogEntryPacketRxReply(const AnsiString& data) {
   if (!open_) return;
   // A reply shorter than its record says nothing about the log: the rows stay.
-  if (data.size() < 12) {
+  const std::optional<TLogEntryRecord> record = TLogEntryRecord::Decode(data);
+  if (!record) {
     EndFetch();
     return;
   }
-  const quint16 entry = WordAt(data, 0);
-  if (entry == NewestLogEntry) {
+  if (record->EntryNo == NewestLogEntry) {
     EndFetch();
     return;
   }
   if (LogRowCount == 0) {
     RecentEvents.clear();
-    NewestLogEntry = entry;
+    NewestLogEntry = record->EntryNo;
   }
   AddLogEntryRow(data);
   if (LogRowCount > 8) {
@@ -532,19 +527,19 @@ void TLiveSession::LogEntryPacketRxReply(const AnsiString& data) {
   Send(LogEntryPacket);
 }
 
-void TLiveSession::AddLogEntryRow(const AnsiString& record) {
-  if (record.size() < 12) return;
+void TLiveSession::AddLogEntryRow(const AnsiString& data) {
+  const std::optional<TLogEntryRecord> record = TLogEntryRecord::Decode(data);
+  if (!record) return;
   TRecentEvent row;
-  row.EventNo = WordAt(record, 0);
-  const quint16 date = WordAt(record, 10);
-  row.Date = TwoDigits(date / 100) + "/" + TwoDigits(date % 100);
-  row.Time = MinutesToTimeText(WordAt(record, 8));
-  row.Panel = At(record, 2);
-  row.Loop = At(record, 3);
-  row.Address = At(record, 4);
-  row.Sub = At(record, 5);
-  row.Value = At(record, 6);
-  row.Type = At(record, 7);
-  row.Description = EventText ? EventText(At(record, 7), At(record, 6)) : AnsiString();
+  row.EventNo = record->EntryNo;
+  row.Date = TwoDigits(record->Day()) + "/" + TwoDigits(record->Month());
+  row.Time = MinutesToTimeText(record->Minutes);
+  row.Panel = record->Panel;
+  row.Loop = record->Loop;
+  row.Address = record->Address;
+  row.Sub = record->Sub;
+  row.Value = record->Value;
+  row.Type = record->Type;
+  row.Description = EventText ? EventText(record->Type, record->Value) : AnsiString();
   RecentEvents.append(row);
 }

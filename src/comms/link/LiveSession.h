@@ -146,7 +146,7 @@ class TLiveSession : public QObject {
   std::function<void(int group)> OnDevicesChanged;  // nodes or images of a group changed
   std::function<void()> OnTreeEnabled;
   std::function<void()> OnRecentEvents;         // the rows changed
-  // The message of an event type and value (the panel's own 40-character texts).
+  // The message of an event type and value: by default the panel's own event messages.
   std::function<AnsiString(quint8 type, quint8 value)> EventText;
 
   // Timers, shortened by tests on their own instances.

@@ -326,6 +326,8 @@ TEST_F(LiveDialog, RecentEventsPage) {
   EXPECT_EQ(dialog->grdLog->item(1, 6)->text(), "9");
   EXPECT_EQ(dialog->grdLog->item(0, 6)->text(), "");
   EXPECT_EQ(dialog->grdLog->item(0, 1)->text(), "25/12");
+  EXPECT_EQ(dialog->grdLog->item(0, 2)->text(), "10:00");
+  EXPECT_EQ(dialog->grdLog->item(0, 4)->text(), "Panel reset");  // the panel's own message
 }
 
 TEST_F(LiveDialog, RecentEventsPageOfOlderSoftwareSaysNotAvailable) {
