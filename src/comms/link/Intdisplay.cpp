@@ -21,6 +21,7 @@ void TIPanel::Append(quint8 kind, AnsiString data) {
   c->Kind = kind;
   c->Data = std::move(data);
   Commands.push_back(std::move(c));
+  if (OnQueued) OnQueued();
 }
 
 void TIPanel::QueueEnableDevice(quint8 loop, quint8 address) {

@@ -106,6 +106,9 @@ class TIPanel {
   // abort). Set by whoever owns the countdown dialog; without it the evacuation is
   // never queued.
   std::function<int()> ShowEvacuation;
+  // Told after every command queued (the live display sends it without waiting out
+  // its poll period when the link is idle).
+  std::function<void()> OnQueued;
 
   void ClearQueue() { Commands.clear(); }
   bool HasQueuedCommand() const { return !Commands.empty(); }

@@ -33,9 +33,13 @@ TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), f
   for (auto& g : Nodes) g.fill(NO_NODE);
   UpdateTimer.setInterval(POLL_PERIOD);
   UpdateTimer.setSingleShot(true);
+  UpdateTimer.setTimerType(Qt::PreciseTimer);
   FireFlashTimer.setInterval(FIRE_FLASH_PERIOD);
   LinkWaitTimer.setInterval(LINK_WAIT_PERIOD);
+  QueueTimer.setInterval(0);
+  QueueTimer.setSingleShot(true);
   connect(&UpdateTimer, &QTimer::timeout, this, [this] { UpdateTimerTimer(); });
+  connect(&QueueTimer, &QTimer::timeout, this, [this] { UpdateTimerTimer(); });
   connect(&FireFlashTimer, &QTimer::timeout, this, [this] { FireFlashTimerTimer(); });
   connect(&LinkWaitTimer, &QTimer::timeout, this, [this] { ResumePoll(); });
   EventText = [](quint8 type, quint8 value) { return EventLogTexts().EventText(type, value); };
@@ -84,7 +88,7 @@ TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), f
   LogEntryPacket->OnRxReply = [this](QObject*, TTovanPacketFrame r) { LogEntryPacketRxReply(r.Data()); };
 }
 
-TLiveSession::~TLiveSession() = default;
+TLiveSession::~TLiveSession() { front_.OnQueued = nullptr; }
 
 TTovanPacket* TLiveSession::MakePacket(const char* name, const char* description, quint8 command) {
   return NewRequestPacket(this, name, description, command);
@@ -95,7 +99,13 @@ void TLiveSession::Send(TTovanPacket* packet) {
 }
 
 void TLiveSession::PollOn() {
-  if (open_) UpdateTimer.start();
+  if (!open_) return;
+  // A waiting command goes out as soon as the link is free; otherwise the display is
+  // asked again after the poll period.
+  if (front_.HasQueuedCommand())
+    QueueTimer.start();
+  else
+    UpdateTimer.start();
 }
 
 void TLiveSession::Log(quint8 code, const AnsiString& text) {
@@ -109,6 +119,7 @@ void TLiveSession::Open(const TLiveConnection& connection) {
   if (!connection_.NetAddress) connection_.NetAddress = [] { return quint8(1); };
   // The state of a new opening.
   UpdateTimer.stop();
+  QueueTimer.stop();
   FireFlashTimer.stop();
   LinkWaitTimer.stop();
   front_.ClearQueue();
@@ -139,13 +150,25 @@ void TLiveSession::Open(const TLiveConnection& connection) {
   RecentEvents.clear();
   SoftVersionText = ProtocolText = LoopsText = ZonesText = NameText = ServiceText = LiveTexts::NotAvailable;
   open_ = true;
+  front_.OnQueued = [this] { CommandQueued(); };
   if (OnPanelInfo) OnPanelInfo();
   if (OnRecentEvents) OnRecentEvents();
   Send(RequestInfoPacket);
 }
 
+void TLiveSession::CommandQueued() {
+  // The poll timer runs only while the link is idle: a key goes out at once instead
+  // of after the rest of the period. A request in flight keeps it waiting.
+  if (open_ && PollActive && UpdateTimer.isActive()) {
+    UpdateTimer.stop();
+    QueueTimer.start();
+  }
+}
+
 void TLiveSession::Close() {
+  front_.OnQueued = nullptr;
   UpdateTimer.stop();
+  QueueTimer.stop();
   FireFlashTimer.stop();
   LinkWaitTimer.stop();
   PollActive = false;
@@ -159,6 +182,7 @@ void TLiveSession::Close() {
 
 void TLiveSession::SuspendPoll() {
   UpdateTimer.stop();
+  QueueTimer.stop();
   LinkWaitTimer.stop();
   PollActive = false;
 }
@@ -175,7 +199,7 @@ void TLiveSession::ResumePoll() {
   }
   LinkWaitTimer.stop();
   PollActive = true;
-  UpdateTimer.start();
+  PollOn();
 }
 
 void TLiveSession::SetRecentEventsPageActive(bool active) {
@@ -239,6 +263,7 @@ void TLiveSession::NameAndServicePacketRxReply(const AnsiString& data) {
 
 void TLiveSession::UpdateTimerTimer() {
   UpdateTimer.stop();
+  QueueTimer.stop();
   if (!PollActive || !open_) return;
   ++TickCount;
   if (front_.HasQueuedCommand()) {

@@ -65,7 +65,7 @@ inline constexpr const char* FinishedInspecting = "Finished inspecting panel";
 class TLiveSession : public QObject {
   Q_OBJECT
  public:
-  static constexpr int POLL_PERIOD = 750;        // ms after each answer
+  static constexpr int POLL_PERIOD = 750;        // ms after each answer, when no command waits
   static constexpr int FIRE_FLASH_PERIOD = 500;  // ms
   static constexpr int LINK_WAIT_PERIOD = 55;    // ms between looks at a busy link
   static constexpr quint8 STATE_PERIOD = 5;
@@ -151,6 +151,7 @@ class TLiveSession : public QObject {
 
   // Timers, shortened by tests on their own instances.
   QTimer UpdateTimer;
+  QTimer QueueTimer;  // a queued command's tick: at once when the link is free
   QTimer FireFlashTimer;
   QTimer LinkWaitTimer;
 
@@ -190,6 +191,7 @@ class TLiveSession : public QObject {
   void LogEntryPacketBeforeTx();
   void LogEntryPacketRxReply(const AnsiString& data);
   void FireFlashTimerTimer();
+  void CommandQueued();
 
   void BuildDeviceTree();
   void AddDeviceNodes(const AnsiString& bits);

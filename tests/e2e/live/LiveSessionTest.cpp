@@ -1,6 +1,8 @@
 // The live display's poll without its window, against the simulated live panel.
 #include "LiveFixture.h"
 
+#include <QElapsedTimer>
+
 namespace {
 using P = SimulatedLivePanel;
 constexpr quint8 kInfo = P::cmdInfo, kLCD = P::cmdDisplay, kState = P::cmdDeviceState,
@@ -165,6 +167,24 @@ TEST_F(LiveSessionTest, KeysGoOutInOrderOnePerTick) {
   EXPECT_EQ(panel.KeysReceived, (QList<quint8>{3, 15, 85}));
   // One key per tick: a display or key request between them, never two at once.
   EXPECT_FALSE(front.HasQueuedCommand());
+}
+
+TEST_F(LiveSessionTest, AKeyDoesNotWaitOutThePollPeriod) {
+  session->UpdateTimer.setInterval(3000);
+  Open();
+  ASSERT_TRUE(DisplayPolls(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->UpdateTimer.isActive(); }, 2000));
+  QElapsedTimer clock;
+  clock.start();
+  front.ReleaseKey(4);
+  front.ReleaseKey(6);  // waits for the first one's answer, then goes at once too
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2; }, 2000));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(panel.KeysReceived, (QList<quint8>{4, 6}));
+  // Then the display is polled again after the period, not at once.
+  const int polls = panel.ReceivedCount(kLCD);
+  QTest::qWait(200);
+  EXPECT_EQ(panel.ReceivedCount(kLCD), polls);
 }
 
 TEST_F(LiveSessionTest, ControlKeysBroadcastTheirCodesAndAreLogged) {
