@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "InspectSession.h"
+#include "Messages.h"
 
 class QLabel;
 class QPushButton;
@@ -32,6 +33,7 @@ class TfrmInspect : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void reject() override { done(mrOk); }  // Esc is Close
 
  private:
   void ShowValues();

@@ -68,10 +68,11 @@ class TfrmPanel : public QDialog {
   bool PopupAvailable() const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Every way out ends the session and closes the port; the result is always OK.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* e) override;
-  void done(int result) override;
 
  private:
   void FormShow();
