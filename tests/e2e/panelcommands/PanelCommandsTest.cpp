@@ -22,6 +22,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
+#include "RemoteLine.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
@@ -218,18 +219,10 @@ class RemotePanelCommands : public PanelCommands {
     if (HasFatalFailure()) return;
     far.Protocol = panel.Protocol;
     far.Variant = panel.Variant;
-    modem.AttachPanel(far);
-    modem.guardTimeMs = 50;
-    modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
-    Comms->Port->SetDeviceName(modem.DevicePath());
-    Comms->Modem->PauseMs = 30;
-    Comms->Modem->CommandTimeout = 300;
-    Comms->Modem->DialTimeout = 500;
-    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     window->tmrRemoteWatch->setInterval(20);
     New();
     // What the connection chooser leaves behind after a remote choice.
-    ASSERT_TRUE(Comms->RemoteConnect("Head Office", "0123456"));
+    ASSERT_TRUE(DialThroughSimModem(modem, far, "Head Office"));
     window->ShowRemoteConnection("Head Office");
   }
   SimulatedConfigPanel far;

@@ -12,12 +12,11 @@
 
 #include "ActivityLogLines.h"
 #include "Database.h"
-#include "Dialup.h"
 #include "Intdisplay.h"
 #include "Ipdisplay.h"
 #include "Main.h"
 #include "MessageScript.h"
-#include "SimModem.h"
+#include "RemoteLine.h"
 #include "SimulatedLivePanel.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
@@ -86,15 +85,7 @@ class RemoteDiagnostics : public PanelDiagnostics {
   void SetUp() override {
     PanelDiagnostics::SetUp();
     if (HasFatalFailure()) return;
-    modem.AttachPanel(far);
-    modem.guardTimeMs = 50;
-    modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
-    Comms->Port->SetDeviceName(modem.DevicePath());
-    Comms->Modem->PauseMs = 30;
-    Comms->Modem->CommandTimeout = 300;
-    Comms->Modem->DialTimeout = 500;
-    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
-    ASSERT_TRUE(Comms->RemoteConnect("Head Office", "0123456"));
+    ASSERT_TRUE(DialThroughSimModem(modem, far, "Head Office"));
     program.window->ShowRemoteConnection("Head Office");
     target = &far;
   }
