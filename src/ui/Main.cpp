@@ -69,6 +69,8 @@ QToolButton* ActionButton(QToolBar* bar, const char* name, QAction* action, cons
   b->setObjectName(name);
   b->setDefaultAction(action);
   b->setToolTip(hint);
+  // A picture-only button is known to screen readers and automation by its hint.
+  b->setAccessibleName(hint);
   b->setAutoRaise(true);
   bar->addWidget(b);
   return b;
@@ -80,6 +82,7 @@ QToolButton* PlainButton(QToolBar* bar, const char* name, int image, const QStri
   b->setObjectName(name);
   b->setIcon(ToolbarImages::Image(image));
   b->setToolTip(hint);
+  b->setAccessibleName(hint);
   b->setAutoRaise(true);
   bar->addWidget(b);
   return b;
@@ -367,6 +370,7 @@ void TfrmMain::BuildStatusBar() {
   StatusImage = new QLabel(panel);
   StatusImage->setObjectName("StatusImage");
   StatusImage->setFixedSize(18, 18);
+  StatusImage->setAccessibleName("Connection status");
   StatusLabel = new QLabel(panel);
   StatusLabel->setObjectName("StatusLabel");
   lay->addWidget(StatusImage);
@@ -554,8 +558,7 @@ void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
 void TfrmMain::actPrintExecute() { NotConnected("actPrint"); }
 void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
-// --- editors: MainEditors.cpp ---
-void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
+// --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
 // --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }
