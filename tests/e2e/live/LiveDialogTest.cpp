@@ -478,6 +478,23 @@ TEST_F(Inspection, PauseContinueAndResetMeasurements) {
   EXPECT_EQ(inspector()->lblZone->text(), "9");  // a zone without text shows its number alone
 }
 
+TEST_F(Inspection, SilentPanelDuringInspectionClosesBoth) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  OpenOn(1, 3);
+  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxRetries(0);
+  comms->PromptPeriod = 1;
+  panel.SilentFor.insert(P::cmdPoint);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  WhileModal([&] { return !inspector()->isVisible() && MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)) == 1; },
+             [&] { dialog->InspectSelected(); });
+  EXPECT_FALSE(inspector()->isVisible());
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), int(mrOk));
+  EXPECT_FALSE(comms->Port->IsOpen());
+}
+
 // ---- The countdown on its own ---------------------------------------------------------------
 
 TEST(Evacuation, CountsDownFlashesFasterAndEndsWithOk) {
