@@ -1,42 +1,21 @@
 #include "Evacuation.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Messages.h"
+#include "ui_Evacuation.h"
 
 TfrmEvacuate* frmEvacuate = nullptr;
 
 TfrmEvacuate::TfrmEvacuate(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmEvacuate");
-  setWindowTitle(QStringLiteral("Initiating Evacuation Countdown"));
+  Ui::TfrmEvacuate ui;
+  ui.setupUi(this);
   // No system menu and no close box: only Cancel, or the end of the countdown.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-  setFixedSize(303, 122);
-  setAutoFillBackground(true);
-
-  auto* box = new QFrame(this);
-  box->setStyleSheet(QStringLiteral("background: black; border: 1px solid white;"));
-  lblTime = new QLabel(box);
-  lblTime->setObjectName("lblTime");
-  lblTime->setTextFormat(Qt::PlainText);
-  lblTime->setAlignment(Qt::AlignCenter);
-  lblTime->setStyleSheet(QStringLiteral("color: red; border: none; font-family: monospace; font-size: 22px; font-weight: bold;"));
-  auto* boxLayout = new QHBoxLayout(box);
-  boxLayout->addWidget(lblTime);
-  butCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  butCancel->setObjectName("butCancel");
-  butCancel->setAutoDefault(false);
+  lblTime = ui.lblTime;
+  butCancel = ui.butCancel;
   connect(butCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(box, 1);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  row->addWidget(butCancel);
-  row->addStretch();
-  layout->addLayout(row);
 
   tmrCountdown.setInterval(SECOND);
   connect(&tmrCountdown, &QTimer::timeout, this, [this] { tmrCountdownTimer(); });

@@ -20,6 +20,7 @@
 #include "Inspectform.h"
 #include "Messages.h"
 #include "Tovancomms.h"
+#include "ui_Ipdisplay.h"
 
 TfrmPanel* frmPanel = nullptr;
 
@@ -47,13 +48,6 @@ QIcon TreeImage(int index) {
   return QIcon(pm);
 }
 
-QLabel* ValueLabel(const char* name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setTextFormat(Qt::PlainText);  // panel texts are never markup
-  return l;
-}
-
 void SetInfoText(QLabel* label, const AnsiString& text) {
   label->setText(ToQString(text));
   label->setStyleSheet(text == LiveTexts::NotAvailable ? QStringLiteral("color: red") : QString());
@@ -66,100 +60,31 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
       front_(front ? front : IPanel ? IPanel : ownFront_.get()),
       comms_(comms),
       session_(*front_) {
-  setObjectName("frmPanel");
-  setWindowTitle(QStringLiteral("Summary Screen"));
-  resize(632 + 40, 423 + 80);
-
-  // Left column: the device tree above "Inspect Device".
-  trvDevices = new QTreeWidget(this);
-  trvDevices->setObjectName("trvDevices");
-  trvDevices->setHeaderHidden(true);
-  trvDevices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  trvDevices->setRootIsDecorated(true);
-  trvDevices->setContextMenuPolicy(Qt::CustomContextMenu);
-  trvDevices->setEnabled(false);
-  trvDevices->setFixedWidth(170);
-  butInspect = new QPushButton(QStringLiteral("&Inspect Device"), this);
-  butInspect->setObjectName("butInspect");
-  butInspect->setAutoDefault(false);
-  butInspect->setEnabled(false);
-
-  // Right column: the looks over "Please Wait", the pages, Close.
-  faciaArea_ = new QWidget(this);
-  faciaArea_->setObjectName("pnlFacia");
-  faciaArea_->setFixedSize(TFaciaLook::WIDTH, TFaciaLook::HEIGHT);
-  faciaArea_->setFocusPolicy(Qt::StrongFocus);
-  lblPleaseWait = new QLabel(QStringLiteral("Please Wait"), faciaArea_);
-  lblPleaseWait->setObjectName("lblPleaseWait");
-  lblPleaseWait->setAlignment(Qt::AlignCenter);
-  lblPleaseWait->setGeometry(0, 0, TFaciaLook::WIDTH, TFaciaLook::HEIGHT);
+  Ui::TfrmPanel ui;
+  ui.setupUi(this);
+  trvDevices = ui.trvDevices;
+  butInspect = ui.butInspect;
+  faciaArea_ = ui.pnlFacia;
+  lblPleaseWait = ui.lblPleaseWait;
+  PageControl = ui.PageControl;
+  lblName = ui.lblName;
+  lblService = ui.lblService;
+  lblSoftVersion = ui.lblSoftVersion;
+  lblProtocol = ui.lblProtocol;
+  lblLoopsInUse = ui.lblLoopsInUse;
+  lblMaxZones = ui.lblMaxZones;
+  grdLog = ui.grdLog;
+  lblNotAvailable = ui.lblNotAvailable;
+  butClose = ui.butClose;
+  QFont small = grdLog->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  grdLog->setFont(small);
+  // The six looks lie over "Please Wait"; one is shown once the panel has answered.
   for (int i = 0; i < 6; ++i) {
     looks_[i] = new TFaciaLook(TFacia(i), faciaArea_);
     looks_[i]->move(0, 0);
     looks_[i]->OnModalResult = [this](int result) { ApplyModalResult(result); };
   }
-
-  PageControl = new QTabWidget(this);
-  PageControl->setObjectName("PageControl");
-  PageControl->setTabPosition(QTabWidget::South);
-  auto* info = new QWidget;
-  info->setObjectName("tabGeneral");
-  auto* grid = new QGridLayout(info);
-  auto* heading = new QLabel(QStringLiteral("Panel Information"), info);
-  grid->addWidget(heading, 0, 0, 1, 4);
-  lblName = ValueLabel("lblName", info);
-  lblService = ValueLabel("lblService", info);
-  lblSoftVersion = ValueLabel("lblSoftVersion", info);
-  lblProtocol = ValueLabel("lblProtocol", info);
-  lblLoopsInUse = ValueLabel("lblLoopsInUse", info);
-  lblMaxZones = ValueLabel("lblMaxZones", info);
-  const std::pair<const char*, QLabel*> rows[6] = {{"Panel Name", lblName},          {"Service No", lblService},
-                                                   {"Software Version", lblSoftVersion}, {"Loop Protocol", lblProtocol},
-                                                   {"Loops In Use", lblLoopsInUse},  {"Max Zones", lblMaxZones}};
-  for (int i = 0; i < 6; ++i) {
-    auto* caption = new QLabel(QString::fromLatin1(rows[i].first), info);
-    caption->setBuddy(rows[i].second);
-    grid->addWidget(caption, 1 + i % 3, (i / 3) * 2);
-    grid->addWidget(rows[i].second, 1 + i % 3, (i / 3) * 2 + 1);
-  }
-  PageControl->addTab(info, QStringLiteral("&General Info"));
-
-  auto* events = new QWidget;
-  events->setObjectName("tabRecentEvents");
-  auto* eventsLayout = new QVBoxLayout(events);
-  grdLog = new QTableWidget(0, 8, events);
-  grdLog->setObjectName("grdLog");
-  grdLog->setHorizontalHeaderLabels({"Log Entry", "Date", "Time", "Panel ID", "Description", "Loop", "Address", "Sub"});
-  grdLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdLog->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grdLog->verticalHeader()->hide();
-  QFont small = grdLog->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  grdLog->setFont(small);
-  lblNotAvailable = new QLabel(QStringLiteral("Feature not available with this version of the panel software"), events);
-  lblNotAvailable->setObjectName("lblNotAvailable");
-  lblNotAvailable->setAlignment(Qt::AlignCenter);
-  eventsLayout->addWidget(grdLog);
-  eventsLayout->addWidget(lblNotAvailable);
-  PageControl->addTab(events, QStringLiteral("&Recent Events"));
-
-  butClose = new QPushButton(QStringLiteral("&Close"), this);
-  butClose->setObjectName("butClose");
-  butClose->setAutoDefault(false);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(trvDevices, 1);
-  left->addWidget(butInspect);
-  auto* right = new QVBoxLayout;
-  right->addWidget(faciaArea_);
-  right->addWidget(PageControl, 1);
-  auto* closeRow = new QHBoxLayout;
-  closeRow->addStretch();
-  closeRow->addWidget(butClose);
-  right->addLayout(closeRow);
-  auto* layout = new QHBoxLayout(this);
-  layout->addLayout(left);
-  layout->addLayout(right, 1);
 
   menDevice = new QMenu(this);
   menDevice->setObjectName("menDevice");
