@@ -242,7 +242,7 @@ TFaciaLook::TFaciaLook(TFacia look, QWidget* parent) : QFrame(parent), look_(loo
     if (bit >= 0) lights_[bit] = light;
     auto* cap = new QLabel(d.caption, this);
     cap->setTextFormat(Qt::PlainText);
-    cap->setGeometry(d.rect.right() + 4, d.rect.top() - 2, 70, 26);
+    cap->setGeometry(d.rect.right() + 4, d.rect.top() - 2, 90, 26);
     cap->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont f = cap->font();
     f.setPixelSize(9);
@@ -275,6 +275,12 @@ TFaciaLook::TFaciaLook(TFacia look, QWidget* parent) : QFrame(parent), look_(loo
       cap->setGeometry(key->rect());
       cap->setProperty("Tag", d.tag);
       cap->setAttribute(Qt::WA_TransparentForMouseEvents);
+      // Light text on the dark keys.
+      if (Q(d.fill).lightness() < 110) {
+        QPalette cp = cap->palette();
+        cp.setColor(QPalette::WindowText, Qt::white);
+        cap->setPalette(cp);
+      }
       QFont f = cap->font();
       f.setPixelSize(8);
       cap->setFont(f);
