@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +19,7 @@
 #include "Facia.h"
 #include "Inspectform.h"
 #include "Messages.h"
+#include "RecentEventsTable.h"
 #include "Tovancomms.h"
 #include "ui_Ipdisplay.h"
 
@@ -59,6 +60,7 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
       ownFront_(front || IPanel ? nullptr : std::make_unique<TIPanel>()),
       front_(front ? front : IPanel ? IPanel : ownFront_.get()),
       comms_(comms),
+      tblLog(RecentEventsSchema()),
       session_(*front_) {
   Ui::TfrmPanel ui;
   ui.setupUi(this);
@@ -79,6 +81,17 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
   QFont small = grdLog->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   grdLog->setFont(small);
+  dsLog = new TTableModel(this);
+  auto rowText = [this](QString (TRecentEvent::*text)() const) {
+    return [this, text](int row, const QVariant&) {
+      return row < session_.RecentEvents.size() ? (session_.RecentEvents[row].*text)() : QString();
+    };
+  };
+  dsLog->SetColumns({{"fldEventNo"}, {"fldDate"}, {"fldTime"}, {"fldPanel"}, {"fldDescription"},
+                     {"fldLoop", {}, rowText(&TRecentEvent::LoopText)},
+                     {"fldAddress", {}, rowText(&TRecentEvent::AddressText)},
+                     {"fldSub", {}, rowText(&TRecentEvent::SubText)}});
+  grdLog->setModel(dsLog);
   // The six looks lie over "Please Wait"; one is shown once the panel has answered.
   for (int i = 0; i < 6; ++i) {
     looks_[i] = new TFaciaLook(TFacia(i), faciaArea_);
@@ -127,6 +140,8 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
 
 TfrmPanel::~TfrmPanel() {
   qApp->removeEventFilter(this);
+  dsLog->SetTable(nullptr);
+  tblLog.Close();
   if (Link()) Link()->ReleaseExchangeOwner(this);
   if (front_ && front_->ShowEvacuation) front_->ShowEvacuation = nullptr;
   if (frmPanel == this) frmPanel = nullptr;
@@ -198,7 +213,7 @@ void TfrmPanel::ResetDisplay() {
   PageControl->blockSignals(true);
   PageControl->setCurrentIndex(0);
   PageControl->blockSignals(false);
-  grdLog->setRowCount(0);
+  RecreateLogTable();
   pmiEDDevice->setVisible(!(Link()->IsModemConnected() && Link()->IsInspectOnly()));
   faciaArea_->setFocus();
 }
@@ -317,23 +332,34 @@ void TfrmPanel::InspectSelected() {
 
 // ---- Recent events ------------------------------------------------------------------
 
+void TfrmPanel::RecreateLogTable() {
+  dsLog->SetTable(nullptr);
+  try {
+    tblLog.DeleteTable();
+    tblLog.CreateTable();
+    tblLog.Open();
+    dsLog->SetTable(&tblLog);
+  } catch (const ETableError& e) {
+    // The display works on; only the list of recent events stays empty.
+    MessageDlg(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()),
+               MsgType::Error, mbOK);
+  }
+}
+
 void TfrmPanel::ShowRecentEvents() {
   grdLog->setVisible(session_.RecentEventsAvailable);
   lblNotAvailable->setVisible(!session_.RecentEventsAvailable);
-  const auto& rows = session_.RecentEvents;
-  grdLog->setRowCount(int(rows.size()));
-  for (int r = 0; r < rows.size(); ++r) {
-    const TRecentEvent& e = rows[r];
-    const QString cells[8] = {QString::number(e.EventNo), ToQString(e.Date), ToQString(e.Time),
-                              QString::number(e.Panel), ToQString(e.Description), e.LoopText(),
-                              e.AddressText(), e.SubText()};
-    for (int c = 0; c < 8; ++c) {
-      QTableWidgetItem* cell = grdLog->item(r, c);
-      if (!cell) grdLog->setItem(r, c, cell = new QTableWidgetItem);
-      cell->setText(cells[c]);  // table cells are plain text
-    }
+  if (!tblLog.Active()) return;
+  try {
+    FillRecentEvents(tblLog, session_.RecentEvents);
+  } catch (const ETableError& e) {
+    tblLog.Close();
+    dsLog->SetTable(nullptr);
+    MessageDlg(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()),
+               MsgType::Error, mbOK);
+    return;
   }
-  if (!rows.isEmpty()) grdLog->setCurrentCell(0, 0);
+  if (!session_.RecentEvents.isEmpty()) grdLog->selectRow(0);
 }
 
 // ---- Keys ---------------------------------------------------------------------------

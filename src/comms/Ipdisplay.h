@@ -10,13 +10,15 @@
 
 #include "Intdisplay.h"
 #include "LiveSession.h"
+#include "Table.h"
+#include "TableModel.h"
 
 class QLabel;
 class QMenu;
 class QAction;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TComms;
@@ -45,7 +47,9 @@ class TfrmPanel : public QDialog {
   QLabel* lblPleaseWait;
   QTabWidget* PageControl;
   QLabel *lblName, *lblService, *lblSoftVersion, *lblProtocol, *lblLoopsInUse, *lblMaxZones;
-  QTableWidget* grdLog;
+  QTableView* grdLog;
+  TTable tblLog;  // "RELog", made afresh in the program folder at each opening
+  TTableModel* dsLog;
   QLabel* lblNotAvailable;
   QMenu* menDevice;
   QAction* pmiInspectDevice;
@@ -83,6 +87,7 @@ class TfrmPanel : public QDialog {
   void BuildDeviceTree();
   void SyncGroup(int group);
   void ShowRecentEvents();
+  void RecreateLogTable();
   void trvDevicesChange();
   void AbortFromLink();
   void ApplyModalResult(int result);

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -318,16 +320,35 @@ TEST_F(LiveDialog, RecentEventsPage) {
   OpenDisplay();
   ASSERT_TRUE(Polls(1));
   dialog->PageControl->setCurrentIndex(1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->grdLog->rowCount() == 3; }, 3000));
+  auto cell = [&](int r, int c) { return dialog->grdLog->model()->index(r, c).data().toString(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->grdLog->model()->rowCount() == 3; }, 3000));
   EXPECT_TRUE(dialog->grdLog->isVisibleTo(dialog.get()));
   EXPECT_FALSE(dialog->lblNotAvailable->isVisibleTo(dialog.get()));
-  EXPECT_EQ(dialog->grdLog->item(0, 0)->text(), "3");
-  EXPECT_EQ(dialog->grdLog->item(1, 5)->text(), "L2");
-  EXPECT_EQ(dialog->grdLog->item(1, 6)->text(), "9");
-  EXPECT_EQ(dialog->grdLog->item(0, 6)->text(), "");
-  EXPECT_EQ(dialog->grdLog->item(0, 1)->text(), "25/12");
-  EXPECT_EQ(dialog->grdLog->item(0, 2)->text(), "10:00");
-  EXPECT_EQ(dialog->grdLog->item(0, 4)->text(), "Panel reset");  // the panel's own message
+  EXPECT_EQ(cell(0, 0), "3");
+  EXPECT_EQ(cell(1, 5), "L2");
+  EXPECT_EQ(cell(1, 6), "9");
+  EXPECT_EQ(cell(0, 6), "");
+  EXPECT_EQ(cell(0, 1), "25/12");
+  EXPECT_EQ(cell(0, 2), "10:00");
+  EXPECT_EQ(cell(0, 4), "Panel reset");  // the panel's own message
+  EXPECT_EQ(dialog->grdLog->model()->headerData(3, Qt::Horizontal).toString(), "Panel ID");
+  EXPECT_EQ(dialog->grdLog->model()->columnCount(), 8);
+  // The rows stand in the table "RELog" in the program folder.
+  EXPECT_TRUE(QFile::exists(folder.File("RELog.db")));
+  EXPECT_EQ(dialog->tblLog.RecordCount(), 3);
+}
+
+TEST_F(LiveDialog, RecentEventsTableThatCannotBeMadeIsReportedAndTheDisplayGoesOn) {
+  ASSERT_TRUE(QDir(folder.Path()).mkpath("RELog.db/blocked"));  // a folder where the file should go
+  panel.AddLogEntry(1, 8, 0);
+  MessageScript::Current().ExpectContaining("The recent events cannot be shown:", mrOk);
+  OpenDisplay();
+  ASSERT_TRUE(Polls(2));
+  dialog->PageControl->setCurrentIndex(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Session()->RecentEvents.size() == 1; }, 3000));
+  ASSERT_TRUE(Polls(1));
+  EXPECT_EQ(dialog->grdLog->model()->rowCount(), 0);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(LiveDialog, RecentEventsPageOfOlderSoftwareSaysNotAvailable) {
