@@ -36,19 +36,25 @@ void TIPanel::QueueControl(quint8 code) { Append(TQueuedCommand::Control, AnsiSt
 void TIPanel::QueueKey(quint8 key) { Append(TQueuedCommand::Key, AnsiString(1, char(key))); }
 void TIPanel::QueueLogRequest() { Append(TQueuedCommand::LogRequest, AnsiString()); }
 
+namespace {
+void InformBox(const QString& text) { MessageDlg(text, MsgType::Information, mbOK); }
+bool ConfirmBox(const QString& text) { return MessageDlg(text, MsgType::Warning, mbYesNo) == mrYes; }
+}  // namespace
+
 int TIPanel::ControlKey(quint8 key) {
+  const auto inform = Inform ? Inform : InformBox;
+  const auto confirm = ConfirmWarning ? ConfirmWarning : ConfirmBox;
   if (RemoteConnection) {
-    MessageDlg(QString::fromLatin1(IPanelTexts::ControlKeysUnavailable), MsgType::Information, mbOK);
+    inform(QString::fromLatin1(IPanelTexts::ControlKeysUnavailable));
     return mrNone;
   }
   switch (key) {
     case FaciaKey::Evac: {
       if (!RemoteEvacuation) {
-        MessageDlg(QString::fromLatin1(IPanelTexts::RemoteEvacuationDisabled), MsgType::Information, mbOK);
+        inform(QString::fromLatin1(IPanelTexts::RemoteEvacuationDisabled));
         return mrNone;
       }
-      if (MessageDlg(QString::fromLatin1(IPanelTexts::EvacuationQuestion), MsgType::Warning, mbYesNo) != mrYes)
-        return mrNone;
+      if (!confirm(QString::fromLatin1(IPanelTexts::EvacuationQuestion))) return mrNone;
       const int result = ShowEvacuation ? ShowEvacuation() : mrCancel;
       if (result == mrOk) {
         QueueEvacuate();

@@ -106,6 +106,9 @@ class TIPanel {
   // abort). Set by whoever owns the countdown dialog; without it the evacuation is
   // never queued.
   std::function<int()> ShowEvacuation;
+  // What a control key may ask the engineer; by default the program's message boxes.
+  std::function<void(const QString& text)> Inform;          // information with OK
+  std::function<bool(const QString& text)> ConfirmWarning;  // warning with Yes and No
   // Told after every command queued (the live display sends it without waiting out
   // its poll period when the link is idle).
   std::function<void()> OnQueued;

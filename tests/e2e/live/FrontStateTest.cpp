@@ -129,6 +129,18 @@ TEST_P(ControlKeys, QueueTheirCodeOrRefuse) {
 INSTANTIATE_TEST_SUITE_P(Front, ControlKeys, ::testing::ValuesIn(kControls),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FrontState, PromptsGivenToTheFrontAreAskedInsteadOfMessageBoxes) {
+  QStringList asked;
+  front.Inform = [&](const QString& t) { asked << t; };
+  front.ConfirmWarning = [&](const QString& t) { asked << t; return true; };
+  front.SetRemoteEvacuation(true);
+  EXPECT_EQ(front.ControlKey(FaciaKey::Evac), 0);
+  front.SetRemoteConnection(true);
+  EXPECT_EQ(front.ControlKey(FaciaKey::Reset), 0);
+  EXPECT_EQ(asked, (QStringList{IPanelTexts::EvacuationQuestion, IPanelTexts::ControlKeysUnavailable}));
+  EXPECT_EQ(Drain().size(), 1);  // the evacuation, after the countdown
+}
+
 TEST_F(FrontState, RemoteInspectionStillPassesDigitsAndNavigation) {
   front.SetRemoteConnection(true);
   front.ReleaseKey(5);
