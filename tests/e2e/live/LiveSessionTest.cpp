@@ -154,6 +154,15 @@ TEST_F(LiveSessionTest, PackedBitsBeyondAddress200AreIgnored) {
   }());
   EXPECT_EQ(session->LastDeviceNumber(1), 200);
   EXPECT_EQ(session->Nodes[1][200], TLiveSession::imgNormal);
+  // A fault reply that covers only addresses 1 to 7 leaves the others as they are.
+  session->StateGroup = 1;
+  session->StatePhase = 2;
+  TTovanPacketFrame fault;
+  fault.SetData(QByteArray(6, '\0') + QByteArray(1, char(0x01)));
+  session->DevStatePacket->OnRxReply(nullptr, fault);
+  EXPECT_EQ(session->Nodes[1][1], TLiveSession::imgFault);
+  EXPECT_EQ(session->Nodes[1][2], TLiveSession::imgNormal);
+  EXPECT_EQ(session->Nodes[1][150], TLiveSession::imgNormal);
 }
 
 TEST_F(LiveSessionTest, KeysGoOutInOrderOnePerTick) {
