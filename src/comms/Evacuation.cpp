@@ -17,6 +17,8 @@ TfrmEvacuate::TfrmEvacuate(QWidget* parent) : QDialog(parent) {
   butCancel = ui.butCancel;
   connect(butCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
+  tmrCountdown.setObjectName("tmrCountdown");
+  tmrFlash.setObjectName("tmrFlash");
   tmrCountdown.setInterval(SECOND);
   connect(&tmrCountdown, &QTimer::timeout, this, [this] { tmrCountdownTimer(); });
   connect(&tmrFlash, &QTimer::timeout, this, [this] { tmrFlashTimer(); });

@@ -6,6 +6,8 @@
 #include "Tovancommsmanager.h"
 
 TInspectSession::TInspectSession(QObject* parent) : QObject(parent) {
+  InspectTimer.setObjectName("InspectTimer");
+  UpdateTimer.setObjectName("UpdateTimer");
   InspectTimer.setInterval(INSPECT_PERIOD);
   UpdateTimer.setInterval(UPDATE_PERIOD);
   UpdateTimer.setSingleShot(true);

@@ -31,6 +31,8 @@ QString TRecentEvent::SubText() const { return Loop == 0 ? QString() : QString::
 
 TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), front_(front) {
   for (auto& g : Nodes) g.fill(NO_NODE);
+  UpdateTimer.setObjectName("UpdateTimer");
+  FireFlashTimer.setObjectName("FireFlashTimer");
   UpdateTimer.setInterval(POLL_PERIOD);
   UpdateTimer.setSingleShot(true);
   UpdateTimer.setTimerType(Qt::PreciseTimer);
