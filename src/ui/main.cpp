@@ -1,7 +1,6 @@
 // Entry point: splash, application, the forms once each, then the message loop.
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPrinterInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "ProgramFolder.h"
 #include "Splashscreen.h"
 #include "Startup.h"
+#include "ReportWindows.h"
 #include "Tovancomms.h"
 #include "TransferForms.h"
 #include "Utilities.h"
@@ -81,13 +81,6 @@ int main(int argc, char** argv) {
   //    message boxes.
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
-  // The model asks for the printer that printing would use through this hook.
-  SetPrinterNameHook([] {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) return name;
-    const QStringList all = QPrinterInfo::availablePrinterNames();
-    return all.isEmpty() ? QString() : all.first();
-  });
 
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
@@ -108,6 +101,7 @@ int main(int argc, char** argv) {
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;
     CreateTransferForms(frmMain);
+    CreateReportWindows(frmMain);
     app.setWindowIcon(frmMain->windowIcon());
 
     StartupProbe startupProbe(clock);
@@ -126,6 +120,7 @@ int main(int argc, char** argv) {
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
+  FreeReportWindows();
   FreeTransferForms();
   delete frmStartup;
   frmStartup = nullptr;

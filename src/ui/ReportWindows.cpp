@@ -1,0 +1,22 @@
+#include "ReportWindows.h"
+
+#include "CustPreview.h"
+#include "ReportForms.h"
+#include "Printer.h"
+#include "ReportGen.h"
+#include "Utilities.h"
+
+void CreateReportWindows(QWidget* mainWindow) {
+  // The model asks for the printer that printing would use (its print commands need one).
+  SetPrinterNameHook([] { return Printer().PrinterName(); });
+  frmReportGen = new TfrmReportGen(mainWindow);
+  CreateReportForms();
+  CreatePreviewForms(mainWindow);
+}
+
+void FreeReportWindows() {
+  FreePreviewForms();
+  FreeReportForms();
+  delete frmReportGen;
+  SetPrinterNameHook({});
+}
