@@ -225,6 +225,26 @@ TEST_P(Typed, KeysReachThePanelInOrder) {
 INSTANTIATE_TEST_SUITE_P(Live, Typed, ::testing::ValuesIn(kTyped),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KeyboardMap, EveryMappedKey) {
+  const std::pair<int, QList<int>> map[] = {
+      {0, {Qt::Key_0, Qt::Key_A, Qt::Key_N}},  {1, {Qt::Key_1, Qt::Key_B, Qt::Key_O}},
+      {2, {Qt::Key_2, Qt::Key_C, Qt::Key_P}},  {3, {Qt::Key_3, Qt::Key_D, Qt::Key_Q}},
+      {4, {Qt::Key_4, Qt::Key_E, Qt::Key_R}},  {5, {Qt::Key_5, Qt::Key_F, Qt::Key_S}},
+      {6, {Qt::Key_6, Qt::Key_G, Qt::Key_T}},  {7, {Qt::Key_7, Qt::Key_H, Qt::Key_U}},
+      {8, {Qt::Key_8, Qt::Key_I, Qt::Key_V}},  {9, {Qt::Key_9, Qt::Key_J, Qt::Key_W}},
+      {10, {Qt::Key_K, Qt::Key_X, Qt::Key_F2, Qt::Key_Period}},
+      {11, {Qt::Key_L, Qt::Key_Y, Qt::Key_F3, Qt::Key_Comma, Qt::Key_Backspace, Qt::Key_Delete}},
+      {12, {Qt::Key_M, Qt::Key_Z, Qt::Key_F4}}, {13, {Qt::Key_F11}}, {14, {Qt::Key_F10}},
+      {15, {Qt::Key_Return, Qt::Key_F9}}, {18, {Qt::Key_F8}}, {19, {Qt::Key_F7}}, {20, {Qt::Key_F6}},
+      {21, {Qt::Key_F1}}, {22, {Qt::Key_F5}},
+      {-1, {Qt::Key_Escape, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Space, Qt::Key_F12, Qt::Key_Enter, Qt::Key_Tab}},
+  };
+  for (const auto& [index, keys] : map)
+    for (int key : keys) EXPECT_EQ(TfrmPanel::FaciaKeyOf(key, Qt::NoModifier), index) << Qt::Key(key);
+  EXPECT_EQ(TfrmPanel::FaciaKeyOf(Qt::Key_7, Qt::KeypadModifier), -1);
+  EXPECT_EQ(TfrmPanel::FaciaKeyOf(Qt::Key_7, Qt::ControlModifier), 7);  // Ctrl changes nothing
+}
+
 TEST_F(LiveDialog, FunctionKeysAreControlKeysWithTheirLogTexts) {
   OpenDisplay();
   for (Qt::Key k : {Qt::Key_F6, Qt::Key_F1, Qt::Key_F7, Qt::Key_F5}) QTest::keyClick(dialog.get(), k);
