@@ -163,11 +163,19 @@ class TTable : public QObject {
 
   // --- grid access without moving the cursor (0-based rows of the current view) ---
   QVariant ValueAt(int row, int field) const;
+  // Writes one field of one row through the field's checks and leaves the cursor on
+  // the record it was on (a pending edit of another row is posted first; a pending
+  // edit of this row takes the value and is posted). Throws ETableError when refused.
+  void SetValueAt(int row, int field, const QVariant& value);
 
  signals:
   void DataReset();             // everything may have changed
   void RowChanged(int row);     // one row's values changed
+  // A row is about to appear at / vanish from this position; the matching
+  // RowInserted / RowRemoved follows once the rows have moved.
+  void RowAboutToBeInserted(int row);
   void RowInserted(int row);
+  void RowAboutToBeRemoved(int row);
   void RowRemoved(int row);
   void CurrentRowChanged(int row);
   void FieldsChanged();         // a field was shown or hidden
@@ -201,6 +209,9 @@ class TTable : public QObject {
   void PrepareStatements();
   int BindRow(QSqlQuery& q, const std::vector<QVariant>& values) const;  // next position
   [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
+  // Takes the row at view position old out and puts it back where its key and the
+  // filter place it, signalling each move; the new position, -1 when filtered out.
+  int Reposition(int old);
   void Notify(void (TTable::*signal)(int), int row);
   void NotifyReset();
 

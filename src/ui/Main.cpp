@@ -503,7 +503,7 @@ void TfrmMain::ShutDown() {
   SaveOldFilePrompt();
   delete CurrentPanel;
   CurrentPanel = nullptr;
-  // Still to come here: free the loop editor's list of device types.
+  if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
   SaveFileHistory(*OpenRegistry());
   if (Comms) {
     TfrmCommsSetup::SaveComPort();
@@ -616,5 +616,8 @@ void TfrmMain::CopyDeviceExecute() {
 
 void TfrmMain::PasteDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
+  // Ctrl+V obeys the Paste button: devices of the peripheral loop paste only there,
+  // those of loops 1 to 5 only into those loops.
+  if (!butPaste->isEnabled()) return;
   frmLoopEdit1->PasteDevices();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@
 #include "TransferForms.h"
 #include "WaitFor.h"
 #include "Zoneframe.h"
+#include "Loopframe.h"
+#include "PointRecord.h"
 #include "classTPanel.h"
 
 namespace {
@@ -126,6 +129,32 @@ class PanelCommands : public ::testing::Test {
   TestProgram program;
   std::unique_ptr<TfrmMain>& window = program.window;
 };
+
+TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
+  New();
+  window->LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = *window->frmLoopEdit1;
+  loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
+  loop.GoToAddress(8);
+  loop.InsertOrRemoveAtCursor();
+  // Cell edits not yet stored: the send commits the open editor first.
+  auto* grid = loop.grdDevices->model();
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+
+  ASSERT_TRUE(panel.Points.contains({1, 8}));
+  const auto record = TPointRecord::Decode(panel.Points.value({1, 8}));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Description, "Boiler House");
+  EXPECT_EQ(record->Zone, 14);
+  EXPECT_EQ(record->BaseType, BaseTypes::OPT);
+  EXPECT_EQ(record->RawType, 10);
+  EXPECT_EQ(record->PreAlarmLevel, 41);
+  EXPECT_EQ(record->AlarmLevel, 55);
+}
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
