@@ -222,9 +222,28 @@ void TTable::EngineError(const QString& what, const QString& detail) const {
                         .arg(what, schema_.Name, Path(FileName()), detail));
 }
 
+void TTable::RestrictToOwner() const {
+  if (!ownerOnly_) return;
+  constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile file(FileName());
+  if (!file.exists()) {
+    // Created empty with the narrow mode, so the data never sits in a wider file;
+    // SQLite gives its journal the mode of the table's file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+      EngineError("Cannot create", file.errorString());
+    file.close();
+  }
+  constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+  if ((file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+    EngineError("Cannot protect", file.errorString());
+}
+
 void TTable::OpenConnection(Connection& c, bool mustExist) const {
   if (mustExist && !Exists())
     throw ETableError(QString("The table file \"%1\" is missing.").arg(Path(FileName())));
+  RestrictToOwner();
   c.name = QString("ostle-table-%1-%2").arg(++connectionCounter).arg(schema_.Name);
   c.db = QSqlDatabase::addDatabase("QSQLITE", c.name);
   c.db.setDatabaseName(FileName());

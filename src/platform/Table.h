@@ -95,6 +95,11 @@ class TTable : public QObject {
   void SetScratch(bool scratch) { scratch_ = scratch; }
   bool Scratch() const { return scratch_; }
 
+  // A table of private data (passwords) is readable and writable by its owner only:
+  // its file is created so, and opening it takes away any wider permission it has.
+  void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
+  bool OwnerOnly() const { return ownerOnly_; }
+
   // --- the file ---
   bool Exists() const;
   void CreateTable();  // a new empty file with the schema's fields and indexes; overwrites
@@ -204,6 +209,8 @@ class TTable : public QObject {
   void CheckRequired() const;
   // engine
   void OpenConnection(Connection& c, bool mustExist) const;
+  // Owner-only tables: makes the file (new or found) readable and writable by its owner only.
+  void RestrictToOwner() const;
   void LoadIndexes();
   void LoadRows();
   void PrepareStatements();
@@ -218,6 +225,7 @@ class TTable : public QObject {
   TTableSchema schema_;
   QString folder_;
   bool scratch_ = false;
+  bool ownerOnly_ = false;
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;
   std::unique_ptr<Connection> conn_;

@@ -569,18 +569,7 @@ void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
 // --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
-// --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
-void TfrmMain::ContactExecute() { NotConnected("Contact"); }
-void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
-void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
-void TfrmMain::CommsSetupExecute() {
-  if (!Comms) return;
-  TfrmCommsSetup setup(this);
-  setup.exec();
-  // Still to come: with EditorState 0 the general-options editor's lblNetAddr shows
-  // Comms->NetAddress (the editor switcher's frame).
-  if (!Comms->IsModemConnected()) ClearConnectionStatus();
-}
+// --- panel commands, contacts and communications setup: MainPanelCommands.cpp ---
 
 // --- help ---
 void TfrmMain::UserManualExecute() {

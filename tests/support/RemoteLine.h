@@ -9,7 +9,8 @@
 #include "SimulatedPanel.h"
 #include "Tovancomms.h"
 
-inline bool DialThroughSimModem(SimModem& modem, SimulatedPanel& panel, const AnsiString& site) {
+// The port on the modem, the panel behind it, short modem timings; nothing dialled.
+inline void AttachSimModem(SimModem& modem, SimulatedPanel& panel) {
   modem.AttachPanel(panel);
   modem.guardTimeMs = 50;
   modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
@@ -18,5 +19,9 @@ inline bool DialThroughSimModem(SimModem& modem, SimulatedPanel& panel, const An
   Comms->Modem->CommandTimeout = 300;
   Comms->Modem->DialTimeout = 500;
   Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+}
+
+inline bool DialThroughSimModem(SimModem& modem, SimulatedPanel& panel, const AnsiString& site) {
+  AttachSimModem(modem, panel);
   return Comms->RemoteConnect(site, "0123456");
 }

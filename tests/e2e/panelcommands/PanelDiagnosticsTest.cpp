@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "ActivityLogLines.h"
+#include "Connection.h"
 #include "Database.h"
 #include "Intdisplay.h"
 #include "Ipdisplay.h"
@@ -46,6 +47,11 @@ class PanelDiagnostics : public ::testing::Test {
     bool done = false;
     QTimer robot;
     QObject::connect(&robot, &QTimer::timeout, [&] {
+      // The connection chooser (no line is up yet): the local port.
+      if (auto* chooser = qobject_cast<TfrmConnect*>(QApplication::activeModalWidget())) {
+        chooser->butConnect->click();
+        return;
+      }
       if (done || !frmPanel->isVisible() || QApplication::activeModalWidget() != frmPanel) return;
       if (target->ReceivedCount(SimulatedLivePanel::cmdDisplay) < 2) return;
       done = atDisplay();
