@@ -1,5 +1,7 @@
 #include "Transfer.h"
 
+#include "PanelSoftware.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ActivityCodes.h"
 #include "Logger.h"
 #include "Messages.h"
 #include "Mismatch.h"
@@ -184,12 +187,16 @@ int TfrmTransfer::Run(quint8 direction) {
   received_.reset();
   committed_ = false;
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
-  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel);
+  TSessionContext context;
+  context.ActivityLog = Comms->ActivityLog.get();
+  context.Prompts = &prompts_;
+  context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
+  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
   session_->Direction = direction;
   session_->OnMismatchClear = [] { if (frmMismatch) frmMismatch->Clear(); };
   session_->OnStart = [] {
     if (!Comms->IsModemConnected() && Comms->ActivityLog)
-      Comms->ActivityLog->LogActivity(1, "Local connection started");
+      Comms->ActivityLog->LogActivity(ActivityCode::LocalConnectionStarted, "Local connection started");
   };
   session_->OnMismatch = [](quint8 loop, quint16 address) { if (frmMismatch) frmMismatch->Add(loop, address); };
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };
@@ -248,10 +255,13 @@ void TfrmTransfer::ResetForm() {
 
 void TfrmTransfer::FormShow() {
   ResetForm();
-  const bool opened = Comms->StartExchange(this, [this] {
-    // Giving up on a silent panel: the manager is already disabled.
-    done(QDialog::Accepted);
-  });
+  const bool opened = Comms->StartExchange(
+      this,
+      [this] {
+        // Giving up on a silent panel: the manager is already disabled.
+        done(QDialog::Accepted);
+      },
+      &prompts_);
   if (!opened) {
     Comms->Mgr->SetEnabled(false);
     MessageDlg(QStringLiteral("The port could not be opened.\n\n") + Comms->PortError(), MsgType::Error, mbOK);
@@ -305,7 +315,7 @@ void TfrmTransfer::GetInfoPacketRxReply(const AnsiString& data) {
   }
   ShowPanelInfo();
   butTransfer->setEnabled(true);
-  if (session_->SoftwareNumber < TTransferSession::OLD_SOFTWARE)
+  if (session_->SoftwareNumber < PanelSoftware::OldSoftware)
     MessageDlg(QString::fromLatin1(TransferTexts::OldSoftware), MsgType::Warning, mbOK);
 }
 
@@ -349,6 +359,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       CommitReceived();
       session_->Complete();
       Finish();
+      // What had to be cut to fit a file is said, not hidden.
+      if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       break;
   }
 }

@@ -17,6 +17,7 @@
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "ReportWindows.h"
+#include "SerialComPort.h"
 #include "Tovancomms.h"
 #include "TransferForms.h"
 #include "Utilities.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   try {
     // 3. The data modules Comms (with its dial-up dialog) and IPanel come first. Then the forms, each once, frmMain first so that it is the
     //    main form. The main window's close frees Comms.
-    Comms = new TComms;
+    // The module is given the program's serial port and a modem driver on it.
+    Comms = new TComms(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>());
     Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     IPanel = new TIPanel;
     frmMain = new TfrmMain;
