@@ -144,6 +144,7 @@ TfrmPanel::~TfrmPanel() {
   tblLog.Close();
   if (Link()) Link()->ReleaseExchangeOwner(this);
   if (front_ && front_->ShowEvacuation) front_->ShowEvacuation = nullptr;
+  if (front_ && front_->Prompts == &prompts_) front_->Prompts = nullptr;
   if (frmPanel == this) frmPanel = nullptr;
 }
 
@@ -191,11 +192,12 @@ void TfrmPanel::showEvent(QShowEvent* e) {
 void TfrmPanel::FormShow() {
   closing_ = false;
   front_->ShowEvacuation = [this] { return Evacuate()->exec(); };
+  front_->Prompts = &prompts_;
   ResetDisplay();
   qApp->installEventFilter(this);
-  if (!Link()->StartExchange(this, [this] { AbortFromLink(); })) {
+  if (!Link()->StartExchange(this, [this] { AbortFromLink(); }, &prompts_)) {
     Link()->Mgr->SetEnabled(false);
-    MessageDlg(QStringLiteral("The port could not be opened.\n\n") + Link()->PortError(), MsgType::Error, mbOK);
+    prompts_.ShowError(QStringLiteral("The port could not be opened.\n\n") + Link()->PortError());
     QTimer::singleShot(0, this, [this] { done(mrOk); });
     return;
   }
@@ -341,8 +343,7 @@ void TfrmPanel::RecreateLogTable() {
     dsLog->SetTable(&tblLog);
   } catch (const ETableError& e) {
     // The display works on; only the list of recent events stays empty.
-    MessageDlg(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()),
-               MsgType::Error, mbOK);
+    prompts_.ShowError(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()));
   }
 }
 
@@ -355,8 +356,7 @@ void TfrmPanel::ShowRecentEvents() {
   } catch (const ETableError& e) {
     tblLog.Close();
     dsLog->SetTable(nullptr);
-    MessageDlg(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()),
-               MsgType::Error, mbOK);
+    prompts_.ShowError(QStringLiteral("The recent events cannot be shown:\n\n") + QString::fromUtf8(e.what()));
     return;
   }
   if (!session_.RecentEvents.isEmpty()) grdLog->selectRow(0);

@@ -10,6 +10,7 @@
 
 #include "Intdisplay.h"
 #include "LiveSession.h"
+#include "PanelPrompts.h"
 #include "Table.h"
 #include "TableModel.h"
 
@@ -95,6 +96,7 @@ class TfrmPanel : public QDialog {
 
   TComms* Link() const;  // the module given, else the program's Comms
 
+  TMessagePrompts prompts_;  // what the display, its keys and the link ask the engineer
   std::unique_ptr<TIPanel> ownFront_;  // when the program made no IPanel
   TIPanel* front_;
   TComms* comms_;

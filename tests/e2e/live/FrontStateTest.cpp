@@ -130,9 +130,13 @@ INSTANTIATE_TEST_SUITE_P(Front, ControlKeys, ::testing::ValuesIn(kControls),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrontState, PromptsGivenToTheFrontAreAskedInsteadOfMessageBoxes) {
-  QStringList asked;
-  front.Inform = [&](const QString& t) { asked << t; };
-  front.ConfirmWarning = [&](const QString& t) { asked << t; return true; };
+  struct Recording : TNoPrompts {
+    QStringList asked;
+    bool ConfirmWarning(const QString& t) override { asked << t; return true; }
+    void Inform(const QString& t) override { asked << t; }
+  } prompts;
+  front.Prompts = &prompts;
+  QStringList& asked = prompts.asked;
   front.SetRemoteEvacuation(true);
   EXPECT_EQ(front.ControlKey(FaciaKey::Evac), 0);
   front.SetRemoteConnection(true);

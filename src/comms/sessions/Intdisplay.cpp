@@ -36,25 +36,20 @@ void TIPanel::QueueControl(quint8 code) { Append(TQueuedCommand::Control, AnsiSt
 void TIPanel::QueueKey(quint8 key) { Append(TQueuedCommand::Key, AnsiString(1, char(key))); }
 void TIPanel::QueueLogRequest() { Append(TQueuedCommand::LogRequest, AnsiString()); }
 
-namespace {
-void InformBox(const QString& text) { MessageDlg(text, MsgType::Information, mbOK); }
-bool ConfirmBox(const QString& text) { return MessageDlg(text, MsgType::Warning, mbYesNo) == mrYes; }
-}  // namespace
-
 int TIPanel::ControlKey(quint8 key) {
-  const auto inform = Inform ? Inform : InformBox;
-  const auto confirm = ConfirmWarning ? ConfirmWarning : ConfirmBox;
+  TMessagePrompts boxes;
+  TPanelPrompts& prompts = Prompts ? *Prompts : boxes;
   if (RemoteConnection) {
-    inform(QString::fromLatin1(IPanelTexts::ControlKeysUnavailable));
+    prompts.Inform(QString::fromLatin1(IPanelTexts::ControlKeysUnavailable));
     return mrNone;
   }
   switch (key) {
     case FaciaKey::Evac: {
       if (!RemoteEvacuation) {
-        inform(QString::fromLatin1(IPanelTexts::RemoteEvacuationDisabled));
+        prompts.Inform(QString::fromLatin1(IPanelTexts::RemoteEvacuationDisabled));
         return mrNone;
       }
-      if (!confirm(QString::fromLatin1(IPanelTexts::EvacuationQuestion))) return mrNone;
+      if (!prompts.ConfirmWarning(QString::fromLatin1(IPanelTexts::EvacuationQuestion))) return mrNone;
       const int result = ShowEvacuation ? ShowEvacuation() : mrCancel;
       if (result == mrOk) {
         QueueEvacuate();

@@ -1,5 +1,6 @@
 #include "LiveSession.h"
 
+#include "ActivityCodes.h"
 #include "EventLogText.h"
 #include "Logger.h"
 #include "PanelInfo.h"
@@ -178,8 +179,8 @@ void TLiveSession::Close() {
   open_ = false;
   if (connection_.Mgr) connection_.Mgr->SetEnabled(false);
   if (connection_.SetPromptPeriod) connection_.SetPromptPeriod(false);
-  if (SoftwareNumber != 0) Log(90, LiveTexts::FinishedInspecting);
-  if (Local()) Log(0, LiveTexts::LocalEnded);
+  if (SoftwareNumber != 0) Log(ActivityCode::InspectionFinished, LiveTexts::FinishedInspecting);
+  if (Local()) Log(ActivityCode::ConnectionEnded, LiveTexts::LocalEnded);
 }
 
 void TLiveSession::SuspendPoll() {
@@ -247,8 +248,8 @@ void TLiveSession::RequestInfoPacketRxReply(const AnsiString& data) {
 }
 
 void TLiveSession::LogConnectionStart() {
-  if (Local()) Log(1, LiveTexts::LocalStarted);
-  if (connection_.Logger) connection_.Logger->LogPanelSummary(70, SoftVersionText, ProtocolText, LoopsText, ZonesText);
+  if (Local()) Log(ActivityCode::LocalConnectionStarted, LiveTexts::LocalStarted);
+  if (connection_.Logger) connection_.Logger->LogPanelSummary(ActivityCode::LiveDisplayStarted, SoftVersionText, ProtocolText, LoopsText, ZonesText);
 }
 
 void TLiveSession::NameAndServicePacketRxReply(const AnsiString& data) {
@@ -488,9 +489,9 @@ void TLiveSession::EDPacketAfterTx() {
   const AnsiString& d = lastEdData_;
   const AnsiString where = AnsiString::number(At(d, 13)) + " Address: " + AnsiString::number(At(d, 14));
   if (d[8] != 'e')
-    Log(52, "Disabling Loop: " + where);
+    Log(ActivityCode::DeviceDisabled, "Disabling Loop: " + where);
   else
-    Log(53, "Enabling Loop: " + where);
+    Log(ActivityCode::DeviceEnabled, "Enabling Loop: " + where);
   PollOn();
 }
 
@@ -501,11 +502,11 @@ void TLiveSession::BroadcastPacketBeforeTx() {
 void TLiveSession::BroadcastPacketAfterTx() {
   if (!open_) return;
   switch (BroadcastPacket->ID()) {
-    case ControlCode::MuteAccept: Log(48, "Mute/Accept performed"); break;
-    case ControlCode::Evacuate: Log(46, "Evacuate performed"); break;
-    case ControlCode::Silence: Log(50, "Silence performed"); break;
-    case ControlCode::Reset: Log(47, "Reset performed"); break;
-    case ControlCode::Resound: Log(51, "Resound performed"); break;
+    case ControlCode::MuteAccept: Log(ActivityCode::MuteAccept, "Mute/Accept performed"); break;
+    case ControlCode::Evacuate: Log(ActivityCode::Evacuate, "Evacuate performed"); break;
+    case ControlCode::Silence: Log(ActivityCode::Silence, "Silence performed"); break;
+    case ControlCode::Reset: Log(ActivityCode::Reset, "Reset performed"); break;
+    case ControlCode::Resound: Log(ActivityCode::Resound, "Resound performed"); break;
     default: break;
   }
   PollOn();

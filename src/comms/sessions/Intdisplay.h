@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "AnsiString.h"
+#include "PanelPrompts.h"
 
 // A colour as 0xRRGGBB.
 using TColour = quint32;
@@ -106,9 +107,8 @@ class TIPanel {
   // abort). Set by whoever owns the countdown dialog; without it the evacuation is
   // never queued.
   std::function<int()> ShowEvacuation;
-  // What a control key may ask the engineer; by default the program's message boxes.
-  std::function<void(const QString& text)> Inform;          // information with OK
-  std::function<bool(const QString& text)> ConfirmWarning;  // warning with Yes and No
+  // What a control key may ask the engineer; none: the program's message boxes.
+  TPanelPrompts* Prompts = nullptr;
   // Told after every command queued (the live display sends it without waiting out
   // its poll period when the link is idle).
   std::function<void()> OnQueued;
