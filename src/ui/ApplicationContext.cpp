@@ -5,6 +5,7 @@
 #include "CommsModule.h"
 #include "Dialup.h"
 #include "Globals.h"
+#include "Intdisplay.h"
 #include "Main.h"
 #include "ReportWindows.h"
 #include "SerialComPort.h"
@@ -22,6 +23,8 @@ TApplicationContext::~TApplicationContext() {
   main_.reset();  // clears frmMain
   FreeCurrentPanel();
   FreeComms();
+  if (IPanel == front_.get()) IPanel = nullptr;
+  front_.reset();
   FreeSplash();
 }
 
@@ -44,6 +47,11 @@ void TApplicationContext::CreateComms(bool withDialup) {
   // The module is given the program's serial port and a modem driver on it.
   InstallComms(std::make_unique<TComms>(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>()));
   if (withDialup) Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+}
+
+void TApplicationContext::CreateFrontPanelModule() {
+  front_ = std::make_unique<TIPanel>();
+  IPanel = front_.get();
 }
 
 TfrmMain& TApplicationContext::CreateMainWindow() {

@@ -1,21 +1,21 @@
 #pragma once
 // The program-wide objects, made once by the entry point and owned here: the splash
-// window, the communications module (through its slot, CommsModule.h), the main
-// window, the start-up dialog, the transfer forms and the report windows. The
-// configuration being edited has a slot of its own in the model (Globals.h), which
-// the context empties in its turn. The system's global names (frmSplash, Comms,
-// frmMain, frmStartup, frmTransfer, frmMismatch, frmNoDevices, CurrentPanel) only
-// point at these objects.
+// window, the communications module (through its slot, CommsModule.h), the panel
+// front state (IPanel), the main window, the start-up dialog, the panel dialogs and
+// the report windows. The configuration being edited has a slot of its own in the
+// model (Globals.h), which the context empties in its turn. The system's global names
+// (frmSplash, Comms, IPanel, frmMain, frmStartup, frmTransfer, frmMismatch,
+// frmNoDevices, frmPanel, frmEvacuate, CurrentPanel) only point at these objects.
 //
-// Made in this order: splash, communications module, main window, start-up dialog,
-// transfer forms, report windows. Freed in the reverse order, the configuration
-// between the main window and the communications module: report windows, transfer
-// forms, start-up dialog, main window, configuration, communications module (which
-// hangs up a line it still holds), splash. The main window's close frees the
-// configuration and the module already, through the same slots; the context frees
-// whatever is left.
+// Made in this order: splash, communications module, panel front state, main window,
+// start-up dialog, panel dialogs, report windows. Freed: report windows, panel
+// dialogs, start-up dialog, main window, configuration, communications module (which
+// hangs up a line it still holds), panel front state, splash. The main window's close
+// frees the configuration and the module already, through the same slots; the
+// context frees whatever is left.
 #include <memory>
 
+class TIPanel;
 class TfrmMain;
 class TfrmSplash;
 class TfrmStartup;
@@ -33,6 +33,8 @@ class TApplicationContext {
   void FreeSplash();
   // The communications module; withDialup gives it the dial-up dialog.
   void CreateComms(bool withDialup);
+  // The panel front state and command queue (IPanel), beside the communications module.
+  void CreateFrontPanelModule();
   // The main window (frmMain). It opens the working tables, so a missing table file
   // throws from here, with nothing of the window left behind.
   TfrmMain& CreateMainWindow();
@@ -44,6 +46,7 @@ class TApplicationContext {
 
  private:
   std::unique_ptr<TfrmSplash> splash_;
+  std::unique_ptr<TIPanel> front_;
   std::unique_ptr<TfrmMain> main_;
   std::unique_ptr<TfrmStartup> startup_;
   std::unique_ptr<TTransferForms> transfer_;
