@@ -6,6 +6,7 @@
 
 #include "ConfigFile.h"
 #include "DeviceCatalogue.h"
+#include "TableSchemas.h"
 #include "DeviceTypeConversion.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -125,7 +126,7 @@ class TConfigReader {
       rawType = static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::RawType));
     } else {
       dbref = rec.Long();
-      if (version_ == 12) ConvertOffsetDBRef("ConvertOffset612to614", dbref, Catalogue());
+      if (version_ == 12) ConvertOffsetDBRef(ToAnsi(SupportedDevicesFields::ConvertOffset612to614), dbref, Catalogue());
       if (version_ >= 1 && version_ <= 11 && dbref == 623424) dbref = 623425;
     }
     MapUnknownDBRef(dbref, Catalogue());

@@ -73,7 +73,7 @@ void OpenWorkingTables() {
       t->Open();
     }
     // The event-logic filler makes it writable while it fills the table.
-    w.tblEventLogic.FieldByName("Sequence").SetReadOnly(true);
+    w.tblEventLogic.FieldByName(EventLogicFields::Sequence).SetReadOnly(true);
 
     TTable& log = w.tblTracker;
     if (!log.Exists()) {

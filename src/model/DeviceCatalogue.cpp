@@ -40,16 +40,16 @@ std::optional<int32_t> TListDeviceCatalogue::IntField(uint32_t dbref, const Ansi
 }
 
 std::unique_ptr<TListDeviceCatalogue> ReadDeviceCatalogue(TTable& t) {
-  const int dbref = t.FieldByName("DBRef").Index();
-  const int old = t.FieldByName("OldDBRef").Index();
-  const int offset = t.FieldByName("ConvertOffset612to614").Index();
+  const int dbref = t.FieldByName(SupportedDevicesFields::DBRef).Index();
+  const int old = t.FieldByName(SupportedDevicesFields::OldDBRef).Index();
+  const int offset = t.FieldByName(SupportedDevicesFields::ConvertOffset612to614).Index();
   auto c = std::make_unique<TListDeviceCatalogue>();
   // Read through the grid access, which moves neither the cursor nor the index.
   for (int r = 0; r < t.RecordCount(); ++r) {
     TListDeviceCatalogue::Row row;
     row.DBRef = static_cast<uint32_t>(t.ValueAt(r, dbref).toLongLong());
     row.OldDBRef = t.ValueAt(r, old).toUInt();
-    row.IntFields.insert("ConvertOffset612to614", t.ValueAt(r, offset).toInt());
+    row.IntFields.insert(ToAnsi(SupportedDevicesFields::ConvertOffset612to614), t.ValueAt(r, offset).toInt());
     c->Append(row);
   }
   return c;

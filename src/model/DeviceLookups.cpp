@@ -9,7 +9,7 @@ namespace {
 // stays on the match, or after the last row.
 bool FindCatalogueRow(TTable& catalogue, uint32_t dbref) {
   for (catalogue.First(); !catalogue.Eof(); catalogue.Next())
-    if (static_cast<uint32_t>(catalogue.FieldByName("DBRef").AsInteger()) == dbref) return true;
+    if (static_cast<uint32_t>(catalogue.FieldByName(SupportedDevicesFields::DBRef).AsInteger()) == dbref) return true;
   return false;
 }
 
@@ -23,11 +23,11 @@ AnsiString DeviceDisplayName(uint32_t dbref) {
   if (dbref == 0) return "<not used>";
   TTable& catalogue = SupportedDevicesTable();
   if (!FindCatalogueRow(catalogue, dbref)) return "<unknown device>";
-  return catalogue.FieldByName("PartNo").AsString() + ' ' + catalogue.FieldByName("Name").AsString();
+  return catalogue.FieldByName(SupportedDevicesFields::PartNo).AsString() + ' ' + catalogue.FieldByName(SupportedDevicesFields::Name).AsString();
 }
 
 int DeviceInputCount(uint32_t dbref) {
   TTable& catalogue = SupportedDevicesTable();
   if (!FindCatalogueRow(catalogue, dbref)) return 0;
-  return catalogue.FieldByName("Inputs").AsInteger();
+  return catalogue.FieldByName(SupportedDevicesFields::Inputs).AsInteger();
 }

@@ -95,7 +95,8 @@ bool CreateNewConfiguration(bool skipDialog) {
   // (CommsNetAddress is TComms::NetAddress).
   const uint8_t oldAddress = CommsNetAddress;
   CommsNetAddress = 1;
-  if (!CreatePanel()) {
+  // The start-up dialog has left its choice in PanelType, ProtocolId and ProtocolVariant.
+  if (!CreatePanel(PanelType, ProtocolId, ProtocolVariant)) {
     CommsNetAddress = oldAddress;  // refused before anything changed
     return false;
   }

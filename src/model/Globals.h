@@ -3,13 +3,20 @@
 // the choices that built it. Written only where the owning command says so.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "AnsiString.h"
 
 class TLYPanel;
 
-// The configuration being edited; null until the first New or Open.
+// The configuration being edited; null until the first New or Open. One slot owns
+// it: SetCurrentPanel puts a configuration in place (freeing the one before) and
+// FreeCurrentPanel frees it; nothing else deletes it. CurrentPanel only points at it.
 extern TLYPanel* CurrentPanel;
+void SetCurrentPanel(std::unique_ptr<TLYPanel> panel);
+void FreeCurrentPanel();
+// Takes the configuration out of the slot; CurrentPanel becomes null.
+std::unique_ptr<TLYPanel> TakeCurrentPanel();
 
 // Set by the start-up dialog or the file reader, read by CreatePanel.
 extern int PanelType;            // 1 the 1-loop, 2 the 2-loop, else the 5-loop panel

@@ -53,8 +53,7 @@ std::optional<TNewPanel> BuildNewPanelFor(int panelType, uint8_t protocolId, uin
 
 void InstallNewPanel(TNewPanel&& n) {
   if (MainWindowLink) MainWindowLink->HideMismatchReport();
-  delete CurrentPanel;
-  CurrentPanel = n.Panel.release();
+  SetCurrentPanel(std::move(n.Panel));
   PanelType = n.PanelType;
   ProtocolId = n.Protocol.Protocol;
   ProtocolVariant = n.Variant;
@@ -76,10 +75,10 @@ QString NoModelForProtocolMessage(uint8_t protocolId, uint8_t variant) {
       .arg(variant);
 }
 
-bool CreatePanel() {
-  auto n = BuildNewPanelFor(PanelType, ProtocolId, ProtocolVariant, CommsNetAddress);
+bool CreatePanel(int panelType, uint8_t protocolId, uint8_t protocolVariant) {
+  auto n = BuildNewPanelFor(panelType, protocolId, protocolVariant, CommsNetAddress);
   if (!n) {
-    MessageDlg(NoModelForProtocolMessage(ProtocolId, ProtocolVariant), MsgType::Error, mbOK);
+    MessageDlg(NoModelForProtocolMessage(protocolId, protocolVariant), MsgType::Error, mbOK);
     return false;
   }
   InstallNewPanel(std::move(*n));

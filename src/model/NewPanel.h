@@ -39,7 +39,9 @@ void InstallNewPanel(TNewPanel&& panel);
 // The message for a protocol row that has no model.
 QString NoModelForProtocolMessage(uint8_t protocolId, uint8_t variant);
 
-// A new, empty model for PanelType, ProtocolId and ProtocolVariant, with the
-// network address of the link (CommsNetAddress). A protocol row without a model
-// is refused with a message before anything is deleted: false, nothing changed.
-bool CreatePanel();
+// A new, empty model for the panel type and the protocol row, with the network
+// address of the link (CommsNetAddress), put in place of the current one; the
+// globals PanelType, ProtocolId, ProtocolVariant and ProtocolName then describe it.
+// A protocol row without a model is refused with a message before anything is
+// deleted: false, nothing changed.
+bool CreatePanel(int panelType, uint8_t protocolId, uint8_t protocolVariant);

@@ -77,11 +77,11 @@ void FillLoopOutputRows(TTable& table, int& outputNo, int loopNo, TLoop& loop) {
       row.SubAddr = j;
       SetOutputSettings(row, *out);
       if (levelMode) {
-        if (out->Mode == 0) out->Mode = 1;
+        // Mode 0 shows as 1; the model keeps its 0 until the engineer edits the row.
         row.SounderVol = out->Level;
         row.SounderFreq = SounderFrequencyText(0);
         row.Level = out->Level;
-        row.Mode = out->Mode;
+        row.Mode = std::max<int>(out->Mode, 1);
       } else {
         row.SounderVol = out->Level;
         // An index beyond "D" has no letter: shown as the last one.
@@ -107,7 +107,7 @@ void FillOutputsTable() {
 void FillEventLogicTable() {
   TTable& table = EventLogicTable();
   // "Sequence" is writable only while the table is filled, whatever happens.
-  TField& sequence = table.FieldByName("Sequence");
+  TField& sequence = table.FieldByName(EventLogicFields::Sequence);
   sequence.SetReadOnly(false);
   struct ReadOnlyAgain {
     TField& f;

@@ -17,21 +17,21 @@ namespace TableSchemas {
 // One row per address of the loop shown by the loop editor.
 const TTableSchema& LoopDevices() {
   static const TTableSchema s = Make(TableNames::LoopDevices, {
-      SmallInt("Loop No").Hidden(),
-      SmallInt("Address"),
-      Text("Description", 20),
-      Text("Device Type", 60),
-      Integer("DBRef").Hidden(),
-      SmallInt("Zone"),
-      SmallInt("Event"),
-      SmallInt("Group"),
-      SmallInt("Inputs"),
-      Boolean("Expanded").Hidden().Shown("Yes", "No"),
-      Text("Input Action", 20),
-      SmallInt("PreAlarm Level").Lbl("Pre"),
-      SmallInt("Alarm Level").Lbl("Fire"),
-      SmallInt("Sens Band"),
-      SmallInt("Outputs"),
+      SmallInt(LoopDevicesFields::LoopNo).Hidden(),
+      SmallInt(LoopDevicesFields::Address),
+      Text(LoopDevicesFields::Description, 20),
+      Text(LoopDevicesFields::DeviceType, 60),
+      Integer(LoopDevicesFields::DBRef).Hidden(),
+      SmallInt(LoopDevicesFields::Zone),
+      SmallInt(LoopDevicesFields::Event),
+      SmallInt(LoopDevicesFields::Group),
+      SmallInt(LoopDevicesFields::Inputs),
+      Boolean(LoopDevicesFields::Expanded).Hidden().Shown("Yes", "No"),
+      Text(LoopDevicesFields::InputAction, 20),
+      SmallInt(LoopDevicesFields::PreAlarmLevel).Lbl("Pre"),
+      SmallInt(LoopDevicesFields::AlarmLevel).Lbl("Fire"),
+      SmallInt(LoopDevicesFields::SensBand),
+      SmallInt(LoopDevicesFields::Outputs),
   });
   return s;
 }
@@ -39,49 +39,49 @@ const TTableSchema& LoopDevices() {
 // Row n holds zone n and zone n + half the zone count; the second pair ends in a blank.
 const TTableSchema& ZoneText() {
   static const TTableSchema s = Make(TableNames::ZoneText, {
-      SmallInt("Zone").Req(),
-      Text("Description", 20),
-      SmallInt("Zone ").Req(),
-      Text("Description ", 20),
+      SmallInt(ZoneTextFields::Zone).Req(),
+      Text(ZoneTextFields::Description, 20),
+      SmallInt(ZoneTextFields::Zone2).Req(),
+      Text(ZoneTextFields::Description2, 20),
   });
   return s;
 }
 
 const TTableSchema& Outputs() {
   static const TTableSchema s = Make(TableNames::Outputs, {
-      SmallInt("Output No."),
-      SmallInt("Loop").Lbl("Location"),
-      SmallInt("Address"),
-      SmallInt("SubAddr").Lbl("Sub Address"),
-      Boolean("Silence").Lbl("Output Type").Shown("Sounder", "Relay"),
-      Boolean("Evac").Lbl("Can Evacuate").Shown("Yes", "No"),
-      Boolean("Pulse").Lbl("Can Pulse").Shown("Yes", "No"),
-      SmallInt("Pattern").Lbl("Ringing Pattern"),
-      SmallInt("Primary Event").Lbl("Continuous Event"),
-      SmallInt("Pulse Event"),
-      SmallInt("Sounder Vol").Range(1, 10),
-      Text("Sounder Freq", 20),
-      SmallInt("Level").Range(1, 7),
-      SmallInt("Mode").Range(1, 32),
+      SmallInt(OutputsFields::OutputNo),
+      SmallInt(OutputsFields::Loop).Lbl("Location"),
+      SmallInt(OutputsFields::Address),
+      SmallInt(OutputsFields::SubAddr).Lbl("Sub Address"),
+      Boolean(OutputsFields::Silence).Lbl("Output Type").Shown("Sounder", "Relay"),
+      Boolean(OutputsFields::Evac).Lbl("Can Evacuate").Shown("Yes", "No"),
+      Boolean(OutputsFields::Pulse).Lbl("Can Pulse").Shown("Yes", "No"),
+      SmallInt(OutputsFields::Pattern).Lbl("Ringing Pattern"),
+      SmallInt(OutputsFields::PrimaryEvent).Lbl("Continuous Event"),
+      SmallInt(OutputsFields::PulseEvent),
+      SmallInt(OutputsFields::SounderVol).Range(1, 10),
+      Text(OutputsFields::SounderFreq, 20),
+      SmallInt(OutputsFields::Level).Range(1, 7),
+      SmallInt(OutputsFields::Mode).Range(1, 32),
   });
   return s;
 }
 
 const TTableSchema& ZonalSettings() {
   static const TTableSchema s = Make(TableNames::ZonalSettings, {
-      SmallInt("Start Zone"),
-      SmallInt("End Zone"),
-      Text("Mode", 20),
-      SmallInt("Time Delay"),
+      SmallInt(ZonalSettingsFields::StartZone),
+      SmallInt(ZonalSettingsFields::EndZone),
+      Text(ZonalSettingsFields::Mode, 20),
+      SmallInt(ZonalSettingsFields::TimeDelay),
   });
   return s;
 }
 
 const TTableSchema& EventLogic() {
   static const TTableSchema s = [] {
-    QList<TFieldDef> f{SmallInt("Sequence").Lbl("Seq").Req(), Text("Logic", 10)};
-    for (int i = 1; i <= 10; ++i) f << SmallInt(QString("Cause %1").arg(i)).Lbl(QString("Ev. %1").arg(i));
-    f << SmallInt("Time Delay").Lbl("Delay") << SmallInt("Effect Event").Lbl("New Event");
+    QList<TFieldDef> f{SmallInt(EventLogicFields::Sequence).Lbl("Seq").Req(), Text(EventLogicFields::Logic, 10)};
+    for (int i = 1; i <= EventLogicFields::CauseCount; ++i) f << SmallInt(EventLogicFields::Cause(i)).Lbl(QString("Ev. %1").arg(i));
+    f << SmallInt(EventLogicFields::TimeDelay).Lbl("Delay") << SmallInt(EventLogicFields::EffectEvent).Lbl("New Event");
     return Make(TableNames::EventLogic, f);
   }();
   return s;
@@ -89,24 +89,26 @@ const TTableSchema& EventLogic() {
 
 const TTableSchema& InputActions() {
   static const TTableSchema s = Make(TableNames::InputActions, {
-      SmallInt("InputNo"),
-      Text("ActionText", 20),
+      SmallInt(InputActionsFields::InputNo),
+      Text(InputActionsFields::ActionText, 20),
   });
   return s;
 }
 
 const TTableSchema& RPReport() {
   static const TTableSchema s = Make(TableNames::RPReport, {
-      AutoInc("Index"),
-      Text("PatternNo", 20),
-      Text("StartZone", 20),
-      Text("EndZone", 20),
-      Text("Mode", 20),
-      Text("TimeDelay", 20),
+      AutoInc(RPReportFields::Index),
+      Text(RPReportFields::PatternNo, 20),
+      Text(RPReportFields::StartZone, 20),
+      Text(RPReportFields::EndZone, 20),
+      Text(RPReportFields::Mode, 20),
+      Text(RPReportFields::TimeDelay, 20),
   });
   return s;
 }
 
+// "All Currents", "Loop Currents" and "Peripherals" are re-created at each start but no
+// code reads their fields, so their names stand only here.
 const TTableSchema& AllCurrents() {
   static const TTableSchema s = Make(TableNames::AllCurrents, {
       SmallInt("LoopAddress"),
@@ -161,29 +163,29 @@ const TTableSchema& Peripherals() {
 const TTableSchema& SupportedDevices() {
   static const TTableSchema s = Make(TableNames::SupportedDevices,
       {
-          Integer("DBRef").Req(),
-          Word("OldDBRef"),
-          Text("PartNo", 15),
-          Text("Name", 40),
-          Word("Inputs"),
-          Word("Outputs"),
-          Boolean("Expandable"),
-          Boolean("CanBS"),
-          Boolean("BSFitted"),
-          Word("Pre"),
-          Word("Fire"),
-          Word("MinAV"),
-          Word("MaxAV"),
-          Boolean("Silenceable"),
-          Boolean("Evacuable"),
-          Boolean("Pulseable"),
-          Float("Is"),
-          Float("Iq"),
-          Float("Ia"),
-          Float("Il"),
-          Integer("ConvertOffset612to614"),
+          Integer(SupportedDevicesFields::DBRef).Req(),
+          Word(SupportedDevicesFields::OldDBRef),
+          Text(SupportedDevicesFields::PartNo, 15),
+          Text(SupportedDevicesFields::Name, 40),
+          Word(SupportedDevicesFields::Inputs),
+          Word(SupportedDevicesFields::Outputs),
+          Boolean(SupportedDevicesFields::Expandable),
+          Boolean(SupportedDevicesFields::CanBS),
+          Boolean(SupportedDevicesFields::BSFitted),
+          Word(SupportedDevicesFields::Pre),
+          Word(SupportedDevicesFields::Fire),
+          Word(SupportedDevicesFields::MinAV),
+          Word(SupportedDevicesFields::MaxAV),
+          Boolean(SupportedDevicesFields::Silenceable),
+          Boolean(SupportedDevicesFields::Evacuable),
+          Boolean(SupportedDevicesFields::Pulseable),
+          Float(SupportedDevicesFields::Is),
+          Float(SupportedDevicesFields::Iq),
+          Float(SupportedDevicesFields::Ia),
+          Float(SupportedDevicesFields::Il),
+          Integer(SupportedDevicesFields::ConvertOffset612to614),
       },
-      {TIndexDef{"DBRef", {"DBRef"}, true, false}});
+      {TIndexDef{"DBRef", {SupportedDevicesFields::DBRef}, true, false}});
   return s;
 }
 
@@ -191,41 +193,41 @@ const TTableSchema& SupportedDevices() {
 const TTableSchema& ContactDetails() {
   static const TTableSchema s = Make(TableNames::ContactDetails,
       {
-          Text("SiteName", 30).Req(),
-          Text("Address1", 40),
-          Text("Address2", 40),
-          Text("PostCode", 10),
-          Text("Country", 10),
-          Text("ContactName", 40).Req(),
-          Text("Telephone", 20).Req(),
-          Text("ConfigFile", 40),
-          Text("Notes", 1001),
-          Text("Pass1", 10),
-          Text("Pass2", 10),
-          Text("Pass3", 10),
-          Text("Connection", 20).Req(),
-          Word("NetAddress"),
+          Text(ContactDetailsFields::SiteName, 30).Req(),
+          Text(ContactDetailsFields::Address1, 40),
+          Text(ContactDetailsFields::Address2, 40),
+          Text(ContactDetailsFields::PostCode, 10),
+          Text(ContactDetailsFields::Country, 10),
+          Text(ContactDetailsFields::ContactName, 40).Req(),
+          Text(ContactDetailsFields::Telephone, 20).Req(),
+          Text(ContactDetailsFields::ConfigFile, 40),
+          Text(ContactDetailsFields::Notes, 1001),
+          Text(ContactDetailsFields::Pass1, 10),
+          Text(ContactDetailsFields::Pass2, 10),
+          Text(ContactDetailsFields::Pass3, 10),
+          Text(ContactDetailsFields::Connection, 20).Req(),
+          Word(ContactDetailsFields::NetAddress),
       },
-      {TIndexDef{"SiteName", {"SiteName"}, false, false}});
+      {TIndexDef{"SiteName", {ContactDetailsFields::SiteName}, false, false}});
   return s;
 }
 
 // Rows numbered 1, 2, 3 ...: the row-by-row reports print one line per row.
 const TTableSchema& Report() {
-  static const TTableSchema s = Make(TableNames::Report, {AutoInc("Index")});
+  static const TTableSchema s = Make(TableNames::Report, {AutoInc(ReportFields::Index)});
   return s;
 }
 
 const TTableSchema& ALog() {
   static const TTableSchema s = Make(TableNames::ALog,
       {
-          AutoInc("Index"),
-          Date("Date"),
-          Time("Time"),
-          Word("Activity"),
-          Text("Description", 80),
+          AutoInc(ALogFields::Index),
+          Date(ALogFields::Date),
+          Time(ALogFields::Time),
+          Word(ALogFields::Activity),
+          Text(ALogFields::Description, 80),
       },
-      {TIndexDef{ALogIndexName, {"Date", "Time", "Index"}, true, true}});
+      {TIndexDef{ALogIndexName, {ALogFields::Date, ALogFields::Time, ALogFields::Index}, true, true}});
   return s;
 }
 

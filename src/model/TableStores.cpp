@@ -1,4 +1,6 @@
 // Storing the editors' tables (and the general-options fields) into the model.
+#include <functional>
+
 #include "DatabaseCopies.h"
 #include "Globals.h"
 #include "MainWindowLink.h"
@@ -42,21 +44,35 @@ void StoreLoopOutput(TAddressSlot& slot, TOutputPoint& out, const TOutputRow& ro
 }
 
 // Walks the "Outputs" rows in the order FillOutputsTable wrote them and hands each
-// onboard, loop and peripheral output with its row to the visitors.
+// onboard, loop and peripheral output with its row to the visitors. Given an
+// untouched visitor, a row the engineer has not changed since the fill goes to it
+// (with its output only) instead.
+using TUntouchedOutput = std::function<void(TOutputPoint&)>;
 template <typename Onboard, typename LoopOutput, typename Peripheral>
-void WalkOutputRows(Onboard onboard, LoopOutput loopOutput, Peripheral peripheral) {
+void WalkOutputRows(const TUntouchedOutput& untouched, Onboard onboard, LoopOutput loopOutput,
+                    Peripheral peripheral) {
   TTable& table = OutputsTable();
   TTableWalk walk(table, TTableWalk::Store);
   const int onboardCount = CurrentPanel->OnboardOutputs.Count();
   for (int i = 1; i <= kOnboardRows && walk.HasRow(); ++i) {
-    if (i <= onboardCount) onboard(*CurrentPanel->OnboardOutputs.Item(i), ReadOutputRow(table));
+    if (i <= onboardCount) {
+      TOutputPoint& out = *CurrentPanel->OnboardOutputs.Item(i);
+      if (untouched && !walk.RowEdited())
+        untouched(out);
+      else
+        onboard(out, ReadOutputRow(table));
+    }
     walk.Next();
   }
   auto walkLoop = [&](TLoop& loop, auto visit) {
     for (int a = 1; a <= loop.Slots.Count(); ++a) {
       TAddressSlot* slot = loop.Item(a);
       for (int j = 1; j <= slot->OutputPoints.Count() && walk.HasRow(); ++j) {
-        visit(*slot, *slot->OutputPoints.Item(j), ReadOutputRow(table));
+        TOutputPoint& out = *slot->OutputPoints.Item(j);
+        if (untouched && !walk.RowEdited())
+          untouched(out);
+        else
+          visit(*slot, out, ReadOutputRow(table));
         walk.Next();
       }
     }
@@ -97,13 +113,16 @@ void StoreLoopDevices(uint8_t loopNo) {
   TTable& table = LoopDevicesTable();
   TTableWalk walk(table, TTableWalk::Store);
   for (int a = 1; a <= loop.Slots.Count() && walk.HasRow(); ++a, walk.Next())
-    StoreLoopDeviceRow(*loop.Item(a), ReadLoopDeviceRow(table), peripheral, CurrentPanel->Loops.Protocol);
+    if (walk.RowEdited())
+      StoreLoopDeviceRow(*loop.Item(a), ReadLoopDeviceRow(table), peripheral, CurrentPanel->Loops.Protocol);
 }
 
 void StoreZoneTextTable() {
   TTable& table = ZoneTextTable();
   TTableWalk walk(table, TTableWalk::Store);
   const int half = CurrentPanel->Zones.Count() / 2;
+  // Every row is stored: zone texts reach the model only cut to the field's width, so
+  // the fill shows each one whole.
   for (int n = 1; n <= half && walk.HasRow(); ++n, walk.Next()) {
     const TZoneTextRow row = ReadZoneTextRow(table);
     *CurrentPanel->Zones.Item(n) = row.Description;
@@ -112,21 +131,23 @@ void StoreZoneTextTable() {
 }
 
 void StoreOutputsTable() {
-  WalkOutputRows(StoreFixedLevelOutput, StoreLoopOutput,
+  // An untouched output keeps every value; its pattern is listed as in use all the same.
+  const TUntouchedOutput untouched = [](TOutputPoint& out) { AddUsedPattern(out.Pattern, false); };
+  WalkOutputRows(untouched, StoreFixedLevelOutput, StoreLoopOutput,
                  [](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { StoreFixedLevelOutput(out, row); });
   TTable& table = OutputsTable();
   const bool levelMode =
       ProtocolId == LoopProtocols::Apollo.Protocol || ProtocolId == LoopProtocols::Maltrex.Protocol;
   if (!levelMode) {
-    table.FieldByName("Level").SetVisible(false);
-    table.FieldByName("Mode").SetVisible(false);
+    table.FieldByName(OutputsFields::Level).SetVisible(false);
+    table.FieldByName(OutputsFields::Mode).SetVisible(false);
   }
   if (ProtocolId != LoopProtocols::Hochiki.Protocol) {
-    table.FieldByName("Sounder Vol").SetVisible(false);
-    table.FieldByName("Sounder Freq").SetVisible(false);
+    table.FieldByName(OutputsFields::SounderVol).SetVisible(false);
+    table.FieldByName(OutputsFields::SounderFreq).SetVisible(false);
     if (levelMode) {
-      table.FieldByName("Level").SetVisible(true);
-      table.FieldByName("Mode").SetVisible(true);
+      table.FieldByName(OutputsFields::Level).SetVisible(true);
+      table.FieldByName(OutputsFields::Mode).SetVisible(true);
     }
   }
 }
@@ -136,7 +157,7 @@ void ResetOutputsOfRemovedPatterns() {
     // Pattern 0 is "no ringing pattern", never a removed one: such an output stays undriven.
     if (row.Pattern > 0 && !UsedPatterns.contains(static_cast<uint16_t>(row.Pattern))) out.Pattern = 1;
   };
-  WalkOutputRows(reset, [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); },
+  WalkOutputRows(nullptr, reset, [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); },
                  [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); });
 }
 
@@ -147,6 +168,7 @@ void StoreZonalSettingsTable() {
   TTableWalk walk(table, TTableWalk::Store);
   const int n = pattern->Count();
   for (int i = 0; i < n && walk.HasRow(); ++i, walk.Next()) {
+    if (!walk.RowEdited()) continue;
     const TZonalSettingRow row = ReadZonalSettingRow(table);
     pattern->SetRange(static_cast<uint16_t>(row.StartZone), static_cast<uint16_t>(row.EndZone),
                       ZonalModeFromText(row.Mode), static_cast<uint16_t>(row.TimeDelay));
@@ -159,6 +181,7 @@ void StoreEventLogicTable() {
   const int count = std::min(StoredLogicSequenceCount(CurrentPanel->Settings.SoftwareVersion.Number),
                              CurrentPanel->EventLogic.Count());
   for (int i = 1; i <= count && walk.HasRow(); ++i, walk.Next()) {
+    if (!walk.RowEdited()) continue;
     const TEventLogicRow row = ReadEventLogicRow(table);
     TLogicSequence* seq = CurrentPanel->EventLogic.Item(i);
     seq->Logic = LogicKindFromText(row.Logic);

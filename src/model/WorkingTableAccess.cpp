@@ -1,7 +1,11 @@
 #include "WorkingTableAccess.h"
 
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <vector>
 
 #include "Database.h"
 
@@ -22,27 +26,55 @@ std::pair<qint64, qint64> ValidRange(const TFieldDef& def) {
   return {low, high};
 }
 
-void SetNumber(TTable& table, const char* field, qint64 value) {
-  TField& f = table.FieldByName(field);
-  const auto [low, high] = ValidRange(f.Def());
-  f.SetAsInteger(std::clamp(value, low, high));
-}
 
-void SetText(TTable& table, const char* field, const AnsiString& value) {
+
+void SetText(TTable& table, const QString& field, const AnsiString& value) {
   TField& f = table.FieldByName(field);
   f.SetAsString(f.Def().Size > 0 ? value.left(f.Def().Size) : value);
 }
 
-int Int(TTable& table, const char* field) { return table.FieldByName(field).AsInteger(); }
-bool Bool(TTable& table, const char* field) { return table.FieldByName(field).AsBoolean(); }
+int Int(TTable& table, const QString& field) { return table.FieldByName(field).AsInteger(); }
+bool Bool(TTable& table, const QString& field) { return table.FieldByName(field).AsBoolean(); }
 // A null text field reads as the empty text.
-AnsiString Text(TTable& table, const char* field) {
+AnsiString Text(TTable& table, const QString& field) {
   TField& f = table.FieldByName(field);
   return f.IsNull() ? AnsiString() : f.AsString();
 }
 
-constexpr const char* kCauseFields[10] = {"Cause 1", "Cause 2", "Cause 3", "Cause 4", "Cause 5",
-                                          "Cause 6", "Cause 7", "Cause 8", "Cause 9", "Cause 10"};
+// The rows each working table held at the end of its last fill, field by field.
+using TRowValues = std::vector<QVariant>;
+QHash<const TTable*, std::vector<TRowValues>>& FilledRows() {
+  static QHash<const TTable*, std::vector<TRowValues>> rows;
+  return rows;
+}
+
+TRowValues RowValues(const TTable& table, int row) {
+  TRowValues values;
+  values.reserve(size_t(table.Schema().Fields.size()));
+  for (int f = 0; f < table.Schema().Fields.size(); ++f) values.push_back(table.ValueAt(row, f));
+  return values;
+}
+
+// The tables whose copies go with them when they are destroyed (watched once each).
+QSet<const TTable*>& WatchedTables() {
+  static QSet<const TTable*> tables;
+  return tables;
+}
+
+void KeepFilledRows(TTable& table) {
+  auto& all = FilledRows();
+  if (!WatchedTables().contains(&table)) {
+    WatchedTables().insert(&table);
+    QObject::connect(&table, &QObject::destroyed, [key = &table] {
+      FilledRows().remove(key);
+      WatchedTables().remove(key);
+    });
+  }
+  std::vector<TRowValues> rows;
+  rows.reserve(size_t(table.RecordCount()));
+  for (int r = 0; r < table.RecordCount(); ++r) rows.push_back(RowValues(table, r));
+  all[&table] = std::move(rows);
+}
 
 }  // namespace
 
@@ -54,12 +86,16 @@ TTable& EventLogicTable() { return Tables().tblEventLogic; }
 TTable& SupportedDevicesTable() { return Tables().tblSupportedDevices; }
 TTable& InputActionsTable() { return Tables().tblActions; }
 
-TTableWalk::TTableWalk(TTable& table, Kind kind) : table_(table) {
+TTableWalk::TTableWalk(TTable& table, Kind kind)
+    : table_(table), kind_(kind), uncaught_(std::uncaught_exceptions()) {
   if (kind == Store && (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert))
     table.Post();
   table.DisableControls();
   try {
-    if (kind == Fill) table.EmptyTable();
+    if (kind == Fill) {
+      FilledRows().remove(&table);
+      table.EmptyTable();
+    }
     table.First();
   } catch (...) {
     table.EnableControls();
@@ -71,113 +107,130 @@ TTableWalk::~TTableWalk() {
   try {
     if (table_.State() == TDataSetState::Edit || table_.State() == TDataSetState::Insert) table_.Cancel();
     table_.First();
+    // A fill cut short by an error keeps no copy: every row then counts as edited.
+    if (kind_ == Fill && std::uncaught_exceptions() == uncaught_) KeepFilledRows(table_);
   } catch (...) {
     // The walk's own error, if any, is the one the engineer sees.
   }
   table_.EnableControls();
 }
 
+void SetNumberInRange(TTable& table, const QString& field, qint64 value) {
+  TField& f = table.FieldByName(field);
+  const auto [low, high] = ValidRange(f.Def());
+  f.SetAsInteger(std::clamp(value, low, high));
+}
+
+bool TTableWalk::RowEdited() const {
+  const auto it = FilledRows().constFind(&table_);
+  if (it == FilledRows().constEnd() || int(it->size()) != table_.RecordCount()) return true;
+  const int row = table_.CurrentRow();
+  return row < 0 || RowValues(table_, row) != (*it)[size_t(row)];
+}
+
 void AppendRow(TTable& table, const TZoneTextRow& row) {
   table.Append();
-  SetNumber(table, "Zone", row.Zone);
-  SetText(table, "Description", row.Description);
-  SetNumber(table, "Zone ", row.Zone2);
-  SetText(table, "Description ", row.Description2);
+  SetNumberInRange(table, ZoneTextFields::Zone, row.Zone);
+  SetText(table, ZoneTextFields::Description, row.Description);
+  SetNumberInRange(table, ZoneTextFields::Zone2, row.Zone2);
+  SetText(table, ZoneTextFields::Description2, row.Description2);
   table.Post();
 }
 
 void AppendRow(TTable& table, const TOutputRow& row) {
   table.Append();
-  SetNumber(table, "Output No.", row.OutputNo);
-  SetNumber(table, "Loop", row.Loop);
-  SetNumber(table, "Address", row.Address);
-  SetNumber(table, "SubAddr", row.SubAddr);
-  table.FieldByName("Silence").SetAsBoolean(row.Silence);
-  table.FieldByName("Evac").SetAsBoolean(row.Evac);
-  table.FieldByName("Pulse").SetAsBoolean(row.Pulse);
-  SetNumber(table, "Pattern", row.Pattern);
-  SetNumber(table, "Primary Event", row.PrimaryEvent);
-  SetNumber(table, "Pulse Event", row.PulseEvent);
-  SetNumber(table, "Sounder Vol", row.SounderVol);
-  SetText(table, "Sounder Freq", row.SounderFreq);
-  SetNumber(table, "Level", row.Level);
-  SetNumber(table, "Mode", row.Mode);
+  SetNumberInRange(table, OutputsFields::OutputNo, row.OutputNo);
+  SetNumberInRange(table, OutputsFields::Loop, row.Loop);
+  SetNumberInRange(table, OutputsFields::Address, row.Address);
+  SetNumberInRange(table, OutputsFields::SubAddr, row.SubAddr);
+  table.FieldByName(OutputsFields::Silence).SetAsBoolean(row.Silence);
+  table.FieldByName(OutputsFields::Evac).SetAsBoolean(row.Evac);
+  table.FieldByName(OutputsFields::Pulse).SetAsBoolean(row.Pulse);
+  SetNumberInRange(table, OutputsFields::Pattern, row.Pattern);
+  SetNumberInRange(table, OutputsFields::PrimaryEvent, row.PrimaryEvent);
+  SetNumberInRange(table, OutputsFields::PulseEvent, row.PulseEvent);
+  SetNumberInRange(table, OutputsFields::SounderVol, row.SounderVol);
+  SetText(table, OutputsFields::SounderFreq, row.SounderFreq);
+  SetNumberInRange(table, OutputsFields::Level, row.Level);
+  SetNumberInRange(table, OutputsFields::Mode, row.Mode);
   table.Post();
 }
 
 void AppendRow(TTable& table, const TEventLogicRow& row) {
   table.Append();
-  SetNumber(table, "Sequence", row.Sequence);
-  SetText(table, "Logic", row.Logic);
-  for (size_t c = 0; c < row.Causes.size(); ++c) SetNumber(table, kCauseFields[c], row.Causes[c]);
-  SetNumber(table, "Time Delay", row.TimeDelay);
-  SetNumber(table, "Effect Event", row.EffectEvent);
+  SetNumberInRange(table, EventLogicFields::Sequence, row.Sequence);
+  SetText(table, EventLogicFields::Logic, row.Logic);
+  for (size_t c = 0; c < row.Causes.size(); ++c)
+    SetNumberInRange(table, EventLogicFields::Cause(static_cast<int>(c) + 1), row.Causes[c]);
+  SetNumberInRange(table, EventLogicFields::TimeDelay, row.TimeDelay);
+  SetNumberInRange(table, EventLogicFields::EffectEvent, row.EffectEvent);
   table.Post();
 }
 
 TLoopDeviceRow ReadLoopDeviceRow(TTable& table) {
   TLoopDeviceRow row;
-  row.LoopNo = Int(table, "Loop No");
-  row.Address = Int(table, "Address");
-  row.Description = Text(table, "Description");
-  row.DeviceType = Text(table, "Device Type");
-  row.DBRef = Int(table, "DBRef");
-  row.Zone = Int(table, "Zone");
-  row.Event = Int(table, "Event");
-  row.Group = Int(table, "Group");
-  row.Inputs = Int(table, "Inputs");
-  row.Expanded = Bool(table, "Expanded");
-  row.InputAction = Text(table, "Input Action");
-  row.PreAlarmLevel = Int(table, "PreAlarm Level");
-  row.AlarmLevel = Int(table, "Alarm Level");
-  row.SensBand = Int(table, "Sens Band");
-  row.Outputs = Int(table, "Outputs");
+  row.LoopNo = Int(table, LoopDevicesFields::LoopNo);
+  row.Address = Int(table, LoopDevicesFields::Address);
+  row.Description = Text(table, LoopDevicesFields::Description);
+  row.DeviceType = Text(table, LoopDevicesFields::DeviceType);
+  row.DBRef = Int(table, LoopDevicesFields::DBRef);
+  row.Zone = Int(table, LoopDevicesFields::Zone);
+  row.Event = Int(table, LoopDevicesFields::Event);
+  row.Group = Int(table, LoopDevicesFields::Group);
+  row.Inputs = Int(table, LoopDevicesFields::Inputs);
+  row.Expanded = Bool(table, LoopDevicesFields::Expanded);
+  row.InputAction = Text(table, LoopDevicesFields::InputAction);
+  row.PreAlarmLevel = Int(table, LoopDevicesFields::PreAlarmLevel);
+  row.AlarmLevel = Int(table, LoopDevicesFields::AlarmLevel);
+  row.SensBand = Int(table, LoopDevicesFields::SensBand);
+  row.Outputs = Int(table, LoopDevicesFields::Outputs);
   return row;
 }
 
 TZoneTextRow ReadZoneTextRow(TTable& table) {
   TZoneTextRow row;
-  row.Zone = Int(table, "Zone");
-  row.Description = Text(table, "Description");
-  row.Zone2 = Int(table, "Zone ");
-  row.Description2 = Text(table, "Description ");
+  row.Zone = Int(table, ZoneTextFields::Zone);
+  row.Description = Text(table, ZoneTextFields::Description);
+  row.Zone2 = Int(table, ZoneTextFields::Zone2);
+  row.Description2 = Text(table, ZoneTextFields::Description2);
   return row;
 }
 
 TOutputRow ReadOutputRow(TTable& table) {
   TOutputRow row;
-  row.OutputNo = Int(table, "Output No.");
-  row.Loop = Int(table, "Loop");
-  row.Address = Int(table, "Address");
-  row.SubAddr = Int(table, "SubAddr");
-  row.Silence = Bool(table, "Silence");
-  row.Evac = Bool(table, "Evac");
-  row.Pulse = Bool(table, "Pulse");
-  row.Pattern = Int(table, "Pattern");
-  row.PrimaryEvent = Int(table, "Primary Event");
-  row.PulseEvent = Int(table, "Pulse Event");
-  row.SounderVol = Int(table, "Sounder Vol");
-  row.SounderFreq = Text(table, "Sounder Freq");
-  row.Level = Int(table, "Level");
-  row.Mode = Int(table, "Mode");
+  row.OutputNo = Int(table, OutputsFields::OutputNo);
+  row.Loop = Int(table, OutputsFields::Loop);
+  row.Address = Int(table, OutputsFields::Address);
+  row.SubAddr = Int(table, OutputsFields::SubAddr);
+  row.Silence = Bool(table, OutputsFields::Silence);
+  row.Evac = Bool(table, OutputsFields::Evac);
+  row.Pulse = Bool(table, OutputsFields::Pulse);
+  row.Pattern = Int(table, OutputsFields::Pattern);
+  row.PrimaryEvent = Int(table, OutputsFields::PrimaryEvent);
+  row.PulseEvent = Int(table, OutputsFields::PulseEvent);
+  row.SounderVol = Int(table, OutputsFields::SounderVol);
+  row.SounderFreq = Text(table, OutputsFields::SounderFreq);
+  row.Level = Int(table, OutputsFields::Level);
+  row.Mode = Int(table, OutputsFields::Mode);
   return row;
 }
 
 TZonalSettingRow ReadZonalSettingRow(TTable& table) {
   TZonalSettingRow row;
-  row.StartZone = Int(table, "Start Zone");
-  row.EndZone = Int(table, "End Zone");
-  row.Mode = Text(table, "Mode");
-  row.TimeDelay = Int(table, "Time Delay");
+  row.StartZone = Int(table, ZonalSettingsFields::StartZone);
+  row.EndZone = Int(table, ZonalSettingsFields::EndZone);
+  row.Mode = Text(table, ZonalSettingsFields::Mode);
+  row.TimeDelay = Int(table, ZonalSettingsFields::TimeDelay);
   return row;
 }
 
 TEventLogicRow ReadEventLogicRow(TTable& table) {
   TEventLogicRow row;
-  row.Sequence = Int(table, "Sequence");
-  row.Logic = Text(table, "Logic");
-  for (size_t c = 0; c < row.Causes.size(); ++c) row.Causes[c] = Int(table, kCauseFields[c]);
-  row.TimeDelay = Int(table, "Time Delay");
-  row.EffectEvent = Int(table, "Effect Event");
+  row.Sequence = Int(table, EventLogicFields::Sequence);
+  row.Logic = Text(table, EventLogicFields::Logic);
+  for (size_t c = 0; c < row.Causes.size(); ++c)
+    row.Causes[c] = Int(table, EventLogicFields::Cause(static_cast<int>(c) + 1));
+  row.TimeDelay = Int(table, EventLogicFields::TimeDelay);
+  row.EffectEvent = Int(table, EventLogicFields::EffectEvent);
   return row;
 }

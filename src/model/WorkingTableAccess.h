@@ -2,6 +2,7 @@
 // What the model copies need of the working tables: the walk bracket, and one row
 // read or appended as a record. Kept apart so the copy rules read as rules.
 #include "Table.h"
+#include "TableSchemas.h"
 #include "WorkingTableRows.h"
 
 // The main window's working tables (WorkingTables); ETableError when there are none.
@@ -19,6 +20,13 @@ TTable& InputActionsTable();   // "Input Actions"
 // first row. On every way out, an error included, an unfinished row is cancelled,
 // the cursor goes to the first row and the controls are enabled again, which has
 // the grid show the table afresh once.
+//
+// A fill that ends without an error keeps a copy of the rows it wrote. A store then
+// asks RowEdited() of each row and leaves the model alone for a row that still holds
+// exactly what the fill wrote: opening and leaving an editor never changes the
+// configuration, not even where a fill could only show a value within its field's
+// range. While the table holds another number of rows than the fill wrote (or was
+// never filled), every row counts as edited.
 class TTableWalk {
  public:
   enum Kind { Fill, Store };
@@ -30,10 +38,18 @@ class TTableWalk {
   // Stores: true while the cursor is on a row; Next steps to the following row.
   bool HasRow() const { return !table_.Eof(); }
   void Next() { table_.Next(); }
+  // Stores: false while the current row holds what the last fill wrote there.
+  bool RowEdited() const;
 
  private:
   TTable& table_;
+  Kind kind_;
+  int uncaught_;  // exceptions in flight when the walk began
 };
+
+// Writes a number into a field of the row being filled, at the nearest end of the
+// field's valid range when it lies outside (the fill's row copy keeps the model safe).
+void SetNumberInRange(TTable& table, const QString& field, qint64 value);
 
 // Appends one row (fillers). A number the field would refuse is written at the
 // nearest end of the field's valid range, so one odd value never stops a fill.

@@ -4,6 +4,7 @@
 
 #include "Constants.h"
 #include "DatabaseCopies.h"
+#include "EditorHost.h"
 #include "Evlogicframe.h"
 #include "Globals.h"
 #include "Inputactions.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr uint8_t kNoEditor = 255;
 
 // The show functions are called only from the main window once a configuration exists.
-bool CanShow() { return frmMain && CurrentPanel; }
+bool CanShow() { return EditorHost && CurrentPanel; }
 
 void LeaveEditor(bool commit) {
   if (commit)
@@ -57,35 +58,11 @@ void Bind(TGridFrame& frame, TTableModel& source, TTable& table) {
   frame.BindGrid(&source);
 }
 
-TTableModel* MakeSource(TfrmMain& window, const char* name) {
-  auto* source = new TTableModel(&window);
-  source->setObjectName(name);
-  // A value the table refuses is shown to the engineer by the editor, not by the model.
-  source->SetErrorHandler([](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); });
-  return source;
-}
-
 }  // namespace
 
-void CreateEditorFrames(TfrmMain& window) {
-  window.tdsDevices = MakeSource(window, "tdsDevices");
-  window.tdsZoneText = MakeSource(window, "tdsZoneText");
-  window.tdsOutputs = MakeSource(window, "tdsOutputs");
-  window.tdsRPSettings = MakeSource(window, "tdsRPSettings");
-  window.tdsEventLogic = MakeSource(window, "tdsEventLogic");
-  window.frmGenSetup1 = new TfrmGenSetup;
-  window.frmLoopEdit1 = new TfrmLoopEdit;
-  window.frmZoneEdit1 = new TfrmZoneEdit;
-  window.frmOutpEdit1 = new TfrmOutpEdit;
-  window.frmPatEdit1 = new TfrmPatEdit;
-  window.frmEvLogEdit1 = new TfrmEvLogEdit;
-  frmInputAction = new TfrmInputAction(&window);
-  for (QWidget* frame : window.EditorFrames()) window.AddEditorFrame(frame);
-}
-
 void HideEditors() {
-  if (!frmMain) return;
-  for (QWidget* frame : frmMain->EditorFrames()) frame->hide();
+  if (!EditorHost) return;
+  for (QWidget* frame : EditorHost->EditorFrames()) frame->hide();
 }
 
 void CommitAndHideEditors() {
@@ -96,8 +73,8 @@ void CommitAndHideEditors() {
 void ShowZoneTextEditor(bool commit) {
   ShowTableEditor(EditorNumbers::ZoneText, commit, [] {
     FillZoneTextTable();
-    TfrmZoneEdit& frame = *frmMain->frmZoneEdit1;
-    Bind(frame, *frmMain->tdsZoneText, ZoneTextTable());
+    TfrmZoneEdit& frame = EditorHost->ZoneTextEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::ZoneText), ZoneTextTable());
     frame.SetupGrid();
   });
 }
@@ -105,8 +82,8 @@ void ShowZoneTextEditor(bool commit) {
 void ShowOutputsEditor(bool commit) {
   ShowTableEditor(EditorNumbers::Outputs, commit, [] {
     FillOutputsTable();
-    TfrmOutpEdit& frame = *frmMain->frmOutpEdit1;
-    Bind(frame, *frmMain->tdsOutputs, OutputsTable());
+    TfrmOutpEdit& frame = EditorHost->OutputsEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::Outputs), OutputsTable());
     ChooseOutputsColumns(ProtocolId);
     frame.SetupGrid();
   });
@@ -114,8 +91,8 @@ void ShowOutputsEditor(bool commit) {
 
 void ShowPatternEditor(bool commit) {
   ShowTableEditor(EditorNumbers::ZonalSettings, commit, [] {
-    TfrmPatEdit& frame = *frmMain->frmPatEdit1;
-    Bind(frame, *frmMain->tdsRPSettings, ZonalSettingsTable());
+    TfrmPatEdit& frame = EditorHost->PatternEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::ZonalSettings), ZonalSettingsTable());
     frame.FillPatternList();
   });
 }
@@ -123,8 +100,8 @@ void ShowPatternEditor(bool commit) {
 void ShowEventLogicEditor(bool commit) {
   ShowTableEditor(EditorNumbers::EventLogic, commit, [] {
     FillEventLogicTable();
-    TfrmEvLogEdit& frame = *frmMain->frmEvLogEdit1;
-    Bind(frame, *frmMain->tdsEventLogic, EventLogicTable());
+    TfrmEvLogEdit& frame = EditorHost->EventLogicEditor();
+    Bind(frame, EditorHost->DataSource(EditorNumbers::EventLogic), EventLogicTable());
     frame.SetupGrid();
   });
 }
@@ -135,11 +112,11 @@ void ShowLoopEditor(uint8_t loop, bool commit) {
   LeaveEditor(commit);
   EditingPeripheralLoop = loop == 0;
   // Devices of the peripheral loop paste only into it, those of loops 1 to 5 only there.
-  frmMain->SetPasteButtonEnabled(!CopyBufferEmpty && EditingPeripheralLoop == CopiedFromPeripheralLoop);
-  TfrmLoopEdit& frame = *frmMain->frmLoopEdit1;
+  EditorHost->SetPasteButtonEnabled(!CopyBufferEmpty && EditingPeripheralLoop == CopiedFromPeripheralLoop);
+  TfrmLoopEdit& frame = EditorHost->LoopEditor();
   try {
     frame.EditLoop(loop);
-    Bind(frame, *frmMain->tdsDevices, LoopDevicesTable());
+    Bind(frame, EditorHost->DataSource(EditorNumbers::LoopDevices), LoopDevicesTable());
   } catch (...) {
     EditorState = kNoEditor;
     frame.hide();
@@ -150,14 +127,14 @@ void ShowLoopEditor(uint8_t loop, bool commit) {
 void ShowGeneralEditor(bool commit) {
   if (!CanShow() || EditorState == EditorNumbers::General) return;
   LeaveEditor(commit);
-  TfrmGenSetup& frame = *frmMain->frmGenSetup1;
+  TfrmGenSetup& frame = EditorHost->GeneralEditor();
   frame.LoadPanel(*CurrentPanel);
   EditorState = EditorNumbers::General;
   frame.show();
 }
 
 void NoteDevicesCopied() {
-  if (frmMain) frmMain->SetPasteButtonEnabled(true);
+  if (EditorHost) EditorHost->SetPasteButtonEnabled(true);
   CopyBufferEmpty = false;
   CopiedFromPeripheralLoop = EditingPeripheralLoop;
 }
@@ -167,8 +144,8 @@ void ChooseOutputsColumns(uint8_t protocolId) {
   const bool levelMode =
       protocolId == LoopProtocols::Apollo.Protocol || protocolId == LoopProtocols::Maltrex.Protocol;
   const bool sounder = protocolId == LoopProtocols::Hochiki.Protocol;
-  table.FieldByName("Level").SetVisible(levelMode);
-  table.FieldByName("Mode").SetVisible(levelMode);
-  table.FieldByName("Sounder Vol").SetVisible(sounder);
-  table.FieldByName("Sounder Freq").SetVisible(sounder);
+  table.FieldByName(OutputsFields::Level).SetVisible(levelMode);
+  table.FieldByName(OutputsFields::Mode).SetVisible(levelMode);
+  table.FieldByName(OutputsFields::SounderVol).SetVisible(sounder);
+  table.FieldByName(OutputsFields::SounderFreq).SetVisible(sounder);
 }

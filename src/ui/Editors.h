@@ -38,7 +38,3 @@ void NoteDevicesCopied();
 // Shows "Level" and "Mode" of "Outputs" for protocols 0 and 5, "Sounder Vol" and
 // "Sounder Freq" for protocol 2, none of the four for any other protocol.
 void ChooseOutputsColumns(uint8_t protocolId);
-
-// Creates the six frames, hidden, in the main window's client area, and the data
-// sources between the working tables and the grids.
-void CreateEditorFrames(TfrmMain& window);

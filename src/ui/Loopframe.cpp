@@ -59,10 +59,13 @@ void SetDeviceFields(TTable& t, const TAddressSlot& slot, const AnsiString& type
 }
 
 void SetDetailFields(TTable& t, const TAddressSlot& slot) {
-  t.FieldByName("Description").SetAsString(slot.Description.left(t.FieldByName("Description").Def().Size));
-  t.FieldByName("Zone").SetAsInteger(slot.Zone);
-  t.FieldByName("Event").SetAsInteger(slot.Event);
-  t.FieldByName("Group").SetAsInteger(slot.Group);
+  TField& description = t.FieldByName(LoopDevicesFields::Description);
+  description.SetAsString(slot.Description.left(description.Def().Size));
+  // A zone or event beyond the field's range shows at its nearest end; the row's
+  // copy of the fill keeps the model's own value unless the engineer edits the row.
+  SetNumberInRange(t, LoopDevicesFields::Zone, slot.Zone);
+  SetNumberInRange(t, LoopDevicesFields::Event, slot.Event);
+  t.FieldByName(LoopDevicesFields::Group).SetAsInteger(slot.Group);
 }
 
 // A 12-pixel picture drawn by `draw` on a transparent ground.

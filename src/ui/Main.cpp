@@ -25,6 +25,7 @@
 #include "FileCommands.h"
 #include "Inifile.h"
 #include "Logger.h"
+#include "CommsModule.h"
 #include "Tovancomms.h"
 #include "Editors.h"
 #include "Loopframe.h"
@@ -44,6 +45,7 @@
 Q_LOGGING_CATEGORY(lcShell, "ostle.shell")
 
 TfrmMain* frmMain = nullptr;
+IEditorHost* EditorHost = nullptr;
 
 namespace {
 constexpr int kStartupTimerMs = 55;
@@ -123,6 +125,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
 
   ShowFileHistory({});
   MainWindowLink = this;
+  EditorHost = this;
   try {
     if (Comms) TfrmCommsSetup::LoadComPort();
     LoadFileHistory(*OpenRegistry());
@@ -135,12 +138,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   } catch (...) {
     tables_.reset();
     MainWindowLink = nullptr;
+    EditorHost = nullptr;
     throw;
   }
 
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   LoadingConfig = false;
-  CreateEditorFrames(*this);
+  CreateEditorFrames();
   keyPreview_ = new TKeyPreview(this);
   FormCreate();
 }
@@ -150,6 +154,7 @@ TfrmMain::~TfrmMain() {
   // at the tables that go with this window.
   if (!shutDown_ && Comms && tables_) Comms->SetLogTable(nullptr);
   if (MainWindowLink == this) MainWindowLink = nullptr;
+  if (EditorHost == this) EditorHost = nullptr;
   if (frmMain == this) frmMain = nullptr;
 }
 
@@ -501,8 +506,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::ShutDown() {
   shutDown_ = true;
   SaveOldFilePrompt();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
   SaveFileHistory(*OpenRegistry());
   if (Comms) {
@@ -518,8 +522,7 @@ void TfrmMain::ShutDown() {
       MessageDlg(e.Message(), MsgType::Error, mbOK);
     }
   }
-  delete Comms;
-  Comms = nullptr;
+  FreeComms();
 }
 
 void TfrmMain::NotConnected(const char* command) {

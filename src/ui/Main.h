@@ -8,6 +8,7 @@
 #include <optional>
 #include <memory>
 
+#include "EditorHost.h"
 #include "MainWindowLink.h"
 
 class QAction;
@@ -19,16 +20,9 @@ class QToolButton;
 class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
-class TTableModel;
-class TfrmGenSetup;
-class TfrmLoopEdit;
-class TfrmZoneEdit;
-class TfrmOutpEdit;
-class TfrmPatEdit;
-class TfrmEvLogEdit;
 class TWorkingTables;
 
-class TfrmMain : public QMainWindow, public IMainWindow {
+class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
@@ -36,12 +30,22 @@ class TfrmMain : public QMainWindow, public IMainWindow {
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
   void EnableConfigurationCommands() override;
+  // --- IEditorHost: what the editors ask of the main window (MainEditors.cpp) ---
+  TfrmGenSetup& GeneralEditor() override { return *frmGenSetup1; }
+  TfrmLoopEdit& LoopEditor() override { return *frmLoopEdit1; }
+  TfrmZoneEdit& ZoneTextEditor() override { return *frmZoneEdit1; }
+  TfrmOutpEdit& OutputsEditor() override { return *frmOutpEdit1; }
+  TfrmPatEdit& PatternEditor() override { return *frmPatEdit1; }
+  TfrmEvLogEdit& EventLogicEditor() override { return *frmEvLogEdit1; }
+  TTableModel& DataSource(uint8_t editor) override;
+  void SetLoopMenuItemEnabled(int loop, bool enabled) override;
+
   // Enables "Loop 2" to "Loop 5" and their buttons as far as the panel has loops.
   void SetLoopCommands(int loopCount);
   // Print, preview and printer set-up need a printer.
   void SetPrintCommands(bool enabled);
   // The toolbar's Paste button (the Paste Device action itself stays enabled).
-  void SetPasteButtonEnabled(bool enabled);
+  void SetPasteButtonEnabled(bool enabled) override;
   // Runs a panel dialog the way every remote-capable command does: disarms the
   // remote-link watch, asks for a connection unless a remote one is up (a cancelled
   // choice or a failed dial ends here with the cancel result), shows the dialog
@@ -146,20 +150,9 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   TfrmShadow* frmShadow1;
   QWidget* ClientArea;
 
-  // The editor frames, created hidden (Editors.cpp); one is shown at a time.
-  TfrmGenSetup* frmGenSetup1 = nullptr;
-  TfrmLoopEdit* frmLoopEdit1 = nullptr;
-  TfrmZoneEdit* frmZoneEdit1 = nullptr;
-  TfrmOutpEdit* frmOutpEdit1 = nullptr;
-  TfrmPatEdit* frmPatEdit1 = nullptr;
-  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
-  QList<QWidget*> EditorFrames() const;
-  // The data sources between the working tables and the editors' grids.
-  TTableModel* tdsDevices = nullptr;
-  TTableModel* tdsZoneText = nullptr;
-  TTableModel* tdsOutputs = nullptr;
-  TTableModel* tdsRPSettings = nullptr;
-  TTableModel* tdsEventLogic = nullptr;
+  // The editor frames (created hidden, one shown at a time) and their grids' data
+  // sources are the IEditorHost accessors above.
+  QList<QWidget*> EditorFrames() const override;
 
   // IMainWindow: the editors' side (MainEditors.cpp)
   void StoreOpenEditor() override;
@@ -227,6 +220,21 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   void ReopenEditor();
 
   void ShutDown();
+  // The six editor frames, hidden, in the client area, and the data sources between
+  // the working tables and their grids (MainEditors.cpp).
+  void CreateEditorFrames();
+
+  TfrmGenSetup* frmGenSetup1 = nullptr;
+  TfrmLoopEdit* frmLoopEdit1 = nullptr;
+  TfrmZoneEdit* frmZoneEdit1 = nullptr;
+  TfrmOutpEdit* frmOutpEdit1 = nullptr;
+  TfrmPatEdit* frmPatEdit1 = nullptr;
+  TfrmEvLogEdit* frmEvLogEdit1 = nullptr;
+  TTableModel* tdsDevices = nullptr;
+  TTableModel* tdsZoneText = nullptr;
+  TTableModel* tdsOutputs = nullptr;
+  TTableModel* tdsRPSettings = nullptr;
+  TTableModel* tdsEventLogic = nullptr;
 
   QGridLayout* clientLayout_ = nullptr;
   TKeyPreview* keyPreview_ = nullptr;

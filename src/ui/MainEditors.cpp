@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLoggingCategory>
 #include <QToolButton>
+#include <stdexcept>
+#include <string>
 
 #include "DatabaseCopies.h"
 #include "Editors.h"
@@ -12,12 +14,56 @@
 #include "Main.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
+#include "Inputactions.h"
+#include "Messages.h"
 #include "Setupform.h"
+#include "TableModel.h"
 #include "Database.h"
 #include "Zoneframe.h"
 
+namespace {
+TTableModel* MakeSource(QObject* owner, const char* name) {
+  auto* source = new TTableModel(owner);
+  source->setObjectName(name);
+  // A value the table refuses is shown to the engineer by the editor, not by the model.
+  source->SetErrorHandler([](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); });
+  return source;
+}
+}  // namespace
+
+void TfrmMain::CreateEditorFrames() {
+  tdsDevices = MakeSource(this, "tdsDevices");
+  tdsZoneText = MakeSource(this, "tdsZoneText");
+  tdsOutputs = MakeSource(this, "tdsOutputs");
+  tdsRPSettings = MakeSource(this, "tdsRPSettings");
+  tdsEventLogic = MakeSource(this, "tdsEventLogic");
+  frmGenSetup1 = new TfrmGenSetup;
+  frmLoopEdit1 = new TfrmLoopEdit;
+  frmZoneEdit1 = new TfrmZoneEdit;
+  frmOutpEdit1 = new TfrmOutpEdit;
+  frmPatEdit1 = new TfrmPatEdit;
+  frmEvLogEdit1 = new TfrmEvLogEdit;
+  frmInputAction = new TfrmInputAction(this);
+  for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
+}
+
 QList<QWidget*> TfrmMain::EditorFrames() const {
   return {frmGenSetup1, frmLoopEdit1, frmZoneEdit1, frmOutpEdit1, frmPatEdit1, frmEvLogEdit1};
+}
+
+TTableModel& TfrmMain::DataSource(uint8_t editor) {
+  switch (editor) {
+    case EditorNumbers::LoopDevices: return *tdsDevices;
+    case EditorNumbers::ZoneText: return *tdsZoneText;
+    case EditorNumbers::Outputs: return *tdsOutputs;
+    case EditorNumbers::ZonalSettings: return *tdsRPSettings;
+    case EditorNumbers::EventLogic: return *tdsEventLogic;
+    default: throw std::out_of_range("no data source for editor " + std::to_string(editor));
+  }
+}
+
+void TfrmMain::SetLoopMenuItemEnabled(int loop, bool enabled) {
+  if (loop >= 1 && loop <= int(LoopItems.size())) LoopItems[size_t(loop - 1)]->setEnabled(enabled);
 }
 
 // The editor commands commit the editor being left.
@@ -41,7 +87,7 @@ void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
 void TfrmMain::StoreOpenEditor() {
   savedLoopRowAddress_ = 0;
   if (tables_ && tables_->tblDevices.Active() && !tables_->tblDevices.IsEmpty())
-    savedLoopRowAddress_ = tables_->tblDevices.FieldByName("Address").AsInteger();
+    savedLoopRowAddress_ = tables_->tblDevices.FieldByName(LoopDevicesFields::Address).AsInteger();
   if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
 }
 

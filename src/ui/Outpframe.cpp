@@ -9,6 +9,7 @@
 #include "OutputsDisplayTexts.h"
 #include "SounderFrequency.h"
 #include "TableModel.h"
+#include "TableSchemas.h"
 #include "classTPanel.h"
 #include "ui_Outpframe.h"
 
@@ -20,7 +21,8 @@ const QColor kPlaceholderBackground(0x80, 0x80, 0x80);
 const QColor kUndrivenText(0xFF, 0x00, 0x00);
 
 // The columns that cannot be entered come first; entering one moves to "Output Type".
-const QStringList kFixedFields{"Output No.", "Loop", "Address", "SubAddr"};
+const QStringList kFixedFields{OutputsFields::OutputNo, OutputsFields::Loop, OutputsFields::Address,
+                               OutputsFields::SubAddr};
 
 QPixmap DrawPicture(bool led) {
   QPixmap pm(12, 12);
@@ -67,16 +69,16 @@ TfrmOutpEdit::TfrmOutpEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_
     d->setObjectName(name);
     return d;
   };
-  wwcbSilence = make("wwcbSilence", "Silence");
-  wwcbEvac = make("wwcbEvac", "Evac");
-  wwcbPulse = make("wwcbPulse", "Pulse");
-  wwsePattern = make("wwsePattern", "Pattern");
-  wwseContEv = make("wwseContEv", "Primary Event");
-  wwsePulsEv = make("wwsePulsEv", "Pulse Event");
-  wwDBVol = make("wwDBVol", "Sounder Vol");
-  wwcbSFreq = make("wwcbSFreq", "Sounder Freq");
-  wwDBLevel = make("wwDBLevel", "Level");
-  wwDBMode = make("wwDBMode", "Mode");
+  wwcbSilence = make("wwcbSilence", OutputsFields::Silence);
+  wwcbEvac = make("wwcbEvac", OutputsFields::Evac);
+  wwcbPulse = make("wwcbPulse", OutputsFields::Pulse);
+  wwsePattern = make("wwsePattern", OutputsFields::Pattern);
+  wwseContEv = make("wwseContEv", OutputsFields::PrimaryEvent);
+  wwsePulsEv = make("wwsePulsEv", OutputsFields::PulseEvent);
+  wwDBVol = make("wwDBVol", OutputsFields::SounderVol);
+  wwcbSFreq = make("wwcbSFreq", OutputsFields::SounderFreq);
+  wwDBLevel = make("wwDBLevel", OutputsFields::Level);
+  wwDBMode = make("wwDBMode", OutputsFields::Mode);
   imgSounder = DrawPicture(false);
   imgLED = DrawPicture(true);
 }

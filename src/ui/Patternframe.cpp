@@ -32,7 +32,7 @@ TRingingPattern* Pattern(int n) { return CurrentPanel->RingingPatterns.Item(n); 
 }  // namespace
 
 uint8_t CurrentZonalSettingMode() {
-  TField& mode = ZonalSettingsTable().FieldByName("Mode");
+  TField& mode = ZonalSettingsTable().FieldByName(ZonalSettingsFields::Mode);
   return mode.IsNull() ? 0 : ZonalModeFromText(mode.AsString());
 }
 
@@ -92,12 +92,12 @@ void TfrmPatEdit::FillPatternList() {
   }
   auto* source = qobject_cast<TTableModel*>(grdZonalSettings->model());
   if (source) {
-    source->SetColumns({GridColumn("Start Zone"), GridColumn("End Zone"), GridColumn("Mode"),
-                        GridColumn("Time Delay")});
-    for (const char* f : {"Start Zone", "End Zone"})
+    source->SetColumns({GridColumn(ZonalSettingsFields::StartZone), GridColumn(ZonalSettingsFields::EndZone), GridColumn(ZonalSettingsFields::Mode),
+                        GridColumn(ZonalSettingsFields::TimeDelay)});
+    for (const QString& f : {ZonalSettingsFields::StartZone, ZonalSettingsFields::EndZone})
       grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField(f), wwseZone);
-    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField("Mode"), wwcbMode);
-    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField("Time Delay"), wwseHoldOff);
+    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField(ZonalSettingsFields::Mode), wwcbMode);
+    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField(ZonalSettingsFields::TimeDelay), wwseHoldOff);
   }
   SelectPattern(0);
   FitColumnsToCaptions(grdZonalSettings, {{"Mode", 18}});
@@ -121,10 +121,10 @@ void TfrmPatEdit::LoadZonalSettings() {
   for (int n = 1; n <= pattern->Count(); ++n) {
     const TZonalSetting* s = pattern->Setting(n);
     table.Append();
-    table.FieldByName("Start Zone").SetAsInteger(s->StartZone);
-    table.FieldByName("End Zone").SetAsInteger(s->EndZone);
-    table.FieldByName("Mode").SetAsString(ZonalSettingModeName(n));
-    table.FieldByName("Time Delay").SetAsInteger(s->Delay);
+    table.FieldByName(ZonalSettingsFields::StartZone).SetAsInteger(s->StartZone);
+    table.FieldByName(ZonalSettingsFields::EndZone).SetAsInteger(s->EndZone);
+    table.FieldByName(ZonalSettingsFields::Mode).SetAsString(ZonalSettingModeName(n));
+    SetNumberInRange(table, ZonalSettingsFields::TimeDelay, s->Delay);
     table.Post();
   }
 }
@@ -140,7 +140,7 @@ int TfrmPatEdit::CurrentRow() const {
   return row >= 0 ? row : 0;
 }
 
-QModelIndex TfrmPatEdit::CellOf(int row, const char* field) const {
+QModelIndex TfrmPatEdit::CellOf(int row, const QString& field) const {
   auto* source = qobject_cast<TTableModel*>(grdZonalSettings->model());
   return source ? source->index(row, source->ColumnOfField(field)) : QModelIndex();
 }
@@ -148,7 +148,7 @@ QModelIndex TfrmPatEdit::CellOf(int row, const char* field) const {
 int TfrmPatEdit::SettingIndexOfRow(int pattern, int row) const {
   TTable& table = ZonalSettingsTable();
   if (pattern == 0 || row < 0 || row >= table.RecordCount()) return 0;
-  const int start = table.ValueAt(row, table.FieldByName("Start Zone").Index()).toInt();
+  const int start = table.ValueAt(row, table.FieldByName(ZonalSettingsFields::StartZone).Index()).toInt();
   const TRingingPattern* p = Pattern(pattern);
   for (int n = 1; n <= p->Count(); ++n)
     if (p->Setting(n)->StartZone == start) return n;
@@ -157,7 +157,7 @@ int TfrmPatEdit::SettingIndexOfRow(int pattern, int row) const {
 
 void TfrmPatEdit::TimeDelayEdited(int row, int seconds) {
   const int rounded = RoundTimeDelay(seconds);
-  const QModelIndex cell = CellOf(row, "Time Delay");
+  const QModelIndex cell = CellOf(row, ZonalSettingsFields::TimeDelay);
   if (!grdZonalSettings->model()->setData(cell, rounded)) return;
   if (const int n = SettingIndexOfRow(CurrentPattern, row))
     Pattern(CurrentPattern)->Setting(n)->SetDelay(static_cast<uint16_t>(rounded));
@@ -165,7 +165,7 @@ void TfrmPatEdit::TimeDelayEdited(int row, int seconds) {
 }
 
 void TfrmPatEdit::ModeChosen(int row, const QString& mode) {
-  const QModelIndex cell = CellOf(row, "Mode");
+  const QModelIndex cell = CellOf(row, ZonalSettingsFields::Mode);
   if (!grdZonalSettings->model()->setData(cell, mode)) return;
   if (const int n = SettingIndexOfRow(CurrentPattern, row))
     Pattern(CurrentPattern)->Setting(n)->SetMode(ZonalModeFromText(mode.toLatin1()));
@@ -177,14 +177,14 @@ void TfrmPatEdit::ApplySetting(bool optimise) {
   TTable& table = ZonalSettingsTable();
   if (table.IsEmpty()) return;
   const int row = CurrentRow();
-  auto value = [&](const char* f) { return table.ValueAt(row, table.FieldByName(f).Index()); };
-  const int start = std::max(1, value("Start Zone").toInt());
-  const int end = std::max(1, value("End Zone").toInt());
-  const QVariant mode = value("Mode");
+  auto value = [&](const QString& f) { return table.ValueAt(row, table.FieldByName(f).Index()); };
+  const int start = std::max(1, value(ZonalSettingsFields::StartZone).toInt());
+  const int end = std::max(1, value(ZonalSettingsFields::EndZone).toInt());
+  const QVariant mode = value(ZonalSettingsFields::Mode);
   const uint8_t modeNo = mode.isNull() ? 0 : ZonalModeFromText(mode.toByteArray());
   TRingingPattern* pattern = Pattern(CurrentPattern);
   pattern->SetRange(static_cast<uint16_t>(start), static_cast<uint16_t>(end), modeNo,
-                    static_cast<uint16_t>(value("Time Delay").toInt()));
+                    static_cast<uint16_t>(value(ZonalSettingsFields::TimeDelay).toInt()));
   if (optimise) pattern->MergeAdjacent();
   LoadZonalSettings();
   lbxPatterns->setFocus();

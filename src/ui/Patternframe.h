@@ -61,7 +61,7 @@ class TfrmPatEdit : public TGridFrame {
  private:
   void SetWholePattern(uint8_t mode);
   int CurrentRow() const;
-  QModelIndex CellOf(int row, const char* field) const;
+  QModelIndex CellOf(int row, const QString& field) const;
 
   std::unique_ptr<Ui::TfrmPatEdit> ui_;
 };

@@ -19,7 +19,7 @@
 
 #include "Globals.h"
 #include "GridFrame.h"
-#include "Main.h"
+#include "EditorHost.h"
 #include "NotesText.h"
 #include "classTPanel.h"
 
@@ -220,11 +220,9 @@ void TfrmGenSetup::SetNotesLines(const QList<AnsiString>& lines) {
 
 void TfrmGenSetup::editActiveLoopsChange(int value) {
   ActiveLoops = value;
-  if (!frmMain) return;
+  if (!EditorHost) return;
   // Loop 2 to Loop 5 of the Edit menu follow the active loops; the toolbar does not.
-  for (int i = 1; i < 5; ++i) frmMain->LoopItems[i]->setEnabled(false);
-  for (int i = 1; i < 5; ++i)
-    if (ActiveLoops > i) frmMain->LoopItems[i]->setEnabled(true);
+  for (int loop = 2; loop <= 5; ++loop) EditorHost->SetLoopMenuItemEnabled(loop, ActiveLoops >= loop);
 }
 
 void TfrmGenSetup::memNotesChange() {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Globals.h"
-#include "Main.h"
+#include "MainWindowLink.h"
 #include "ProductNames.h"
 
 TfrmStartup* frmStartup = nullptr;
@@ -137,7 +137,7 @@ void TfrmStartup::butOkClick() {
       ProtocolVariant = row->Variant;
     }
     PanelType = cbxType->currentIndex() + 1;
-    if (frmMain) frmMain->setWindowTitle(QStringLiteral("New File - ") + QString::fromLatin1(ProductCaption));
+    if (MainWindowLink) MainWindowLink->SetCaption(QStringLiteral("New File - ") + QString::fromLatin1(ProductCaption));
   }
   accept();
 }

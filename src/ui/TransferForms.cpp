@@ -6,18 +6,17 @@
 #include "NoDevices.h"
 #include "Transfer.h"
 
-void CreateTransferForms(QWidget* mainWindow) {
-  frmTransfer = new TfrmTransfer(mainWindow);
-  frmMismatch = new TfrmMismatch(mainWindow);
-  frmNoDevices = new TfrmNoDevices(mainWindow);
-  frmPanel = new TfrmPanel(mainWindow);
-  frmEvacuate = new TfrmEvacuate(mainWindow);
-}
+TTransferForms::TTransferForms(QWidget* mainWindow)
+    : transfer_(std::make_unique<TfrmTransfer>(mainWindow)),
+      mismatch_(std::make_unique<TfrmMismatch>(mainWindow)),
+      noDevices_(std::make_unique<TfrmNoDevices>(mainWindow)),
+      panel_(std::make_unique<TfrmPanel>(mainWindow)),
+      evacuate_(std::make_unique<TfrmEvacuate>(mainWindow)) {}
 
-void FreeTransferForms() {
-  delete frmEvacuate;
-  delete frmPanel;
-  delete frmNoDevices;
-  delete frmMismatch;
-  delete frmTransfer;
+TTransferForms::~TTransferForms() {
+  evacuate_.reset();
+  panel_.reset();
+  noDevices_.reset();
+  mismatch_.reset();
+  transfer_.reset();
 }

@@ -33,8 +33,8 @@ inline std::vector<EditorEdit> EditorEdits() {
   return {
       {"Outputs", [](TfrmMain& w) { w.Outputs1->trigger(); },
        [](TfrmMain& w) {
-         EXPECT_TRUE(CommitGridCell(w.frmOutpEdit1->grdOutputs, 2, "Primary Event", 42));
-         EXPECT_TRUE(CommitGridCell(w.frmOutpEdit1->grdOutputs, 2, "Evac", "No"));
+         EXPECT_TRUE(CommitGridCell(w.OutputsEditor().grdOutputs, 2, "Primary Event", 42));
+         EXPECT_TRUE(CommitGridCell(w.OutputsEditor().grdOutputs, 2, "Evac", "No"));
        },
        [](TLYPanel& p) {
          p.OnboardOutputs.Item(3)->PrimaryEvent = 0;
@@ -46,7 +46,7 @@ inline std::vector<EditorEdit> EditorEdits() {
        }},
       {"RingingPatterns", [](TfrmMain& w) { w.RingingPatterns1->trigger(); },
        [](TfrmMain& w) {
-         TfrmPatEdit& f = *w.frmPatEdit1;
+         TfrmPatEdit& f = w.PatternEditor();
          f.lbxPatterns->setCurrentRow(1);  // pattern 2
          f.grdZonalSettings->setCurrentIndex(GridCell(f.grdZonalSettings, 0, "Start Zone"));
          EXPECT_TRUE(CommitGridCell(f.grdZonalSettings, 0, "Start Zone", 11));
@@ -63,8 +63,8 @@ inline std::vector<EditorEdit> EditorEdits() {
        }},
       {"ZoneText", [](TfrmMain& w) { w.ZoneText1->trigger(); },
        [](TfrmMain& w) {
-         EXPECT_TRUE(CommitGridCell(w.frmZoneEdit1->grdZone, 2, "Description", "Boiler Room"));
-         EXPECT_TRUE(CommitGridCell(w.frmZoneEdit1->grdZone, 2, "Description ", "Roof"));
+         EXPECT_TRUE(CommitGridCell(w.ZoneTextEditor().grdZone, 2, "Description", "Boiler Room"));
+         EXPECT_TRUE(CommitGridCell(w.ZoneTextEditor().grdZone, 2, "Description ", "Roof"));
        },
        [](TLYPanel& p) {
          *p.Zones.Item(3) = "";
@@ -76,7 +76,7 @@ inline std::vector<EditorEdit> EditorEdits() {
        }},
       {"EventLogic", [](TfrmMain& w) { w.EventLogic1->trigger(); },
        [](TfrmMain& w) {
-         QTableView* g = w.frmEvLogEdit1->grdEvLogic;
+         QTableView* g = w.EventLogicEditor().grdEvLogic;
          EXPECT_TRUE(CommitGridCell(g, 3, "Logic", "OR"));
          EXPECT_TRUE(CommitGridCell(g, 3, "Cause 1", 12));
          EXPECT_TRUE(CommitGridCell(g, 3, "Cause 2", 14));

@@ -10,6 +10,9 @@
 #ifndef OSTLE_BIN_DIR_SUPPORT
 #define OSTLE_BIN_DIR_SUPPORT ""
 #endif
+#ifndef OSTLE_SHIPPED_FILES_SUPPORT
+#define OSTLE_SHIPPED_FILES_SUPPORT "SupportedDevices.db|ContactDetails.db|Report.db|ostle6.ini"
+#endif
 
 TempProgramFolder::TempProgramFolder() {
   ProgramFolder::SetPath(dir_.path());
@@ -28,11 +31,17 @@ void TempProgramFolder::Write(const QString& name, const QByteArray& contents) c
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(contents);
 }
 
-void TempProgramFolder::CopyShippedFiles() const {
-  QDir bin(QStringLiteral(OSTLE_BIN_DIR_SUPPORT));
-  if (!bin.exists()) return;
-  const auto entries = bin.entryList({"*.db", "*.ini"}, QDir::Files);
-  for (const QString& e : entries) QFile::copy(bin.filePath(e), File(e));
+QStringList TempProgramFolder::ShippedFiles() {
+  return QStringLiteral(OSTLE_SHIPPED_FILES_SUPPORT).split('|', Qt::SkipEmptyParts);
+}
+
+void TempProgramFolder::CopyShippedFiles() const { CopyShippedFiles(QStringLiteral(OSTLE_BIN_DIR_SUPPORT)); }
+
+void TempProgramFolder::CopyShippedFiles(const QString& from) const {
+  const QDir bin(from);
+  if (from.isEmpty() || !bin.exists()) return;
+  for (const QString& name : ShippedFiles())
+    if (bin.exists(name)) QFile::copy(bin.filePath(name), File(name));
 }
 
 QStringList TempProgramFolder::Files() const {

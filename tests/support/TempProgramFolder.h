@@ -14,8 +14,12 @@ class TempProgramFolder {
   // Writes a text file into the folder.
   void Write(const QString& name, const QByteArray& contents) const;
   // Copies the shipped data files (ini file, shipped tables) from the build's
-  // program folder, when they have been built.
+  // program folder (or `from`), when they have been built. Only those: working
+  // tables or an activity log that a run of the program left there stay behind.
   void CopyShippedFiles() const;
+  void CopyShippedFiles(const QString& from) const;
+  // The names of the shipped data files.
+  static QStringList ShippedFiles();
   QStringList Files() const;
 
  private:

@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "Table.h"
+#include "TableSchemas.h"
 
 AnsiString TLogger::PanelSummary(const AnsiString& software, const AnsiString& protocol,
                                  const AnsiString& loops, const AnsiString& zones) {
@@ -24,10 +25,10 @@ bool TLogger::LogActivity(quint8 activity, const AnsiString& description) {
     table_->Delete();
   }
   table_->Append();
-  table_->FieldByName(QStringLiteral("Date")).SetAsDate(QDate::currentDate());
-  table_->FieldByName(QStringLiteral("Time")).SetAsTime(QTime::currentTime());
-  table_->FieldByName(QStringLiteral("Activity")).SetAsInteger(activity);
-  table_->FieldByName(QStringLiteral("Description")).SetAsString(description.left(MAX_DESCRIPTION));
+  table_->FieldByName(ALogFields::Date).SetAsDate(QDate::currentDate());
+  table_->FieldByName(ALogFields::Time).SetAsTime(QTime::currentTime());
+  table_->FieldByName(ALogFields::Activity).SetAsInteger(activity);
+  table_->FieldByName(ALogFields::Description).SetAsString(description.left(MAX_DESCRIPTION));
   table_->Post();
   return true;
 }

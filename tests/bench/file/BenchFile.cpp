@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const QString path = dir.filePath("maximal.lyf");
   auto catalogue = MakeTestCatalogue();
   SetDeviceCatalogue(catalogue.get());
-  CurrentPanel = BuildMaximalPanel().release();
+  SetCurrentPanel(BuildMaximalPanel());
   PanelType = 3;
   ProtocolId = 5;
   ProtocolVariant = 0;
@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   std::printf("save (to disk): %.3f ms\n", save);
   std::printf("load (from disk): %.3f ms\n", load);
   std::printf("write to memory only: %.3f ms\n", write);
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   return 0;
 }

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     t.start();
     ShowLoopEditor(static_cast<uint8_t>(2 - i % 2), true);
     fills.push_back(double(t.nsecsElapsed()) / 1e6);
-    window.frmLoopEdit1->grdDevices->viewport()->repaint();
+    window.LoopEditor().grdDevices->viewport()->repaint();
     ms.push_back(double(t.nsecsElapsed()) / 1e6);
     QApplication::processEvents();
   }
@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
   frmMain = nullptr;
   NoConfigLoaded = true;
   window.close();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   return 0;
 }

@@ -111,14 +111,12 @@ int main(int argc, char** argv) {
   TfrmMismatch mismatch;
   TfrmTransfer transfer;
 
-  CurrentPanel = new TLYPanel(PanelTypes::FiveLoop, LoopProtocols::Maltrex);
+  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
   FillMaximal(*CurrentPanel);
   const Run send = Measure(panel, transfer, [&] { transfer.Upload(); });
-  delete CurrentPanel;
-  CurrentPanel = new TLYPanel(PanelTypes::FiveLoop, LoopProtocols::Maltrex);
+  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
   const Run receive = Measure(panel, transfer, [&] { transfer.Download(); });
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
 
   Print("send", send);
   Print("receive", receive);

@@ -36,8 +36,7 @@ class CommsSetupTest : public ::testing::Test {
     comms->Port->SetComNumber(1);
   }
   void TearDown() override {
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    FreeCurrentPanel();
   }
   void Show() {
     dlg.show();
@@ -92,7 +91,7 @@ TEST_F(CommsSetupTest, NoPortSelected) {
 }
 
 TEST_F(CommsSetupTest, AddressReachesCommsAndTheLoadedModel) {
-  CurrentPanel = new TLYPanel(PanelTypes::TwoLoop, LoopProtocols::Apollo);
+  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::TwoLoop, LoopProtocols::Apollo));
   Show();
   dlg.spnNetAddr->setValue(42);
   dlg.edtAT->setText("E1V1");
@@ -122,7 +121,7 @@ TEST_F(CommsSetupTest, AddressFieldTakesDigitsOnly) {
 }
 
 TEST_F(CommsSetupTest, UnusablePortThenCancelUndoesEverything) {
-  CurrentPanel = new TLYPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::OneLoop, LoopProtocols::Apollo));
   CurrentPanel->Settings.NetworkAddress = 5;
   comms->NetAddress = 5;
   comms->SetModemConfig("E1");

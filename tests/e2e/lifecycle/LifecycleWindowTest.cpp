@@ -33,6 +33,7 @@
 #include "Startup.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
+#include "CommsModule.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
 
@@ -67,7 +68,7 @@ class LifecycleWindow : public ::testing::Test {
   QString Site(const QString& name) const { return folder.File("sites/" + name); }
   // Runs answer once the start-up dialog is up.
   void WhenStartupShown(std::function<void()> answer) {
-    auto* poll = new QTimer(window.get());
+    auto* poll = new QTimer(window);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
       if (!frmStartup->isVisible()) return;
@@ -101,7 +102,7 @@ class LifecycleWindow : public ::testing::Test {
   void MakeSites(const QStringList& names) {
     for (const QString& n : names) {
       New(0);
-      window->frmGenSetup1->edtName->setText(n);  // the general options editor is shown
+      window->GeneralEditor().edtName->setText(n);  // the general options editor is shown
       MessageScript::Current().ExpectFileDialog(Site(n));
       window->SaveFileAs->trigger();
     }
@@ -117,7 +118,7 @@ class LifecycleWindow : public ::testing::Test {
 
   TempProgramFolder folder;
   TestProgram program;
-  std::unique_ptr<TfrmMain>& window = program.window;
+  TfrmMain*& window = program.window;
 };
 
 struct EnabledCase {
@@ -196,7 +197,7 @@ TEST_F(LifecycleWindow, OpenSaveAndSaveAsFromTheMenus) {
   EXPECT_EQ(window->windowTitle(), Caption("East.LYF"));
 
   // Ctrl+S saves under that name without a dialog.
-  window->frmGenSetup1->edtName->setText("East");
+  window->GeneralEditor().edtName->setText("East");
   window->SaveFile->trigger();
   QFile east(Site("East.LYF"));
   ASSERT_TRUE(east.open(QIODevice::ReadOnly));
@@ -283,7 +284,7 @@ TEST_F(LifecycleWindow, TwoFilesLeaveTwoNamedValuesAndThreeEmptyOnes) {
 
 TEST_F(LifecycleWindow, ClosingWithAConfigurationAsksAndYesSavesItToItsFile) {
   MakeSites({"Kept"});
-  window->frmGenSetup1->edtName->setText("Kept at close");
+  window->GeneralEditor().edtName->setText("Kept at close");
   MessageScript::Current().ExpectExactly(kSavePrompt, MsgType::Confirmation, mbYesNo, mrYes);
   EXPECT_TRUE(window->close());
   QFile f(Site("Kept.lyf"));
@@ -390,7 +391,7 @@ TEST(LifecycleStart, AMissingCatalogueStopsTheStartCleanly) {
   folder.CopyShippedFiles();
   const QString catalogue = folder.File("SupportedDevices.db");
   ASSERT_TRUE(QFile::rename(catalogue, folder.File("aside.db")));
-  new TComms;
+  InstallComms(std::make_unique<TComms>());
   QString message;
   try {
     TfrmMain w;
@@ -409,7 +410,6 @@ TEST(LifecycleStart, AMissingCatalogueStopsTheStartCleanly) {
     EXPECT_NE(WorkingTables, nullptr);
     w.close();
   }
-  delete Comms;
-  Comms = nullptr;
+  FreeComms();
 }
 }  // namespace

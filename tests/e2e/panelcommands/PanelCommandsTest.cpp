@@ -22,14 +22,17 @@
 #include <tuple>
 
 #include "ActivityLogLines.h"
+#include "ConfigFile.h"
 #include "Commssetup.h"
 #include "Connection.h"
 #include "Database.h"
+#include "DatabaseCopies.h"
 #include "Dialup.h"
 #include "EditorEdits.h"
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
+#include "OutOfRangeConfiguration.h"
 #include "RemoteLine.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
@@ -44,7 +47,7 @@
 #include "TestProgram.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
-#include "TransferForms.h"
+
 #include "WaitFor.h"
 #include "Zoneframe.h"
 #include "Loopframe.h"
@@ -67,19 +70,18 @@ class PanelCommands : public ::testing::Test {
     panel.Variant = LoopProtocols::Apollo.Variant;
     EditorState = 0;
     // The port is named after the window, which loads the stored port number.
-    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); });
-    CreateTransferForms(window.get());
+    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
   }
   void TearDown() override {
     NoConfigLoaded = true;  // no save question on the way out
     window->close();
-    program.Stop(FreeTransferForms);
+    program.Stop();
   }
 
   // A new one-loop Apollo configuration through the start-up dialog; the general
   // options editor is shown.
   void New() {
-    auto* poll = new QTimer(window.get());
+    auto* poll = new QTimer(window);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
       if (!frmStartup->isVisible()) return;
       poll->deleteLater();
@@ -172,13 +174,13 @@ class PanelCommands : public ::testing::Test {
   TempProgramFolder folder;
   SimulatedConfigPanel panel;
   TestProgram program;
-  std::unique_ptr<TfrmMain>& window = program.window;
+  TfrmMain*& window = program.window;
 };
 
 TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
   New();
   window->LoopItems[0]->trigger();
-  TfrmLoopEdit& loop = *window->frmLoopEdit1;
+  TfrmLoopEdit& loop = window->LoopEditor();
   loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
   loop.GoToAddress(8);
   loop.InsertOrRemoveAtCursor();
@@ -203,8 +205,8 @@ TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
-  window->frmGenSetup1->edtName->setText("Harbour View");
-  window->frmGenSetup1->edtServiceNo->setText("0800 555");
+  window->GeneralEditor().edtName->setText("Harbour View");
+  window->GeneralEditor().edtServiceNo->setText("0800 555");
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
 
@@ -234,6 +236,29 @@ TEST_F(PanelCommands, MismatchReportComesUpAfterTheSendAndNewHidesIt) {
   EXPECT_FALSE(frmMismatch->isVisible());
 }
 
+// A received configuration holding values the editors cannot show as they are (sent
+// there first from such a model) is left as received by a look through every editor.
+TEST_F(PanelCommands, ReceivedOddValuesSurviveALookThroughEveryEditor) {
+  New();
+  OutOfRange::Plant(*CurrentPanel, LoopProtocols::Apollo.Protocol, 1);
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  const TOutputPoint& received = *CurrentPanel->Loops.Item(1)->Item(5)->OutputPoints.Item(1);
+  ASSERT_EQ(received.Level, 9) << "the panel holds the odd values";
+  ASSERT_EQ(received.PrimaryEvent, 40002);
+
+  const QString asReceived = folder.File("received.lyf");
+  ASSERT_TRUE(SaveConfigFile(asReceived));
+  OutOfRange::VisitEveryEditor(*window, 1);
+  const QString afterLook = folder.File("looked.lyf");
+  ASSERT_TRUE(SaveConfigFile(afterLook));
+  QFile a(asReceived), b(afterLook);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(b.readAll().toHex(' '), a.readAll().toHex(' '));
+}
+
 // Receive refills the editor that was open from the received configuration.
 struct ReceiveCase {
   const char* name;
@@ -246,7 +271,7 @@ class ReceiveIntoEditor : public PanelCommands, public ::testing::WithParamInter
 
 TEST_P(ReceiveIntoEditor, TheOpenEditorShowsThePanelsConfiguration) {
   New();
-  window->frmGenSetup1->edtName->setText("Ours");
+  window->GeneralEditor().edtName->setText("Ours");
   panel.Name = QByteArray("Riverside").leftJustified(20, ' ');
   panel.Service = QByteArray("01632 960").leftJustified(20, ' ');
   panel.ZoneTexts[3] = QByteArray("Stairwell").leftJustified(20, ' ');
@@ -275,14 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReceiveCase{"GeneralOptions", [](TfrmMain&) {},
                     [](TfrmMain& w) {
-                      EXPECT_FALSE(w.frmGenSetup1->isHidden());
-                      EXPECT_EQ(w.frmGenSetup1->edtName->text(), "Riverside");
-                      EXPECT_EQ(w.frmGenSetup1->edtServiceNo->text(), "01632 960");
+                      EXPECT_FALSE(w.GeneralEditor().isHidden());
+                      EXPECT_EQ(w.GeneralEditor().edtName->text(), "Riverside");
+                      EXPECT_EQ(w.GeneralEditor().edtServiceNo->text(), "01632 960");
                     }},
         ReceiveCase{"ZoneText", [](TfrmMain& w) { w.ZoneText1->trigger(); },
                     [](TfrmMain& w) {
-                      EXPECT_FALSE(w.frmZoneEdit1->isHidden());
-                      EXPECT_TRUE(GridShows(*w.tdsZoneText, "Stairwell"));
+                      EXPECT_FALSE(w.ZoneTextEditor().isHidden());
+                      EXPECT_TRUE(GridShows(w.DataSource(EditorNumbers::ZoneText), "Stairwell"));
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -325,7 +350,7 @@ TEST_P(ReceiveRemotely, UsesTheLineThenAsksToDisconnect) {
   Trigger(window->ReceiveFromPanel);
 
   EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
-  EXPECT_EQ(window->frmGenSetup1->edtName->text(), "Far Site");
+  EXPECT_EQ(window->GeneralEditor().edtName->text(), "Far Site");
   EXPECT_EQ(Comms->IsModemConnected(), c.lineKept);
   EXPECT_EQ(window->tmrRemoteWatch->isActive(), c.lineKept);
   EXPECT_EQ(window->StatusText(), c.lineKept ? "Connected remotely to Head Office" : "");
@@ -503,7 +528,7 @@ TEST_F(PanelCommands, CommsSetupUpdatesTheAddressLabelOfTheGeneralEditorOnly) {
   ini.close();
   New();
   auto setAddress = [this](int address) {
-    auto* robot = new QTimer(window.get());
+    auto* robot = new QTimer(window);
     QObject::connect(robot, &QTimer::timeout, robot, [robot, address] {
       auto* setup = qobject_cast<TfrmCommsSetup*>(QApplication::activeModalWidget());
       if (!setup) return;
@@ -518,10 +543,10 @@ TEST_F(PanelCommands, CommsSetupUpdatesTheAddressLabelOfTheGeneralEditorOnly) {
   };
   setAddress(42);
   EXPECT_EQ(Comms->NetAddress, 42);
-  EXPECT_EQ(window->frmGenSetup1->lblNetAddr->text(), "42");
+  EXPECT_EQ(window->GeneralEditor().lblNetAddr->text(), "42");
   window->ZoneText1->trigger();
   setAddress(17);
-  EXPECT_EQ(window->frmGenSetup1->lblNetAddr->text(), "42");
+  EXPECT_EQ(window->GeneralEditor().lblNetAddr->text(), "42");
 }
 
 TEST_F(PanelCommands, RetrievePanelTextFillsTheOpenEditorFromThePanel) {
@@ -531,7 +556,7 @@ TEST_F(PanelCommands, RetrievePanelTextFillsTheOpenEditorFromThePanel) {
   RunWizard(window->actCaptureText);
   EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler Room");
   EXPECT_EQ(EditorState, 2);
-  EXPECT_TRUE(GridShows(*window->tdsZoneText, "Boiler Room"));
+  EXPECT_TRUE(GridShows(window->DataSource(EditorNumbers::ZoneText), "Boiler Room"));
   EXPECT_FALSE(Comms->Port->IsOpen());
 }
 

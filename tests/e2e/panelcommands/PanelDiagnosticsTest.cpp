@@ -22,7 +22,6 @@
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
 #include "Tovancomms.h"
-#include "TransferForms.h"
 
 namespace {
 class PanelDiagnostics : public ::testing::Test {
@@ -31,15 +30,14 @@ class PanelDiagnostics : public ::testing::Test {
     folder.CopyShippedFiles();
     ASSERT_TRUE(QFileInfo::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
     ASSERT_TRUE(panel.Start());
-    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); });
-    CreateTransferForms(program.window.get());
+    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
     ASSERT_NE(frmPanel, nullptr);
     frmPanel->Session()->UpdateTimer.setInterval(5);
   }
   void TearDown() override {
     NoConfigLoaded = true;
     program.window->close();
-    program.Stop(FreeTransferForms);
+    program.Stop();
   }
   // Opens the display from the main window; once it polls the panel, `atDisplay`
   // runs at every robot step until it returns true (it has closed the display).

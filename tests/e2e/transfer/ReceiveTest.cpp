@@ -114,8 +114,7 @@ TEST_F(TransferTest, RoundTripAtSoftware834) {
   EXPECT_FALSE(Upload());
   ASSERT_EQ(transfer->lblProgress->text(), "Upload Complete");
   // CurrentPanel is replaced; keep the source for the comparison.
-  std::unique_ptr<TLYPanel> sent(CurrentPanel);
-  CurrentPanel = nullptr;
+  std::unique_ptr<TLYPanel> sent = TakeCurrentPanel();
   NewPanel(PanelTypes::FiveLoop, LoopProtocols::Apollo);
   transfer->DeviceInputCount = [](quint32 dbref) { return GetDBRefField(dbref, DBRefField::RawType) == 12 ? 3 : 1; };
   QList<int> used;

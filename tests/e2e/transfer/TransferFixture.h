@@ -54,13 +54,11 @@ class TransferTest : public ::testing::Test {
     transfer.reset();
     mismatch.reset();
     comms.reset();
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    FreeCurrentPanel();
   }
 
   TLYPanel& NewPanel(const TPanelCapabilities& caps, const TLpProtocolDetails& row) {
-    delete CurrentPanel;
-    CurrentPanel = new TLYPanel(caps, row);
+    SetCurrentPanel(std::make_unique<TLYPanel>(caps, row));
     panel.Protocol = row.Protocol;
     panel.Variant = row.Variant;
     panel.Loops = caps.Loops;

@@ -16,9 +16,8 @@ TEST(CommsNetAddress, ANewConfigurationTakesTheAddressTheCommunicationsModuleHol
   PanelType = 2;
   ProtocolId = 0;
   ProtocolVariant = 0;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   ASSERT_NE(nullptr, CurrentPanel);
   EXPECT_EQ(42, CurrentPanel->Settings.NetworkAddress);
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
 }

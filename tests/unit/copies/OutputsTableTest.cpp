@@ -35,7 +35,7 @@ TEST_F(OutputsTable, NewTwoLoopApolloRowByRow) {
       // The two placeholders of the six-output panel.
       {0, 0, 5, true, true, true, 0, 3, 14},
       {0, 0, 6, true, true, true, 0, 3, 14},
-      // Loop outputs: a mode of 0 shows (and becomes) 1.
+      // Loop outputs: a mode of 0 shows as 1.
       {1, 3, 1, false, true, false, 1, 4, 1},
       {1, 3, 2, false, true, false, 1, 4, 1},
       {2, 1, 1, false, true, false, 1, 6, 1},
@@ -64,7 +64,7 @@ TEST_F(OutputsTable, NewTwoLoopApolloRowByRow) {
     EXPECT_EQ(TextAt(t, "Sounder Freq"), "A");
     EXPECT_EQ(IntAt(t, "Sounder Vol"), e.loop == 0 ? 4 : e.level);
   }
-  EXPECT_EQ(panel_->Loops.Item(1)->Item(3)->OutputPoints.Item(1)->Mode, 1);
+  EXPECT_EQ(panel_->Loops.Item(1)->Item(3)->OutputPoints.Item(1)->Mode, 0) << "a fill leaves the model alone";
 }
 
 TEST_F(OutputsTable, ProtocolFiveOnboardDefaultsAndPlaceholdersNotStored) {
@@ -177,7 +177,15 @@ TEST_F(OutputsTable, LevelTheTableRefusesIsShownClamped) {
   EXPECT_FALSE(t.ControlsDisabled());
   EXPECT_EQ(t.State(), TDataSetState::Browse);
   StoreOutputsTable();
+  EXPECT_EQ(high->Level, 9) << "a row left as it was shown keeps the model's values";
+  EXPECT_EQ(low->Level, 0);
+  EXPECT_EQ(mode->Mode, 40);
+  // Once the engineer edits the row, the shown values are what is stored.
+  EditRow(t, 7, "Pattern", 2);
+  StoreOutputsTable();
   EXPECT_EQ(high->Level, 7) << "the shown value is what is stored";
+  EXPECT_EQ(high->Pattern, 2);
+  EXPECT_EQ(mode->Mode, 40);
 }
 
 TEST_F(OutputsTable, StoreThatFailsHalfWayRestoresTheTable) {

@@ -18,8 +18,7 @@ void EditorsFixture::SetUp() {
 
 void EditorsFixture::TearDown() {
   window_.reset();
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   ClearUsedPatterns();
   tables_.reset();
   NoConfigLoaded = true;
@@ -46,7 +45,7 @@ bool EditorsFixture::OpenAsOpenDoes(const QString& path) {
   return loaded;
 }
 
-TfrmGenSetup& EditorsFixture::General() const { return *window_->frmGenSetup1; }
+TfrmGenSetup& EditorsFixture::General() const { return window_->GeneralEditor(); }
 
 QStringList EditorsFixture::VisibleFrames() const {
   QStringList names;

@@ -36,7 +36,7 @@ class LoopEditor : public EditorsFixture {
     EditorsFixture::SetUp();
     ShowLoopEditor(1, true);
   }
-  TfrmLoopEdit& Frame() const { return *window_->frmLoopEdit1; }
+  TfrmLoopEdit& Frame() const { return window_->LoopEditor(); }
   TLoop& Loop(int n) const { return n ? *CurrentPanel->Loops.Item(n) : CurrentPanel->PeripheralLoop; }
   TAddressSlot& Slot(int address, int loop = 1) const { return *Loop(loop).Item(address); }
   // Chooses the device type whose text begins with partNo.

@@ -26,7 +26,7 @@ class OutputsEditor : public EditorsFixture {
           baseSounder);
     return s;
   }
-  QTableView* Grid() const { return window_->frmOutpEdit1->grdOutputs; }
+  QTableView* Grid() const { return window_->OutputsEditor().grdOutputs; }
   // The grid row of the output of loop and address (sub-address 1).
   int RowOf(int loop, int address) const {
     TTable& t = OutputsTable();

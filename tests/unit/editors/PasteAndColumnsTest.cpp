@@ -80,7 +80,7 @@ const ColumnsCase kColumns[] = {
 class OutputsColumns : public EditorsFixture, public ::testing::WithParamInterface<ColumnsCase> {
  protected:
   void ExpectColumns(bool levelMode, bool sounder) {
-    const TTableModel& grid = *window_->tdsOutputs;
+    const TTableModel& grid = window_->DataSource(EditorNumbers::Outputs);
     EXPECT_EQ(grid.ColumnOfField("Level") >= 0, levelMode);
     EXPECT_EQ(grid.ColumnOfField("Mode") >= 0, levelMode);
     EXPECT_EQ(grid.ColumnOfField("Sounder Vol") >= 0, sounder);
@@ -96,7 +96,7 @@ TEST_P(OutputsColumns, ChosenByTheLoopProtocol) {
   NewConfiguration(c.panelType, c.protocol);
   window_->Outputs1->trigger();
   ExpectColumns(c.levelMode, c.sounder);
-  EXPECT_EQ(window_->tdsOutputs->rowCount(), OutputsTable().RecordCount());
+  EXPECT_EQ(window_->DataSource(EditorNumbers::Outputs).rowCount(), OutputsTable().RecordCount());
 }
 
 TEST_P(OutputsColumns, ChosenAfreshForTheNextConfiguration) {

@@ -18,7 +18,7 @@ const QString kEN54 = "This time delay exceeds the EN54 requirement!";
 
 class PatternEditor : public EditorsFixture {
  protected:
-  TfrmPatEdit& Frame() const { return *window_->frmPatEdit1; }
+  TfrmPatEdit& Frame() const { return window_->PatternEditor(); }
   QTableView* Grid() const { return Frame().grdZonalSettings; }
   QStringList Listed() const {
     QStringList l;

@@ -109,11 +109,11 @@ TEST_F(EditorsFixture, AnotherLoopCommitsTheLoopLeft) {
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(2)->Zone, 17);
   EXPECT_EQ(CurrentPanel->Loops.Item(2)->Item(2)->Zone, 1);
   EXPECT_EQ(CurrentLoop, 2);
-  EXPECT_EQ(window_->frmLoopEdit1->Heading()->text(), "Device Loop Editor - Loop 2");
+  EXPECT_EQ(window_->LoopEditor().Heading()->text(), "Device Loop Editor - Loop 2");
   ShowLoopEditor(0, true);
   EXPECT_EQ(CurrentLoop, 0);
   EXPECT_EQ(LoopDevicesTable().RecordCount(), CurrentPanel->PeripheralLoop.Slots.Count());
-  EXPECT_EQ(window_->frmLoopEdit1->Heading()->text(), "Device Loop Editor - Peripheral Loop");
+  EXPECT_EQ(window_->LoopEditor().Heading()->text(), "Device Loop Editor - Peripheral Loop");
 }
 
 TEST_F(EditorsFixture, GeneralFieldsAreStoredBeforeAnotherEditorIsShown) {

@@ -14,7 +14,7 @@ namespace {
 
 class ZoneEditor : public EditorsFixture {
  protected:
-  TfrmZoneEdit& Frame() const { return *window_->frmZoneEdit1; }
+  TfrmZoneEdit& Frame() const { return window_->ZoneTextEditor(); }
   QTableView* Grid() const { return Frame().grdZone; }
 };
 
@@ -58,7 +58,7 @@ TEST_F(ZoneEditor, ClearAllZoneTextAsksFirst) {
 
 class LogicEditor : public EditorsFixture {
  protected:
-  TfrmEvLogEdit& Frame() const { return *window_->frmEvLogEdit1; }
+  TfrmEvLogEdit& Frame() const { return window_->EventLogicEditor(); }
   QTableView* Grid() const { return Frame().grdEvLogic; }
   void SetSequence(int n, uint8_t logic, std::initializer_list<int> causes, int effect) {
     TLogicSequence& s = *CurrentPanel->EventLogic.Item(n);

@@ -22,7 +22,7 @@ class ConfigFileRefused : public FileTest {
     FileTest::SetUp();
     PanelType = 1;
     ProtocolId = 0;
-    ASSERT_TRUE(CreatePanel());
+    ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
     CurrentPanel->Settings.ProjectName = "Open one";
     CurrentPanel->Loops.Item(1)->Item(3)->Description = "kept";
     before = CurrentPanel;

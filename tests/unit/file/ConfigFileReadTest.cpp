@@ -29,15 +29,14 @@ class ConfigFileRead : public FileTest {
 
 TEST_F(ConfigFileRead, SaveLoadSaveOfAMaximalConfigurationIsIdentical) {
   auto original = BuildMaximalPanel();
-  CurrentPanel = original.release();
+  SetCurrentPanel(std::move(original));
   PanelType = 3;
   ProtocolId = 5;
   ProtocolVariant = 0;
   ProtocolName = "Maltrex";
   const QString first = TempPath("first.lyf"), second = TempPath("second.lyf");
   ASSERT_TRUE(SaveConfigFile(first));
-  std::unique_ptr<TLYPanel> saved(CurrentPanel);
-  CurrentPanel = nullptr;
+  std::unique_ptr<TLYPanel> saved = TakeCurrentPanel();
 
   ASSERT_TRUE(LoadConfigFile(first));
   ASSERT_NE(CurrentPanel, nullptr);

@@ -26,7 +26,7 @@ class ConfigFileWrite : public FileTest {
     ProtocolId = 2;
     ProtocolVariant = 0;
     CommsNetAddress = 3;
-    ASSERT_TRUE(CreatePanel());
+    ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
     auto& s = CurrentPanel->Settings;
     s.ProjectNumber = "P1";
     s.ProjectName = "North";

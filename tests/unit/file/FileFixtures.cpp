@@ -244,8 +244,7 @@ QByteArray BuildFile(const TFileSpec& f) {
 }
 
 void FileTest::SetUp() {
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   UsedPatterns.clear();
   PanelType = 1;
   ProtocolId = 0;
@@ -265,8 +264,7 @@ void FileTest::SetUp() {
 }
 
 void FileTest::TearDown() {
-  delete CurrentPanel;
-  CurrentPanel = nullptr;
+  FreeCurrentPanel();
   MainWindowLink = nullptr;
   SetDeviceCatalogue(nullptr);
   SetPrinterNameHook({});

@@ -28,7 +28,7 @@ TEST_P(CreatePanelTest, BuildsTheModelAndSetsWhatFollows) {
   ProtocolId = c.protocol;
   ProtocolVariant = c.variant;
   CommsNetAddress = 17;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   ASSERT_NE(CurrentPanel, nullptr);
   EXPECT_EQ(CurrentPanel->Loops.Count(), c.loops);
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Slots.Count(), c.slotCount);
@@ -67,21 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreatePanelTest, PrintActionsOnlyWithAPrinter) {
   SetPrinterNameHook([] { return QString(); });
   PanelType = 1;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   EXPECT_EQ(window.PrintEnabled, std::optional<bool>(false));
   SetPrinterNameHook([] { return QString("Office laser"); });
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   EXPECT_EQ(window.PrintEnabled, std::optional<bool>(true));
 }
 
 TEST_F(CreatePanelTest, ReplacesThePreviousModelAndItsPatternList) {
   PanelType = 3;
   ProtocolId = 5;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   UsedPatterns.append(40);
   PanelType = 1;
   ProtocolId = 0;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   EXPECT_EQ(CurrentPanel->Loops.Count(), 1);
   EXPECT_EQ(UsedPatterns, TUsedPatterns({1, 2, 3, 4}));
   for (int loop = 2; loop <= 5; ++loop) EXPECT_FALSE(window.LoopEnabled[loop]);
@@ -90,14 +90,14 @@ TEST_F(CreatePanelTest, ReplacesThePreviousModelAndItsPatternList) {
 TEST_F(CreatePanelTest, ARowWithoutAModelIsRefusedAndTheOldModelKept) {
   PanelType = 1;
   ProtocolId = 0;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   TLYPanel* before = CurrentPanel;
   for (auto [id, variant] : {std::pair{1, 0}, std::pair{4, 0}, std::pair{5, 4}, std::pair{6, 0}}) {
     ProtocolId = static_cast<uint8_t>(id);
     ProtocolVariant = static_cast<uint8_t>(variant);
     MessageScript::Current().Expect(
         QString("No configuration can be made for loop protocol %1, variant %2.").arg(id).arg(variant));
-    EXPECT_FALSE(CreatePanel());
+    EXPECT_FALSE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
     EXPECT_EQ(CurrentPanel, before);
     EXPECT_EQ(ProtocolName, "Apollo");
   }
@@ -107,8 +107,26 @@ TEST_F(CreatePanelTest, WorksWithoutAMainWindow) {
   MainWindowLink = nullptr;
   PanelType = 2;
   ProtocolId = 3;
-  EXPECT_TRUE(CreatePanel());
+  EXPECT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   EXPECT_EQ(MaxLoops, 2);
+}
+
+
+// The choice comes in as arguments; the globals then describe the new model.
+TEST_F(CreatePanelTest, TheArgumentsChooseAndTheGlobalsFollow) {
+  PanelType = 1;
+  ProtocolId = 0;
+  ProtocolVariant = 0;
+  ASSERT_TRUE(CreatePanel(3, 5, 3));
+  EXPECT_EQ(CurrentPanel->Loops.Count(), 5);
+  EXPECT_EQ(PanelType, 3);
+  EXPECT_EQ(ProtocolId, 5);
+  EXPECT_EQ(ProtocolVariant, 3);
+  EXPECT_EQ(ProtocolName, "Brennic");
+  MessageScript::Current().Expect("No configuration can be made for loop protocol 6, variant 0.");
+  EXPECT_FALSE(CreatePanel(1, 6, 0));
+  EXPECT_EQ(PanelType, 3) << "a refused row changes no global";
+  EXPECT_EQ(ProtocolId, 5);
 }
 
 }  // namespace
@@ -120,7 +138,7 @@ TEST_F(CreatePanelTest, TheVariantOfAOneRowProtocolIsKept) {
   PanelType = 2;
   ProtocolId = 0;
   ProtocolVariant = 3;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   EXPECT_EQ(ProtocolVariant, 3);
   EXPECT_EQ(ProtocolName, "Apollo");
 
@@ -128,7 +146,7 @@ TEST_F(CreatePanelTest, TheVariantOfAOneRowProtocolIsKept) {
   const QString first = TempPath("first.lyf");
   ASSERT_TRUE(SaveConfigFile(first));
   ProtocolVariant = 0;
-  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
   ASSERT_TRUE(LoadConfigFile(first));
   EXPECT_EQ(ProtocolVariant, 3);
   const QString second = TempPath("second.lyf");

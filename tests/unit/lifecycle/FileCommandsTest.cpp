@@ -53,8 +53,7 @@ class TRecordingWindow : public IMainWindow {
 class FileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    FreeCurrentPanel();
     ResetConfigurationState();
     FileHistory.Clear();
     EditorState = 0;
@@ -66,8 +65,7 @@ class FileCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     MainWindowLink = nullptr;
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    FreeCurrentPanel();
     ResetConfigurationState();
     FileHistory.Clear();
   }
@@ -81,12 +79,11 @@ class FileCommandsTest : public ::testing::Test {
     PanelType = 1;
     ProtocolId = 0;
     ProtocolVariant = 0;
-    ASSERT_TRUE(CreatePanel());
+    ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
     CurrentPanel->Settings.ProjectName = project;
     CurrentPanel->Settings.NetworkAddress = address;
     ASSERT_TRUE(SaveConfigFile(Path(name)));
-    delete CurrentPanel;
-    CurrentPanel = nullptr;
+    FreeCurrentPanel();
   }
   void Open(const QString& name) {
     MessageScript::Current().ExpectFileDialog(Path(name));

@@ -33,11 +33,11 @@ class MainWindowReports : public ::testing::Test {
       return QString();
     });
     program.Start();
-    CreateReportWindows(program.window.get());
+    CreateReportWindows(program.window);
     PanelType = 2;
     ProtocolId = 0;
     ProtocolVariant = 0;
-    ASSERT_TRUE(CreatePanel());
+    ASSERT_TRUE(CreatePanel(PanelType, ProtocolId, ProtocolVariant));
     EditorState = 255;  // no editor to commit
   }
   void TearDown() override {

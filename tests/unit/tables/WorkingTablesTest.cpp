@@ -192,3 +192,19 @@ TEST_F(WorkingTablesTest, OutputsRefuseOutOfRangeValuesOnFill) {
 }
 
 }  // namespace
+
+// A test's program folder holds the shipped files alone, whatever else the folder it
+// copies from holds (here: what a killed run of the program leaves beside itself).
+TEST(TestProgramFolder, TakesOnlyTheShippedFilesFromABuildFolderAKilledRunLeftBehind) {
+  TempProgramFolder killedRun;
+  killedRun.CopyShippedFiles();
+  ASSERT_TRUE(QFile::exists(killedRun.File("SupportedDevices.db"))) << "shipped tables not built";
+  for (const char* leftover : {"ALog.db", "Loop Devices.db", "Outputs.db", "Event Logic.db", "site.lyf"})
+    killedRun.Write(leftover, "left by a killed run");
+
+  TempProgramFolder folder;
+  folder.CopyShippedFiles(killedRun.Path());
+  QStringList shipped = TempProgramFolder::ShippedFiles();
+  shipped.sort();
+  EXPECT_EQ(folder.Files(), shipped);
+}

@@ -7,19 +7,13 @@
 #include <exception>
 
 #include "Application.h"
-#include "Dialup.h"
-#include "Intdisplay.h"
+#include "ApplicationContext.h"
 #include "Main.h"
 #include "MessageBoxes.h"
 #include "OneInstance.h"
 #include "ProductNames.h"
 #include "ProgramFolder.h"
-#include "Splashscreen.h"
 #include "Startup.h"
-#include "ReportWindows.h"
-#include "SerialComPort.h"
-#include "Tovancomms.h"
-#include "TransferForms.h"
 #include "Utilities.h"
 
 namespace {
@@ -58,12 +52,6 @@ int PrintMessage(const MessageRequest& request) {
   return mrOk;
 }
 
-void FreeSplash() {
-  if (!frmSplash) return;
-  frmSplash->hide();
-  delete frmSplash;
-  frmSplash = nullptr;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,12 +59,12 @@ int main(int argc, char** argv) {
   clock.start();
   TApplication app(argc, argv);
   const bool probe = app.arguments().contains(QStringLiteral("--startup-probe"));
+  // Every program-wide object is owned here and freed, in its stated order, on every
+  // way out of main.
+  TApplicationContext context;
 
   // 1. The splash window, painted at once.
-  frmSplash = new TfrmSplash;
-  frmSplash->show();
-  frmSplash->repaint();
-  app.processEvents();
+  context.ShowSplash();
 
   // 2. The application (its title is the caption of plain messages) and the real
   //    message boxes.
@@ -86,7 +74,7 @@ int main(int argc, char** argv) {
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
   if (!oneInstance.IsFirst()) {
-    FreeSplash();
+    context.FreeSplash();
     ShowMessageOnTop(QString::fromLatin1(ProductCaption) +
                 QStringLiteral(" is already running.\nOnly one copy of the program can run at a time."));
     return 0;
@@ -96,42 +84,29 @@ int main(int argc, char** argv) {
   try {
     // 3. The data modules Comms (with its dial-up dialog) and IPanel come first. Then the forms, each once, frmMain first so that it is the
     //    main form. The main window's close frees Comms.
-    // The module is given the program's serial port and a modem driver on it.
-    Comms = new TComms(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>());
-    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
-    IPanel = new TIPanel;
-    frmMain = new TfrmMain;
-    frmStartup = new TfrmStartup;
-    CreateTransferForms(frmMain);
-    CreateReportWindows(frmMain);
-    app.setWindowIcon(frmMain->windowIcon());
+    context.CreateComms(true);
+    context.CreateFrontPanelModule();
+    TfrmMain& window = context.CreateMainWindow();
+    context.CreateStartupDialog();
+    context.CreateTransferForms();
+    context.CreateReportWindows();
+    app.setWindowIcon(window.windowIcon());
 
     StartupProbe startupProbe(clock);
     if (probe) frmStartup->installEventFilter(&startupProbe);
 
     // 4. The splash goes once every form exists.
-    FreeSplash();
+    context.FreeSplash();
 
     // 5. The message loop until the main window closes.
-    frmMain->showMaximized();
+    window.showMaximized();
     result = app.exec();
   } catch (...) {
     // An exception during start-up (a missing table file, a folder in use) ends the
     // program after it has been shown; no window of a half-made start stays up.
-    FreeSplash();
+    context.FreeSplash();
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
-  FreeReportWindows();
-  FreeTransferForms();
-  delete frmStartup;
-  frmStartup = nullptr;
-  delete frmMain;
-  frmMain = nullptr;
-  delete Comms;  // when the main window never closed
-  Comms = nullptr;
-  delete IPanel;
-  IPanel = nullptr;
-  FreeSplash();
   return result;
 }
