@@ -34,6 +34,7 @@
 #include "Messages.h"
 #include "ProductNames.h"
 #include "ProgramFolder.h"
+#include "ReportSetup.h"
 #include "ShellOpen.h"
 #include "Shadowframe.h"
 #include "Startup.h"
@@ -127,6 +128,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     tables_ = std::make_unique<TWorkingTables>();
     OpenWorkingTables();
     if (Comms) Comms->SetLogTable(&tables_->tblTracker);
+    InstallReportFilter(tables_->tblReport);
   } catch (...) {
     tables_.reset();
     MainWindowLink = nullptr;
@@ -397,7 +399,6 @@ void TfrmMain::LoadWindowIcon() {
 }
 
 void TfrmMain::FormCreate() {
-  // Still to come: register the program's own preview window with the report engine.
   UpdateCalculatorMenu();
 }
 
@@ -425,7 +426,16 @@ void TfrmMain::SetLoopCommands(int loopCount) {
 }
 
 void TfrmMain::SetPrintCommands(bool enabled) {
-  for (QAction* a : {actPrint, actPreview, actPrintSetup}) a->setEnabled(enabled);
+  // Disabled for want of a printer, the hints say why.
+  const QString noPrinter = QStringLiteral("No printer is installed");
+  const std::array<std::pair<QAction*, QString>, 3> commands{{{actPrint, QStringLiteral("Print Reports")},
+                                                               {actPreview, QStringLiteral("Preview Reports")},
+                                                               {actPrintSetup, QStringLiteral("Printer Setup")}}};
+  for (const auto& [action, hint] : commands) {
+    action->setEnabled(enabled);
+    action->setToolTip(enabled ? hint : noPrinter);
+    action->setStatusTip(enabled ? hint : noPrinter);
+  }
 }
 
 void TfrmMain::SetPasteButtonEnabled(bool enabled) { butPaste->setEnabled(enabled); }
@@ -550,8 +560,7 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 }
 
 // --- reports ---
-void TfrmMain::actPreviewExecute() { NotConnected("actPreview"); }
-void TfrmMain::actPrintExecute() { NotConnected("actPrint"); }
+// actPreviewExecute, actPrintExecute: MainReports.cpp
 void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
 // --- editors: MainEditors.cpp ---

@@ -1,7 +1,6 @@
 // Entry point: splash, application, the forms once each, then the message loop.
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPrinterInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include "ProgramFolder.h"
 #include "Splashscreen.h"
 #include "Startup.h"
+#include "Printer.h"
+#include "ReportWindows.h"
 #include "Tovancomms.h"
 #include "TransferForms.h"
 #include "Utilities.h"
@@ -81,12 +82,7 @@ int main(int argc, char** argv) {
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
   // The model asks for the printer that printing would use through this hook.
-  SetPrinterNameHook([] {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) return name;
-    const QStringList all = QPrinterInfo::availablePrinterNames();
-    return all.isEmpty() ? QString() : all.first();
-  });
+  SetPrinterNameHook([] { return Printer().PrinterName(); });
 
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());
@@ -107,6 +103,7 @@ int main(int argc, char** argv) {
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;
     CreateTransferForms(frmMain);
+    CreateReportWindows(frmMain);
     app.setWindowIcon(frmMain->windowIcon());
 
     StartupProbe startupProbe(clock);
@@ -125,6 +122,7 @@ int main(int argc, char** argv) {
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
+  FreeReportWindows();
   FreeTransferForms();
   delete frmStartup;
   frmStartup = nullptr;

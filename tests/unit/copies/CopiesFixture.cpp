@@ -1,5 +1,6 @@
 #include "CopiesFixture.h"
 
+#include "TestPanel.h"
 #include "UsedPatterns.h"
 
 void CopiesFixture::SetUp() {
@@ -15,21 +16,11 @@ void CopiesFixture::TearDown() {
 }
 
 void CopiesFixture::NewPanel(const TPanelCapabilities& caps, const TLpProtocolDetails& protocol) {
-  CurrentPanel = nullptr;
-  panel_ = std::make_unique<TLYPanel>(caps, protocol);
-  CurrentPanel = panel_.get();
-  ProtocolId = protocol.Protocol;
-  ProtocolVariant = protocol.Variant;
-  ClearUsedPatterns();
-  for (int j = 1; j <= panel_->OnboardOutputs.Count(); ++j) AddUsedPattern(j, true);
+  InstallTestPanel(panel_, caps, protocol);
 }
 
 TAddressSlot& CopiesFixture::Place(int loop, int address, uint32_t dbref, int inputs, int outputs) {
-  TLoop& l = loop == 0 ? panel_->PeripheralLoop : *panel_->Loops.Item(loop);
-  TAddressSlot& slot = *l.Item(address);
-  slot.Set(dbref, uint8_t((dbref >> 6) & 0xFF), uint8_t((dbref >> 14) & 0x1F), uint8_t(inputs),
-           uint8_t(outputs), false, false);
-  return slot;
+  return PlaceTestDevice(*panel_, loop, address, dbref, inputs, outputs);
 }
 
 void EditRow(TTable& t, int row, const char* field, const QVariant& value) {

@@ -1,0 +1,83 @@
+#include "Printer.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "BandReport.h"
+
+namespace {
+PrinterListSource& listSource() {
+  static PrinterListSource s;
+  return s;
+}
+PrintJobHandler& jobHandler() {
+  static PrintJobHandler h;
+  return h;
+}
+QString defaultPrinterName() {
+  if (listSource()) return QString();
+  return QPrinterInfo::defaultPrinterName();
+}
+}  // namespace
+
+TPrinter& Printer() {
+  static TPrinter printer;
+  return printer;
+}
+
+PrinterListSource SetPrinterListSource(PrinterListSource source) {
+  PrinterListSource old = std::move(listSource());
+  listSource() = std::move(source);
+  Printer().SetPrinterIndex(-2);
+  return old;
+}
+
+PrintJobHandler SetPrintJobHandler(PrintJobHandler handler) {
+  PrintJobHandler old = std::move(jobHandler());
+  jobHandler() = std::move(handler);
+  return old;
+}
+
+QStringList TPrinter::Printers() const {
+  if (listSource()) return listSource()();
+  return QPrinterInfo::availablePrinterNames();
+}
+
+int TPrinter::PrinterIndex() const {
+  const QStringList all = Printers();
+  if (all.isEmpty()) return -1;
+  if (index_ < 0 || index_ >= all.size()) {
+    const int def = int(all.indexOf(defaultPrinterName()));
+    index_ = def >= 0 ? def : 0;
+  }
+  return index_;
+}
+
+void TPrinter::SetPrinterIndex(int index) { index_ = index; }
+
+QString TPrinter::PrinterName() const {
+  const int i = PrinterIndex();
+  return i < 0 ? QString() : Printers().value(i);
+}
+
+void TPrinter::SetCopies(int copies) { copies_ = std::clamp(copies, 1, 100); }
+
+QString TPrinter::Print(TBandReport& report, int copies) const {
+  const QString name = PrinterName();
+  if (name.isEmpty()) return QStringLiteral("No printer is installed");
+  if (jobHandler()) return jobHandler()(report, name, copies);
+  return PrintOnSystemPrinter(report, name, copies);
+}
+
+QString PrintOnSystemPrinter(TBandReport& report, const QString& printerName, int copies) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(printerName);
+  if (!printer.isValid()) return QStringLiteral("The printer \"%1\" cannot be used.").arg(printerName);
+  printer.setDocName(report.ReportTitle);
+  printer.setCopyCount(std::max(1, copies));
+  report.ApplyPageLayout(printer);
+  if (report.Render(printer) == 0)
+    return QStringLiteral("The printer \"%1\" cannot be opened.").arg(printerName);
+  return QString();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The program's printer object: the installed printers, the one chosen for printing
+// and the number of copies, which every report uses. The list comes from the system's
+// print service; tests give their own list, and their own print job handler in place of
+// a real printer.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TBandReport;
+
+using PrinterListSource = std::function<QStringList()>;
+// Prints one job of a report on the named printer; returns an empty text on success,
+// else why the job failed.
+using PrintJobHandler =
+    std::function<QString(TBandReport& report, const QString& printerName, int copies)>;
+
+class TPrinter {
+ public:
+  // The printers installed, in the system's order (re-read on every call).
+  QStringList Printers() const;
+  // The chosen printer's index in Printers(), -1 when none is installed. Starts at the
+  // system's default printer.
+  int PrinterIndex() const;
+  void SetPrinterIndex(int index);
+  // The chosen printer's name; empty when no printer is installed.
+  QString PrinterName() const;
+  bool HasPrinter() const { return !Printers().isEmpty(); }
+
+  int Copies() const { return copies_; }
+  // Kept within 1 to 100.
+  void SetCopies(int copies);
+
+  // Prints the report as one job on the chosen printer with the given copies.
+  // Returns an empty text on success, else why it failed.
+  QString Print(TBandReport& report, int copies = 1) const;
+
+ private:
+  mutable int index_ = -2;  // -2: not chosen yet, take the default
+  int copies_ = 1;
+};
+
+// The one printer object of the program.
+TPrinter& Printer();
+
+// Tests: replace the printer list (an empty function restores the system's) and the
+// print job (an empty function restores real printing); each returns the previous one.
+PrinterListSource SetPrinterListSource(PrinterListSource source);
+PrintJobHandler SetPrintJobHandler(PrintJobHandler handler);
+
+// Prints through Qt's print support on the named printer (the default job handler).
+QString PrintOnSystemPrinter(TBandReport& report, const QString& printerName, int copies);

@@ -1,0 +1,26 @@
+// The main window's side of the reports: Print opens the report selection, Print
+// Preview shows the general settings with the report list beside them.
+#include "Application.h"
+#include "CustPreview.h"
+#include "DatabaseCopies.h"
+#include "Globals.h"
+#include "Main.h"
+#include "ReportGen.h"
+#include "ReportSetup.h"
+
+void TfrmMain::actPreviewExecute() {
+  TApplication::RunGuarded([] {
+    StoreGridPage(EditorState);
+    if (frmSelection) frmSelection->FillReportList();
+    PreviewReport(ReportTypes::General);
+    return true;
+  });
+}
+
+void TfrmMain::actPrintExecute() {
+  TApplication::RunGuarded([] {
+    StoreGridPage(EditorState);
+    if (frmReportGen) frmReportGen->exec();
+    return true;
+  });
+}

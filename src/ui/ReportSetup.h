@@ -1,0 +1,39 @@
+#pragma once
+// The configuration's reports by number: setting up the report form of a type, and
+// printing or previewing it.
+#include <cstdint>
+
+class TBandReport;
+class TTable;
+
+// 0 general settings, 1 event logic, 2..6 loops 1..5, 7 outputs, 8 peripheral loop,
+// 9 ringing patterns, 10 zone text; higher values are not reports.
+using TReportType = uint8_t;
+namespace ReportTypes {
+inline constexpr TReportType General = 0;
+inline constexpr TReportType EventLogic = 1;
+inline constexpr TReportType Loop1 = 2;
+inline constexpr TReportType Outputs = 7;
+inline constexpr TReportType Peripherals = 8;
+inline constexpr TReportType Patterns = 9;
+inline constexpr TReportType ZoneText = 10;
+inline constexpr TReportType Last = 10;
+}  // namespace ReportTypes
+
+// The number of "Report" rows the current report prints.
+uint32_t ReportRowCount();
+// The "Report" table's record filter: rows whose Index is not above ReportRowCount.
+bool ReportFilterAccepts(TTable& table);
+// Installs that filter on the table and switches it on.
+void InstallReportFilter(TTable& table);
+
+// The report form of a type; null above 10.
+TBandReport* ReportForm(TReportType type);
+// Prepares the form of the type: its rows, tables, title and loop.
+void SetupReport(TReportType type);
+// Sets up and prints the report as one job on the chosen printer; throws with the
+// reason when the job fails.
+void PrintReport(TReportType type);
+// Sets up the report and shows it in the preview window; an error of the set-up or of
+// painting the report reaches the caller.
+void PreviewReport(TReportType type);
