@@ -561,7 +561,6 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 
 // --- reports ---
 // actPreviewExecute, actPrintExecute: MainReports.cpp
-void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
 // --- editors: MainEditors.cpp ---
 void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
@@ -570,7 +569,6 @@ void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }
 void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
 void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
-void TfrmMain::DownloadEventLogExecute() { NotConnected("DownloadEventLog"); }
 void TfrmMain::CommsSetupExecute() {
   if (!Comms) return;
   TfrmCommsSetup setup(this);

@@ -13,6 +13,7 @@
 #include "OneInstance.h"
 #include "ProductNames.h"
 #include "ProgramFolder.h"
+#include "EventLogForms.h"
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "Printer.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     frmStartup = new TfrmStartup;
     CreateTransferForms(frmMain);
     CreateReportWindows(frmMain);
+    CreateEventLogForms(frmMain);
     app.setWindowIcon(frmMain->windowIcon());
 
     StartupProbe startupProbe(clock);
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
     TApplication::ShowException(std::current_exception());
     result = 1;
   }
+  FreeEventLogForms();
   FreeReportWindows();
   FreeTransferForms();
   delete frmStartup;
