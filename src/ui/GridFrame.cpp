@@ -28,6 +28,7 @@ TGridFrame::TGridFrame(const char* frameName, const char* gridName, const QStrin
   heading_ = MakeEditorHeading(heading, this);
   grid_ = new QTableView(this);
   grid_->setObjectName(gridName);
+  grid_->setAccessibleName(heading);
   grid_->setTabKeyNavigation(true);
   grid_->setWordWrap(true);
   layout_ = new QVBoxLayout(this);

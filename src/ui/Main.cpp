@@ -70,6 +70,8 @@ QToolButton* ActionButton(QToolBar* bar, const char* name, QAction* action, cons
   b->setObjectName(name);
   b->setDefaultAction(action);
   b->setToolTip(hint);
+  // A picture-only button is known to screen readers and automation by its hint.
+  b->setAccessibleName(hint);
   b->setAutoRaise(true);
   bar->addWidget(b);
   return b;
@@ -81,6 +83,7 @@ QToolButton* PlainButton(QToolBar* bar, const char* name, int image, const QStri
   b->setObjectName(name);
   b->setIcon(ToolbarImages::Image(image));
   b->setToolTip(hint);
+  b->setAccessibleName(hint);
   b->setAutoRaise(true);
   bar->addWidget(b);
   return b;
@@ -369,6 +372,7 @@ void TfrmMain::BuildStatusBar() {
   StatusImage = new QLabel(panel);
   StatusImage->setObjectName("StatusImage");
   StatusImage->setFixedSize(18, 18);
+  StatusImage->setAccessibleName("Connection status");
   StatusLabel = new QLabel(panel);
   StatusLabel->setObjectName("StatusLabel");
   lay->addWidget(StatusImage);
@@ -562,8 +566,7 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 // --- reports ---
 // actPreviewExecute, actPrintExecute: MainReports.cpp
 
-// --- editors: MainEditors.cpp ---
-void TfrmMain::mnuDRYClick() { NotConnected("mnuDRY"); }
+// --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
 // --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
 void TfrmMain::ContactExecute() { NotConnected("Contact"); }

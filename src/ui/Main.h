@@ -50,6 +50,9 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   void UpdateCalculatorMenu();
   // The calculator's executable as seen from the program folder.
   static QString CalculatorFile();
+  // Commits the open editor, counts the devices of every loop, writes
+  // "LY-DRY-Export.dry" beside the calculator and starts it where it can run here.
+  void ExportToCalculator();
   // The user manual in the program folder.
   static QString UserManualFile();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The image list shared by the main menu, the actions, the toolbar and the status bar.
-// Each picture is drawn once on first use: a coloured tile with a short glyph.
+// The standard commands take the desktop's icon theme, with our own drawing where it
+// has none; the commands of this tool have our own drawings (src/ui/icons).
 #include <QIcon>
 
 namespace ToolbarImages {

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "AboutBox.h"
@@ -282,6 +283,34 @@ TEST_F(MainWindowTest, ToolbarHoldsItsButtonsInOrderWithTheirHints) {
       EXPECT_EQ(b->toolTip(), c.hint) << c.name << (configured ? " after a configuration" : "");
     }
   }
+}
+
+// Screen readers and accessibility-driven tests find every button by a name: a
+// picture-only button by its hint; a menu command by its caption.
+TEST_F(MainWindowTest, EveryToolbarButtonAndMenuCommandHasANameAndEveryButtonAPicture) {
+  for (const ButtonCase& c : kToolbar) {
+    if (QByteArray(c.name) == "|") continue;
+    auto* b = Find<QToolButton>(c.name);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(b->accessibleName(), c.hint) << c.name;
+    EXPECT_FALSE(b->icon().isNull()) << c.name;
+    EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << c.name << " draws nothing";
+  }
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;  // an unused recent-file entry
+      if (a->menu()) {
+        walk(a->menu());
+        continue;
+      }
+      EXPECT_FALSE(QString(a->text()).remove('&').trimmed().isEmpty()) << a->objectName().toStdString();
+    }
+  };
+  for (QAction* a : window->menuBar()->actions()) walk(a->menu());
+  // Every command that carries a picture draws one.
+  for (const CommandCase& c : kCommands)
+    if (c.image >= 0) EXPECT_FALSE(Find<QAction>(c.name)->icon().pixmap(16, 16).isNull()) << c.name;
+  EXPECT_EQ(window->StatusImage->accessibleName(), "Connection status");
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsInGroups) {
