@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -126,6 +127,7 @@ QList<TEventLogRow> TfrmEventLog::FilteredRows() const { return EventLogRows(*lo
 
 void TfrmEventLog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
   FormShow();
 }
 
