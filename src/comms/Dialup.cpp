@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Constants.h"
 #include "Messages.h"
 #include "Tovancomms.h"
 
@@ -23,6 +24,7 @@ TfrmDialup::TfrmDialup(TComms* comms, QWidget* parent) : QDialog(parent), comms_
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
   setModal(true);
+  setWindowTitle(QString::fromLatin1(ProgramTitle));
   grpStatus = new QGroupBox(this);
   grpStatus->setObjectName(QStringLiteral("grpStatus"));
   grpStatus->setFocusPolicy(Qt::StrongFocus);
@@ -40,6 +42,7 @@ TfrmDialup::TfrmDialup(TComms* comms, QWidget* parent) : QDialog(parent), comms_
   resize(300, 118);
 
   Timer.setSingleShot(true);
+  Timer.setTimerType(Qt::PreciseTimer);
   Timer.setInterval(TIMER_PERIOD);
   connect(&Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
   connect(butCancel, &QPushButton::clicked, this, [this] { butCancelClick(); });
@@ -96,6 +99,7 @@ bool TfrmDialup::Dial(const AnsiString& number) {
 }
 
 void TfrmDialup::HangUp() {
+  lineDown_ = true;
   if (comms_->Port->CarrierDetect()) {
     SetState(dsConnected);
     exec();
@@ -104,26 +108,32 @@ void TfrmDialup::HangUp() {
   }
 }
 
+bool TfrmDialup::DropStrayCarrier() {
+  quiet_ = true;
+  HangUp();
+  quiet_ = false;
+  return lineDown_;
+}
+
 bool TfrmDialup::HasStrayCarrier() { return state_ == dsIdle && comms_->Port->CarrierDetect(); }
 
 void TfrmDialup::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (state_ == dsDialRequested) {
-    butCancel->setVisible(true);
-    SetStatus(QStringLiteral("Attempting to initialise modem"));
-    setFixedHeight(118);
-  } else {
-    butCancel->setVisible(false);
-    SetStatus(QStringLiteral("Hanging up Modem"));
-    setFixedHeight(87);
-  }
+  hangupRun_ = state_ != dsDialRequested;
+  // Cancel is there in both runs: a modem that does not answer, or a lead that holds
+  // the carrier on, must never trap the engineer in the hang-up run.
+  butCancel->setVisible(true);
+  butCancel->setEnabled(true);
+  SetStatus(hangupRun_ ? QStringLiteral("Hanging up Modem") : QStringLiteral("Attempting to initialise modem"));
+  setFixedHeight(118);
   grpStatus->setFocus();
   cancelled_ = false;
+  abandoned_ = false;
   Timer.start();
 }
 
 void TfrmDialup::reject() {
-  // Escape is Cancel during a dialling run; a hang-up run cannot be cancelled.
+  // Escape is Cancel.
   if (butCancel->isVisible() && butCancel->isEnabled()) butCancel->click();
 }
 
@@ -131,7 +141,7 @@ void TfrmDialup::TimerTimer() {
   Timer.stop();
   THayesModem* modem = comms_->Modem;
   if (state_ != dsDialRequested) {
-    HangUpLine();
+    lineDown_ = HangUpLine(!quiet_);
     done(mrCancel);
     return;
   }
@@ -146,22 +156,38 @@ void TfrmDialup::TimerTimer() {
   modem->Dial(number_);
 }
 
-void TfrmDialup::HangUpLine() {
+bool TfrmDialup::HangUpLine(bool report) {
   int attempts = 0;
-  while (comms_->Port->CarrierDetect()) {
+  while (!abandoned_ && comms_->Port->CarrierDetect()) {
     if (attempts++ == MAX_HANGUP_ATTEMPTS) {
       // The modem will not let go: dropping DTR (closing the port) ends the call.
       comms_->Port->Close();
       comms_->Modem->SetOffline();
       SetState(dsIdle);
-      MessageDlg(QString::fromLatin1(kHangupFailed), MsgType::Warning, mbOK);
-      return;
+      if (report) MessageDlg(QString::fromLatin1(kHangupFailed), MsgType::Warning, mbOK);
+      return false;
     }
     SetState(dsHangingUp);
     comms_->Modem->HangUp();
     WaitWhileState(dsHangingUp);
   }
   SetState(dsIdle);
+  return !abandoned_;
+}
+
+void TfrmDialup::AbandonHangUp() {
+  // Cancel may come before the run's timer has started the first hang-up command.
+  Timer.stop();
+  abandoned_ = true;
+  lineDown_ = false;
+  butCancel->setEnabled(false);
+  SetStatus(QStringLiteral("Cancelling - Please Wait"));
+  // Closing the port drops DTR, which ends a modem's call without its answer.
+  comms_->Port->Close();
+  comms_->Modem->SetOffline();
+  SetState(dsIdle);
+  butCancel->setEnabled(true);
+  done(mrCancel);
 }
 
 void TfrmDialup::ModemCommandProcessed(int code) {
@@ -205,6 +231,10 @@ void TfrmDialup::ModemConnectFailed() {
 }
 
 void TfrmDialup::butCancelClick() {
+  if (hangupRun_) {
+    AbandonHangUp();
+    return;
+  }
   THayesModem* modem = comms_->Modem;
   butCancel->setEnabled(false);
   cancelled_ = true;
@@ -228,7 +258,7 @@ void TfrmDialup::WaitWhile(Pred busy) {
   // Every modem command ends with an answer or its own timeout; the limit is a last
   // guard so that no wait can hang the program.
   QDeadlineTimer deadline(WaitLimit);
-  while (busy()) {
+  while (busy() && !abandoned_) {
     if (deadline.hasExpired()) {
       SetState(dsIdle);
       SetStatus(ModemEventText(THayesModem::evNotResponding));

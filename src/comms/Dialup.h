@@ -29,6 +29,7 @@ class TfrmDialup : public QDialog, public TDialupHandler {
   // TDialupHandler
   bool Dial(const AnsiString& number) override;
   void HangUp() override;
+  bool DropStrayCarrier() override;
   bool IsConnected() const override { return state_ == dsConnected; }
   bool IsIdle() const override { return state_ == dsIdle; }
   bool HasStrayCarrier();
@@ -64,8 +65,11 @@ class TfrmDialup : public QDialog, public TDialupHandler {
   void WaitUntilIdle();
   template <class Pred> void WaitWhile(Pred busy);
   // Hangs the line up while the port shows carrier, at most MAX_HANGUP_ATTEMPTS times;
-  // then drops DTR by closing the port and says so.
-  void HangUpLine();
+  // then drops DTR by closing the port and, when `report`, says so. True when the
+  // carrier went with a hang-up command.
+  bool HangUpLine(bool report = true);
+  // Cancel during a hang-up run: stop waiting for the modem and drop DTR at once.
+  void AbandonHangUp();
   void SetState(quint8 state);
   void SetStatus(const QString& text);
 
@@ -73,4 +77,8 @@ class TfrmDialup : public QDialog, public TDialupHandler {
   AnsiString number_;
   quint8 state_ = dsIdle;
   bool cancelled_ = false;
+  bool hangupRun_ = false;   // the dialog shows a hang-up run
+  bool abandoned_ = false;   // Cancel ended that run
+  bool quiet_ = false;       // the run's failure is the caller's to report
+  bool lineDown_ = false;    // the last hang-up run took the carrier down
 };

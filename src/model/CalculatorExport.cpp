@@ -1,6 +1,6 @@
 #include "CalculatorExport.h"
 
-#include <QSaveFile>
+#include "WholeFileSave.h"
 
 #include "DeviceLookups.h"
 #include "Constants.h"
@@ -104,10 +104,5 @@ QByteArray CalculatorXml(const TLYPanel& panel, const TCalculatorCounts& counts)
 }
 
 bool WriteCalculatorFile(const QString& path, const QByteArray& xml, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  return SaveFileWhole(path, xml, error);
 }

@@ -3,6 +3,7 @@
 // counted per device type, written with a few general settings into the XML file
 // "LY-DRY-Export.dry" in the calculator's folder. Nothing reads the file back.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -320,13 +320,13 @@ TReadFile ReadConfigBytes(const QByteArray& file, const TDeviceCatalogue* catalo
     return result;
   }
   const TGeneralSettings g = ReadGeneralSettings(header.Lines);
-  const auto row = ModelProtocolRow(g.ProtocolId, g.ProtocolVariant);
-  if (!row) {
-    result.Error = NoModelForProtocolMessage(g.ProtocolId, g.ProtocolVariant);
-    return result;
-  }
   try {
-    TNewPanel model = BuildNewPanel(g.PanelType, *row, networkAddress);
+    auto built = BuildNewPanelFor(g.PanelType, g.ProtocolId, g.ProtocolVariant, networkAddress);
+    if (!built) {
+      result.Error = NoModelForProtocolMessage(g.ProtocolId, g.ProtocolVariant);
+      return result;
+    }
+    TNewPanel model = std::move(*built);
     auto& s = model.Panel->Settings;
     s.NetworkAddress = g.NetworkAddress;
     s.SoftwareVersion.Number = g.SoftwareNumber;

@@ -1,8 +1,8 @@
 // Writing the configuration file.
-#include <QSaveFile>
 #include <stdexcept>
 
 #include "ConfigFile.h"
+#include "WholeFileSave.h"
 #include "Globals.h"
 #include "MainWindowLink.h"
 #include "Messages.h"
@@ -220,10 +220,7 @@ bool SaveConfigFile(const QString& path) {
   QString error = data.Error;
   if (error.isEmpty()) {
     // The old file is replaced only once the new one is written whole.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.Bytes) != data.Bytes.size() ||
-        !file.commit())
-      error = file.errorString();
+    SaveFileWhole(name, data.Bytes, error);
   }
   if (MainWindowLink) MainWindowLink->RestoreEditorRow();
   if (!error.isEmpty()) {

@@ -33,11 +33,21 @@ TNewPanel BuildNewPanel(int panelType, const TLpProtocolDetails& protocol, uint8
   TNewPanel n;
   n.PanelType = panelType;
   n.Protocol = protocol;
+  n.Variant = protocol.Variant;
   n.Panel = std::make_unique<TLYPanel>(PanelTypeRow(panelType), protocol);
   n.Panel->Settings.NetworkAddress = networkAddress;
   // Every onboard output starts on its own pattern, sounding in every zone.
   for (int j = 1; j <= n.Panel->OnboardOutputs.Count(); ++j)
     AddUsedPattern(n.UsedPatterns, *n.Panel, j, true);
+  return n;
+}
+
+std::optional<TNewPanel> BuildNewPanelFor(int panelType, uint8_t protocolId, uint8_t variant,
+                                          uint8_t networkAddress) {
+  const auto row = ModelProtocolRow(protocolId, variant);
+  if (!row) return std::nullopt;
+  TNewPanel n = BuildNewPanel(panelType, *row, networkAddress);
+  n.Variant = variant;
   return n;
 }
 
@@ -47,7 +57,7 @@ void InstallNewPanel(TNewPanel&& n) {
   CurrentPanel = n.Panel.release();
   PanelType = n.PanelType;
   ProtocolId = n.Protocol.Protocol;
-  ProtocolVariant = n.Protocol.Variant;
+  ProtocolVariant = n.Variant;
   ProtocolName = n.Protocol.Name;
   MaxLoops = CurrentPanel->Loops.Count();
   ActiveLoops = MaxLoops;
@@ -67,11 +77,11 @@ QString NoModelForProtocolMessage(uint8_t protocolId, uint8_t variant) {
 }
 
 bool CreatePanel() {
-  const auto row = ModelProtocolRow(ProtocolId, ProtocolVariant);
-  if (!row) {
+  auto n = BuildNewPanelFor(PanelType, ProtocolId, ProtocolVariant, CommsNetAddress);
+  if (!n) {
     MessageDlg(NoModelForProtocolMessage(ProtocolId, ProtocolVariant), MsgType::Error, mbOK);
     return false;
   }
-  InstallNewPanel(BuildNewPanel(PanelType, *row, CommsNetAddress));
+  InstallNewPanel(std::move(*n));
   return true;
 }

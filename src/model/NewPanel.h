@@ -20,9 +20,16 @@ struct TNewPanel {
   std::unique_ptr<TLYPanel> Panel;
   int PanelType = 5;
   TLpProtocolDetails Protocol = LoopProtocols::Apollo;
+  // The variant the configuration names: the row's, or for the protocols whose one row
+  // serves every variant (Apollo, Hochiki, Nittan) the variant given, kept for the file.
+  uint8_t Variant = 0;
   TUsedPatterns UsedPatterns;  // the onboard outputs' patterns, each reset to all zones "ON"
 };
 TNewPanel BuildNewPanel(int panelType, const TLpProtocolDetails& protocol, uint8_t networkAddress);
+// The same for a protocol and variant as a file or the start-up dialog names them;
+// nothing when no row has a model for them.
+std::optional<TNewPanel> BuildNewPanelFor(int panelType, uint8_t protocolId, uint8_t variant,
+                                          uint8_t networkAddress);
 
 // Replaces CurrentPanel by the new model (the old one is deleted) and sets what
 // follows from it: PanelType, ProtocolId, ProtocolVariant, ProtocolName, MaxLoops,

@@ -19,16 +19,21 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
   return old;
 }
 
-int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
-                      MsgButtons buttons) {
-  MessageRequest req{text, type, buttons, caption};
+namespace {
+int Ask(const MessageRequest& req) {
   if (messageHandler()) return messageHandler()(req);
   // Nobody to ask: never invent a Yes or an OK; the cautious answer is Cancel/No.
-  qWarning().noquote() << "message without a handler:" << text;
-  if (buttons & mbCancel) return mrCancel;
-  if (buttons & mbNo) return mrNo;
-  if (buttons & mbAbort) return mrAbort;
+  qWarning().noquote() << "message without a handler:" << req.text;
+  if (req.buttons & mbCancel) return mrCancel;
+  if (req.buttons & mbNo) return mrNo;
+  if (req.buttons & mbAbort) return mrAbort;
   return mrOk;
+}
+}  // namespace
+
+int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
+                      MsgButtons buttons) {
+  return Ask(MessageRequest{text, type, buttons, caption});
 }
 
 int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) {
@@ -36,6 +41,12 @@ int MessageDlg(const QString& text, MsgType type, MsgButtons buttons) {
 }
 
 void ShowMessage(const QString& text) { MessageDlg(text, MsgType::Custom, mbOK); }
+
+void ShowMessageOnTop(const QString& text) {
+  MessageRequest req{text, MsgType::Custom, mbOK, QString()};
+  req.onTop = true;
+  Ask(req);
+}
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
   FileDialogHandler old = std::move(fileDialogHandler());

@@ -28,6 +28,9 @@ struct MessageRequest {
   MsgType type = MsgType::Information;
   MsgButtons buttons = mbOK;
   QString caption;  // empty: the application's title
+  // Shown above every other window: for a message that no window of this copy of
+  // the program stands behind (a second start's refusal).
+  bool onTop = false;
 };
 
 using MessageHandler = std::function<int(const MessageRequest&)>;
@@ -42,6 +45,8 @@ int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
                       MsgButtons buttons);
 // An information message with OK.
 void ShowMessage(const QString& text);
+// The same, shown above every other window.
+void ShowMessageOnTop(const QString& text);
 
 struct FileDialogRequest {
   enum Kind { Open, Save } kind = Open;

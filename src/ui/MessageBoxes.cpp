@@ -85,6 +85,13 @@ int ShowMessageBox(const MessageRequest& req) {
   for (const ButtonMap& b : kButtons)
     if (req.buttons & b.ours) box.addButton(b.qt);
   if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
+  if (req.onTop) {
+    // Nothing of this copy is on screen to raise it: it must come above other programs' windows.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.show();
+    box.raise();
+    box.activateWindow();
+  }
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (const ButtonMap& b : kButtons)

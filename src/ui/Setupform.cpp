@@ -12,7 +12,9 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QValidator>
+#include <functional>
 #include <QVBoxLayout>
 
 #include "Globals.h"
@@ -37,14 +39,30 @@ bool FileCarries(QChar c, bool notes) {
   return true;
 }
 
+// Why a character is not taken: the engineer is told instead of a key that does nothing.
+QString RefusalReason(QChar c, bool notes) {
+  if (c == QLatin1Char(';'))
+    return QStringLiteral("\";\" cannot be used here: the configuration file would end the text at it.");
+  if (notes && c == QLatin1Char('~'))
+    return QStringLiteral("\"~\" cannot be used in the notes: the configuration file separates their lines with it.");
+  return QStringLiteral("\"%1\" cannot be kept in the configuration file.").arg(c);
+}
+
 class TGeneralTextValidator : public QValidator {
  public:
-  using QValidator::QValidator;
+  TGeneralTextValidator(QObject* parent, std::function<void(const QString&)> refused)
+      : QValidator(parent), refused_(std::move(refused)) {}
   State validate(QString& input, int&) const override {
     for (QChar c : input)
-      if (!FileCarries(c, false)) return Invalid;
+      if (!FileCarries(c, false)) {
+        if (refused_) refused_(RefusalReason(c, false));
+        return Invalid;
+      }
     return Acceptable;
   }
+
+ private:
+  std::function<void(const QString&)> refused_;
 };
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
@@ -54,11 +72,12 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget*
   return l;
 }
 
-QLineEdit* TextField(QWidget* parent, const char* name, int maxLength) {
+QLineEdit* TextField(QWidget* parent, const char* name, int maxLength,
+                     const std::function<void(QWidget*, const QString&)>& refused) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setMaxLength(maxLength);
-  e->setValidator(new TGeneralTextValidator(e));
+  e->setValidator(new TGeneralTextValidator(e, [e, refused](const QString& reason) { refused(e, reason); }));
   return e;
 }
 
@@ -95,10 +114,11 @@ TfrmGenSetup::TfrmGenSetup(QWidget* parent) : QFrame(parent) {
 
   gbxSite = new QGroupBox(QStringLiteral("Site Details"), this);
   gbxSite->setObjectName("gbxSite");
-  edtProjNo = TextField(gbxSite, "edtProjNo", ProjNoLength);
-  edtName = TextField(gbxSite, "edtName", NameLength);
-  edtServiceNo = TextField(gbxSite, "edtServiceNo", ServiceNoLength);
-  edtLocation = TextField(gbxSite, "edtLocation", LocationLength);
+  const auto refused = [this](QWidget* field, const QString& reason) { ShowRefusal(field, reason); };
+  edtProjNo = TextField(gbxSite, "edtProjNo", ProjNoLength, refused);
+  edtName = TextField(gbxSite, "edtName", NameLength, refused);
+  edtServiceNo = TextField(gbxSite, "edtServiceNo", ServiceNoLength, refused);
+  edtLocation = TextField(gbxSite, "edtLocation", LocationLength, refused);
   lblProjNoCaption = Caption(gbxSite, "lblProjNoCaption", QStringLiteral("Project No."), edtProjNo);
   lblNameCaption = Caption(gbxSite, "lblNameCaption", QStringLiteral("Customer Name"), edtName);
   lblServiceNoCaption =
@@ -141,6 +161,8 @@ TfrmGenSetup::TfrmGenSetup(QWidget* parent) : QFrame(parent) {
   memNotes = new QPlainTextEdit(gbxNotes);
   memNotes->setObjectName("memNotes");
   memNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves on, as in the other fields: a tab typed into the notes would be saved with them.
+  memNotes->setTabChangesFocus(true);
   auto* notes = new QVBoxLayout(gbxNotes);
   notes->addWidget(memNotes);
   connect(memNotes, &QPlainTextEdit::textChanged, this, &TfrmGenSetup::memNotesChange);
@@ -209,9 +231,14 @@ void TfrmGenSetup::memNotesChange() {
   if (cleaningNotes_) return;
   const QString text = memNotes->toPlainText();
   bool clean = true;
+  QChar refused;
   for (QChar c : text)
-    if (c != QLatin1Char('\n') && !FileCarries(c, true)) clean = false;
+    if (c != QLatin1Char('\n') && !FileCarries(c, true)) {
+      clean = false;
+      refused = c;
+    }
   if (clean) return;
+  ShowRefusal(memNotes, RefusalReason(refused, true));
   cleaningNotes_ = true;
   // Document positions match the plain text's indexes, one per block separator.
   QTextCursor cursor(memNotes->document());
@@ -224,6 +251,11 @@ void TfrmGenSetup::memNotesChange() {
   }
   cursor.endEditBlock();
   cleaningNotes_ = false;
+}
+
+void TfrmGenSetup::ShowRefusal(QWidget* field, const QString& reason) {
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+  emit CharacterRefused(field, reason);
 }
 
 void TfrmGenSetup::contextMenuEvent(QContextMenuEvent* event) {

@@ -58,6 +58,10 @@ class TfrmGenSetup : public QFrame {
   QGroupBox* gbxNotes;
   QPlainTextEdit* memNotes;
 
+ signals:
+  // A typed or pasted character was not taken; `reason` says why (shown beside the field).
+  void CharacterRefused(QWidget* field, const QString& reason);
+
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -67,5 +71,6 @@ class TfrmGenSetup : public QFrame {
   void memNotesChange();
 
  private:
+  void ShowRefusal(QWidget* field, const QString& reason);
   bool cleaningNotes_ = false;
 };

@@ -51,7 +51,7 @@ class StartupProbe : public QObject {
 // Under the probe every message is printed instead of shown ("message: <text>", line
 // breaks as "\n") and answered No, Cancel or OK, so a start that fails can be seen.
 int PrintMessage(const MessageRequest& request) {
-  std::printf("message: %s\n", QString(request.text).replace('\n', QStringLiteral("\\n")).toUtf8().constData());
+  std::printf(request.onTop ? "message on top: %s\n" : "message: %s\n", QString(request.text).replace('\n', QStringLiteral("\\n")).toUtf8().constData());
   std::fflush(stdout);
   if (request.buttons & mbNo) return mrNo;
   if (request.buttons & mbCancel) return mrCancel;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   TOneInstance oneInstance(ProgramFolder::Path());
   if (!oneInstance.IsFirst()) {
     FreeSplash();
-    ShowMessage(QString::fromLatin1(ProductCaption) +
+    ShowMessageOnTop(QString::fromLatin1(ProductCaption) +
                 QStringLiteral(" is already running.\nOnly one copy of the program can run at a time."));
     return 0;
   }

@@ -10,6 +10,11 @@ const char* const kPanelNotResponding = "Panel not responding.";
 const char* const kRemoteConnectionLost =
     "The remote connection has been lost.\n\n"
     "Do you want to try and reestablish the remote connection ?";
+const char* const kStrayCarrier =
+    "The communications port shows a carrier, but no call of this program is up, "
+    "and the line could not be hung up.\n\n"
+    "A local connection needs a lead that does not hold the carrier-detect line on.\n"
+    "The operation has been stopped.";
 
 TComms::TComms(QObject* parent)
     : QObject(parent),
@@ -60,6 +65,14 @@ void TComms::HangUp() {
   if (dialup_) dialup_->HangUp();
   Modem->SetOffline();
   Port->Close();
+}
+
+bool TComms::DropStrayCarrier() {
+  Port->Open();
+  const bool down = dialup_ && dialup_->DropStrayCarrier();
+  Modem->SetOffline();
+  Port->Close();
+  return down;
 }
 
 bool TComms::IsStrayCarrier() {
@@ -166,8 +179,13 @@ void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
   ++TimeoutCount;
   if (!IsModemConnected()) {
     // A local link: a carrier here is a modem line left up; hang it up (the resend
-    // reopens the port).
-    if (IsStrayCarrier()) HangUp();
+    // reopens the port). One that stays is not a modem's: end with one message.
+    if (IsStrayCarrier() && !DropStrayCarrier()) {
+      MessageDlg(QString::fromLatin1(kStrayCarrier), MsgType::Error, mbOK);
+      retransmit = false;
+      GiveUp();
+      return;
+    }
     retransmit = AskRetry();
   } else if (Port->CarrierDetect()) {
     retransmit = AskRetry();
@@ -186,7 +204,7 @@ void TComms::MgrRxPacket(QObject*, TTovanPacketFrame, bool& ignore_reply) {
   if (IsStrayCarrier()) {
     // A carrier on a local link: not our panel's line. Refuse the reply and end.
     Mgr->SetEnabled(false);
-    HangUp();
+    if (!DropStrayCarrier()) MessageDlg(QString::fromLatin1(kStrayCarrier), MsgType::Error, mbOK);
     ignore_reply = true;
     GiveUp();
   }

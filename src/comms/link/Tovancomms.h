@@ -64,6 +64,10 @@ class TComms : public QObject {
   bool IsModemConnected() const;
   void HangUp();
   bool IsStrayCarrier();
+  // Hangs up a carrier that no call of ours raised; true when it has gone. A lead
+  // that holds carrier detect on keeps it: the caller ends the exchange with one
+  // message instead of hanging up again at every resend.
+  bool DropStrayCarrier();
   bool ReopenPort();
   bool ClosePort();
   void ResetTimeoutCount() { TimeoutCount = 0; }
@@ -118,4 +122,6 @@ extern TComms* Comms;
 
 // "Panel not responding." and the lost-line question.
 extern const char* const kPanelNotResponding;
+// A carrier on a local link that will not go.
+extern const char* const kStrayCarrier;
 extern const char* const kRemoteConnectionLost;

@@ -6,6 +6,9 @@
 
 TTovanCommsMgr::TTovanCommsMgr(QObject* owner) : QObject(owner) {
   timer_.setInterval(DEFAULT_TIMEOUT);
+  // The panel's side of the link is timed from the request: a coarse timer may fire
+  // up to 5% early (1962 ms for 2035) and resend while the reply is still on its way.
+  timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { ReplyTimerExpired(); }); });
   capture_.SetEndString(AnsiString(1, char(TTovanPacketFrame::END_OF_PKT)));
   capture_.SetPacketSize(TPacketCapture::DEFAULT_PACKET_SIZE);

@@ -26,7 +26,8 @@ TAboutBox::TAboutBox(const QString& appName, const QString& caption, const QStri
   lay->addWidget(lblAppName_);
   lay->addWidget(lblVersion_);
   lay->addWidget(buttons);
-  setMinimumWidth(320);
+  // Wide enough for the caption in the title bar as well as the texts.
+  setMinimumWidth(qMax(320, fontMetrics().horizontalAdvance(caption) + 140));
   setModal(true);
 }
 

@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <QTest>
+
+#include "Dialup.h"
 
 #include "MessageScript.h"
 #include "SimulatedPanel.h"
@@ -172,5 +180,62 @@ TEST_F(TimeoutPolicyTest, GivingUpWithoutAnOwnerOnlyDisablesTheManager) {
   comms.Mgr->Transmit(&packet);
   ASSERT_TRUE(WaitFor([&] { return !comms.Mgr->Enabled(); }));
   EXPECT_EQ(0, aborts);
+}
+
+// A serial lead that holds carrier detect on, with no modem and no call of ours: the
+// real hang-up dialog offers Cancel at once, and the exchange ends with one message
+// instead of hanging up again at every resend.
+class LeadWithCarrier : public TimeoutPolicyTest {
+ protected:
+  void SetUp() override {
+    TimeoutPolicyTest::SetUp();
+    auto d = std::make_unique<TfrmDialup>(&comms);
+    real = d.get();
+    real->WaitLimit = 150;  // the silent "modem" never answers a hang-up command
+    comms.SetDialup(std::move(d));
+    comms.Port->ForceCarrierDetect(true);
+    panel.SetFailure(SimulatedPanel::Failure::Silent);
+  }
+  TfrmDialup* real = nullptr;
+};
+
+TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
+  QString caption, status;
+  bool cancelShown = false;
+  qint64 cancelledAfter = -1;
+  QElapsedTimer clock;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!real->isVisible() || !real->butCancel->isEnabled()) return;
+    poll.stop();
+    caption = real->windowTitle();
+    status = real->lblCenter->text();
+    cancelShown = real->butCancel->isVisible();
+    clock.start();
+    real->butCancel->click();
+    cancelledAfter = clock.elapsed();
+  });
+  poll.start(5);
+  MessageScript::Current().Expect(QString::fromLatin1(kStrayCarrier));
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return aborts > 0; }, 5000));
+  EXPECT_EQ(caption, "Ostle 6.23A");
+  EXPECT_EQ(status, "Hanging up Modem");
+  EXPECT_TRUE(cancelShown);
+  EXPECT_LT(cancelledAfter, 100) << "Cancel waited for the modem";
+  EXPECT_EQ(1, panel.ReceivedCount(kInfo)) << "no resend after the engineer stopped";
+  EXPECT_FALSE(comms.Mgr->Enabled());
+  EXPECT_EQ(real->State(), TfrmDialup::dsIdle);
+}
+
+TEST_F(LeadWithCarrier, ACarrierThatStaysEndsWithOneMessageNotALoop) {
+  MessageScript::Current().Expect(QString::fromLatin1(kStrayCarrier));
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return aborts > 0; }, 5000));
+  QTest::qWait(50);
+  EXPECT_EQ(1, aborts);
+  EXPECT_EQ(1, panel.ReceivedCount(kInfo));
+  EXPECT_FALSE(comms.Mgr->Enabled());
+  EXPECT_FALSE(real->isVisible());
 }
 }  // namespace

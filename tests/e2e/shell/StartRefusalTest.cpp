@@ -1,6 +1,7 @@
 // Starts of the built program that must not go ahead: a program folder without the
 // device catalogue, and a second copy while one runs. Each says why and ends without
-// showing the start-up dialog. Under the start-up probe the program prints each
+// showing the start-up dialog; the second copy's message comes above every window,
+// since the first copy's start-up dialog may stand on top of the desktop. Under the start-up probe the program prints each
 // message ("message: <text>", line breaks as "\n") instead of showing it.
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_F(StartRefusal, ASecondCopySaysThatOneIsRunning) {
   ASSERT_TRUE(running.IsFirst());
   const StartResult r = Start();
   EXPECT_EQ(r.out,
-            "message: Ostle 6.23A is already running.\\nOnly one copy of the program can run at a time.\n");
+            "message on top: Ostle 6.23A is already running.\\nOnly one copy of the program can run at a time.\n");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(QFile::exists(folder.File("Loop Devices.db")));
 }

@@ -131,15 +131,32 @@ TEST_F(EditorsFixture, ActiveLoopsEnableTheLoopMenuItemsOnly) {
 
 TEST_F(EditorsFixture, FieldsRefuseWhatTheFileCannotGiveBack) {
   // A ';' would end the text when the file is read back; '~' would split a note line.
+  // The engineer is told why a key did nothing.
+  QStringList reasons;
+  QObject::connect(&General(), &TfrmGenSetup::CharacterRefused,
+                   [&](QWidget* field, const QString& reason) { reasons << field->objectName() + ": " + reason; });
   QLineEdit* name = General().edtName;
   name->setFocus();
   QTest::keyClicks(name, "Smith; Jones");
   EXPECT_EQ(name->text(), "Smith Jones");
+  ASSERT_EQ(reasons.size(), 1);
+  EXPECT_EQ(reasons[0], "edtName: \";\" cannot be used here: the configuration file would end the text at it.");
   General().memNotes->setPlainText(QString::fromUtf8("left~right; \u20ac10\nnext"));
   EXPECT_EQ(General().memNotes->toPlainText(), "leftright 10\nnext");
+  EXPECT_EQ(reasons.size(), 2);
+  EXPECT_TRUE(reasons.last().startsWith("memNotes: ")) << reasons.last().toStdString();
   ShowZoneTextEditor(true);
   EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Smith Jones");
   EXPECT_EQ(CurrentPanel->Settings.Notes, "leftright 10~next~");
+}
+
+// Tab leaves the notes like any other field instead of typing a tab into them.
+TEST_F(EditorsFixture, TabInTheNotesMovesOn) {
+  window_->show();
+  General().memNotes->setFocus();
+  QTest::keyClick(General().memNotes, Qt::Key_Tab);
+  EXPECT_EQ(General().memNotes->toPlainText(), "");
+  EXPECT_TRUE(General().memNotes->tabChangesFocus());
 }
 
 TEST_F(EditorsFixture, TheModelAsksTheMainWindowForTheFields) {

@@ -1,4 +1,7 @@
 // A new, empty configuration for each panel type and protocol row.
+#include <QFile>
+
+#include "ConfigFile.h"
 #include "FileFixtures.h"
 #include "Globals.h"
 #include "MessageScript.h"
@@ -108,4 +111,32 @@ TEST_F(CreatePanelTest, WorksWithoutAMainWindow) {
   EXPECT_EQ(MaxLoops, 2);
 }
 
+}  // namespace
+
+namespace {
+// Apollo, Hochiki and Nittan have one row for every variant: a configuration keeps the
+// variant it was made or read with, and saves it back unchanged.
+TEST_F(CreatePanelTest, TheVariantOfAOneRowProtocolIsKept) {
+  PanelType = 2;
+  ProtocolId = 0;
+  ProtocolVariant = 3;
+  ASSERT_TRUE(CreatePanel());
+  EXPECT_EQ(ProtocolVariant, 3);
+  EXPECT_EQ(ProtocolName, "Apollo");
+
+  // Through the file: saved with variant 3, read back, saved again.
+  const QString first = TempPath("first.lyf");
+  ASSERT_TRUE(SaveConfigFile(first));
+  ProtocolVariant = 0;
+  ASSERT_TRUE(CreatePanel());
+  ASSERT_TRUE(LoadConfigFile(first));
+  EXPECT_EQ(ProtocolVariant, 3);
+  const QString second = TempPath("second.lyf");
+  ASSERT_TRUE(SaveConfigFile(second));
+  QFile a(first), b(second);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  const QByteArray again = b.readAll();
+  EXPECT_EQ(again, a.readAll());
+  EXPECT_TRUE(again.contains("variant=3")) << again.left(400).toStdString();
+}
 }  // namespace

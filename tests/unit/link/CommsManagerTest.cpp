@@ -2,6 +2,8 @@
 // drains, what arrives and when the device fails.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <stdexcept>
@@ -337,5 +339,25 @@ TEST(Packet, AssignToCopiesTheFrameOnly) {
   QObject other;
   source.AssignTo(&other);  // no packet: nothing happens
   source.AssignTo(nullptr);
+}
+}  // namespace
+
+namespace {
+// The resend comes no earlier than the reply timeout after the frame has drained: a
+// timer allowed to fire early would resend while the panel's reply is on its way.
+TEST_F(Manager, TheTimeoutNeverFiresBeforeItsPeriod) {
+  EXPECT_EQ(mgr.ReplyTimer()->timerType(), Qt::PreciseTimer);
+  mgr.SetRxTimeout(165);
+  QElapsedTimer clock;
+  mgr.OnRxTimeout = [&](QObject*, bool& retransmit) {
+    ++timeouts;
+    EXPECT_GE(clock.elapsed(), 165) << "timeout " << timeouts;
+    retransmit = timeouts < 5;
+  };
+  mgr.OnTxComplete = [&](QObject*) { clock.restart(); };  // each resend's frame has drained
+  port.AutoDrain = true;
+  clock.start();
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 5; }, 3000));
 }
 }  // namespace

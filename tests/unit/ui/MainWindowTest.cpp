@@ -452,15 +452,19 @@ TEST_F(MainWindowTest, UserManualOpensTheFileInTheProgramFolderAndReportsNothing
 
 TEST_F(MainWindowTest, AboutShowsTheProductAndItsVersion) {
   QString name, version;
+  bool titleFits = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     name = box->AppName();
     version = box->VersionLine();
+    // The title bar holds the caption with room for the window's buttons.
+    titleFits = box->width() >= box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100;
     box->accept();
   });
   window->About->trigger();
   EXPECT_EQ(name, "Ostle 6.23A");
+  EXPECT_TRUE(titleFits);
   EXPECT_TRUE(version.contains("6.23A")) << version.toStdString();
 }
 

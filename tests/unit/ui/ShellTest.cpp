@@ -78,6 +78,24 @@ TEST(MessageBoxTest, EachButtonGivesItsAnswer) {
   }
 }
 
+// A message asked to stand on top carries the window flag that keeps it above other
+// programs' windows; ordinary messages do not.
+TEST(MessageBoxTest, AnOnTopMessageStaysAboveOtherWindows) {
+  for (bool onTop : {false, true}) {
+    bool staysOnTop = !onTop;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box->button(QMessageBox::Ok)->click();
+    });
+    MessageRequest req{"text", MsgType::Custom, mbOK, QString()};
+    req.onTop = onTop;
+    EXPECT_EQ(ShowMessageBox(req), mrOk);
+    EXPECT_EQ(staysOnTop, onTop);
+  }
+}
+
 // Captions of the boxes by kind; a plain message carries the application's title. The
 // title is never Qt's display name, which the desktop would append to every caption.
 TEST(MessageBoxTest, CaptionsByKindAndTheApplicationTitle) {
