@@ -1,10 +1,10 @@
 #include "EventLogExport.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <iterator>
 
 #include "Utilities.h"
+#include "WholeFileSave.h"
 
 namespace {
 
@@ -143,14 +143,7 @@ TEventLogFormat EventLogFormatOf(const QString& fileName) {
 
 QString SaveEventLog(const QString& fileName, TEventLogFormat format,
                      const QList<TEventLogRow>& rows, TEventLogFilter filter) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  const AnsiString bytes = EventLogExport(format, rows, filter);
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
+  QString error;
+  if (SaveFileWhole(fileName, EventLogExport(format, rows, filter), error)) return {};
+  return error.isEmpty() ? QStringLiteral("The file could not be written.") : error;
 }
