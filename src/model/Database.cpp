@@ -26,11 +26,12 @@ TWorkingTables& Tables() {
 }
 
 void LockProgramFolder(TWorkingTables& w) {
-  auto lock = std::make_unique<QLockFile>(ProgramFolder::File(WorkingTablesLockName));
-  lock->setStaleLockTime(0);  // held for the whole run; a crashed owner is still detected
-  if (!lock->tryLock(0)) {
+  // Held for the whole run; the system releases it when a copy crashes.
+  auto lock = std::make_unique<TFileLock>(ProgramFolder::File(WorkingTablesLockName));
+  const TFileLock::Result taken = lock->TryLock();
+  if (taken != TFileLock::Result::Locked) {
     const QString folder = QDir::toNativeSeparators(ProgramFolder::Path());
-    if (lock->error() == QLockFile::LockFailedError)
+    if (taken == TFileLock::Result::HeldByAnother)
       throw ETableError(QString("The tables in \"%1\" are in use by another copy of the program.\n"
                                 "Only one copy can run at a time.").arg(folder));
     throw ETableError(QString("The program folder \"%1\" cannot be locked for the tables.").arg(folder));
@@ -39,7 +40,7 @@ void LockProgramFolder(TWorkingTables& w) {
 }
 
 void Unlock(TWorkingTables& w) {
-  if (w.Lock) w.Lock->unlock();
+  if (w.Lock) w.Lock->Unlock();
   w.Lock.reset();
 }
 

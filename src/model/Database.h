@@ -5,7 +5,7 @@
 //
 // The main window owns the one TWorkingTables object (WorkingTables points at it);
 // every other unit reaches a table through it, e.g. WorkingTables->tblDevices.
-#include <QLockFile>
+#include "FileLock.h"
 #include <QString>
 #include <memory>
 
@@ -39,7 +39,7 @@ class TWorkingTables {
   TTable tblTracker{TableSchemas::ALog()};  // "ALog", current index "Indexfld"
 
   // Held from OpenWorkingTables to CloseWorkingTables: one copy of the program per folder.
-  std::unique_ptr<QLockFile> Lock;
+  std::unique_ptr<TFileLock> Lock;
 };
 
 // The main window's tables; null while there is no main window.

@@ -46,7 +46,7 @@ void FillOnboardOutputRows(TTable& table, int& outputNo);
 // One row per output of every device of the loop, "Loop" loopNo.
 void FillLoopOutputRows(TTable& table, int& outputNo, int loopNo, TLoop& loop);
 void StoreOutputsTable();
-// Every output whose pattern is no longer listed in UsedPatterns gets pattern 1.
+// Every output whose pattern (above 0) is no longer listed in UsedPatterns gets pattern 1.
 void ResetOutputsOfRemovedPatterns();
 
 // Writes the rows of "Zonal Settings" over pattern CurrentPattern (nothing while 0).

@@ -133,7 +133,8 @@ void StoreOutputsTable() {
 
 void ResetOutputsOfRemovedPatterns() {
   auto reset = [](TOutputPoint& out, const TOutputRow& row) {
-    if (row.Pattern <= 0 || !UsedPatterns.contains(static_cast<uint16_t>(row.Pattern))) out.Pattern = 1;
+    // Pattern 0 is "no ringing pattern", never a removed one: such an output stays undriven.
+    if (row.Pattern > 0 && !UsedPatterns.contains(static_cast<uint16_t>(row.Pattern))) out.Pattern = 1;
   };
   WalkOutputRows(reset, [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); },
                  [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); });

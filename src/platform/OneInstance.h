@@ -1,9 +1,10 @@
 #pragma once
 // Keeps one running copy of the program per user and program folder: the first copy
 // holds a lock file until it ends; a second copy finds it held.
-#include <QLockFile>
 #include <QString>
 #include <memory>
+
+#include "FileLock.h"
 
 class TOneInstance {
  public:
@@ -15,6 +16,6 @@ class TOneInstance {
 
  private:
   QString path_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<TFileLock> lock_;
   bool first_ = false;
 };

@@ -93,7 +93,7 @@ void ShowZoneTextEditor(bool commit) {
     FillZoneTextTable();
     TfrmZoneEdit& frame = *frmMain->frmZoneEdit1;
     Bind(frame, *frmMain->tdsZoneText, ZoneTextTable());
-    frame.show();
+    frame.SetupGrid();
   });
 }
 

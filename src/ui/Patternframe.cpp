@@ -1,39 +1,114 @@
 #include "Patternframe.h"
 
-#include <QLabel>
+#include <QGroupBox>
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 #include "Constants.h"
 #include "DatabaseCopies.h"
 #include "Globals.h"
+#include "Messages.h"
+#include "TableModel.h"
+#include "TimeDelays.h"
 #include "WorkingTableAccess.h"
 #include "classTPanel.h"
+#include "ui_Patternframe.h"
 
-TfrmPatEdit::TfrmPatEdit(QWidget* parent)
-    : TGridFrame("frmPatEdit1", "grdZonalSettings", QStringLiteral("Ringing Patterns Editor"), parent) {
-  grdZonalSettings = Grid();
-  lbxPatterns = new QListWidget(this);
-  lbxPatterns->setObjectName("lbxPatterns");
-  lbxPatterns->setMaximumHeight(120);
-  Layout()->insertWidget(1, lbxPatterns);
+namespace {
+
+constexpr uint8_t kModeOn = 0;
+constexpr uint8_t kModeOff = 1;
+
+QStringList ModeNames() {
+  QStringList names;
+  for (const char* n : ZonalModeNames) names << QString::fromLatin1(n);
+  return names;
+}
+
+TRingingPattern* Pattern(int n) { return CurrentPanel->RingingPatterns.Item(n); }
+
+}  // namespace
+
+uint8_t CurrentZonalSettingMode() {
+  TField& mode = ZonalSettingsTable().FieldByName("Mode");
+  return mode.IsNull() ? 0 : ZonalModeFromText(mode.AsString());
+}
+
+AnsiString ZonalSettingModeName(int setting) {
+  const uint8_t mode = Pattern(CurrentPattern)->Setting(setting)->Mode;
+  return mode < ZonalModeNames.size() ? AnsiString(ZonalModeNames[mode]) : AnsiString();
+}
+
+TfrmPatEdit::TfrmPatEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_unique<Ui::TfrmPatEdit>()) {
+  ui_->setupUi(this);
+  AdoptGrid(ui_->grdZonalSettings, ui_->lblHeading);
+  grdZonalSettings = ui_->grdZonalSettings;
+  lbxPatterns = ui_->lbxPatterns;
+  gbxDetails = ui_->gbxDetails;
+  butApply = ui_->butApply;
+  butOptimise = ui_->butOptimise;
+  butRemove = ui_->butRemove;
+  butAllOn = ui_->butAllOn;
+  butAllOff = ui_->butAllOff;
+
+  wwseZone = new TCellControlDelegate(
+      [](const QModelIndex&) { return TCellControl::SpinOf(1, CurrentPanel ? CurrentPanel->Zones.Count() : 200); },
+      this);
+  wwseZone->setObjectName("wwseZone");
+  wwcbMode = new TCellControlDelegate([](const QModelIndex&) { return TCellControl::ComboOf(ModeNames()); }, this);
+  wwcbMode->setObjectName("wwcbMode");
+  wwcbMode->SetCommit([this](const QModelIndex& i, const QVariant& v) { ModeChosen(i.row(), v.toString()); });
+  wwseHoldOff = new TCellControlDelegate(
+      [](const QModelIndex&) {
+        TCellControl c = TCellControl::SpinOf(0, MaxTimeDelay, 10);
+        c.MaxLength = 4;
+        return c;
+      },
+      this);
+  wwseHoldOff->setObjectName("wwseHoldOff");
+  wwseHoldOff->SetCommit([this](const QModelIndex& i, const QVariant& v) { TimeDelayEdited(i.row(), v.toInt()); });
+
   connect(lbxPatterns, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) lbPatternsListClick(row);
   });
+  connect(butApply, &QPushButton::clicked, this, &TfrmPatEdit::butApplyClick);
+  connect(butOptimise, &QPushButton::clicked, this, &TfrmPatEdit::butOptimiseClick);
+  connect(butRemove, &QPushButton::clicked, this, &TfrmPatEdit::butRemoveClick);
+  connect(butAllOn, &QPushButton::clicked, this, &TfrmPatEdit::butAllOnClick);
+  connect(butAllOff, &QPushButton::clicked, this, &TfrmPatEdit::butAllOffClick);
 }
+
+TfrmPatEdit::~TfrmPatEdit() = default;
 
 void TfrmPatEdit::FillPatternList() {
   SortUsedPatterns();
-  const QSignalBlocker block(lbxPatterns);
-  lbxPatterns->clear();
-  for (uint16_t n : UsedPatterns) lbxPatterns->addItem(QString::number(n));
+  {
+    const QSignalBlocker block(lbxPatterns);
+    lbxPatterns->clear();
+    for (uint16_t n : UsedPatterns) lbxPatterns->addItem(QString::number(n));
+    lbxPatterns->setCurrentRow(0);
+  }
+  auto* source = qobject_cast<TTableModel*>(grdZonalSettings->model());
+  if (source) {
+    source->SetColumns({GridColumn("Start Zone"), GridColumn("End Zone"), GridColumn("Mode"),
+                        GridColumn("Time Delay")});
+    for (const char* f : {"Start Zone", "End Zone"})
+      grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField(f), wwseZone);
+    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField("Mode"), wwcbMode);
+    grdZonalSettings->setItemDelegateForColumn(source->ColumnOfField("Time Delay"), wwseHoldOff);
+  }
   SelectPattern(0);
+  FitColumnsToCaptions(grdZonalSettings, {{"Mode", 18}});
   show();
 }
 
 void TfrmPatEdit::SelectPattern(int index) {
   QListWidgetItem* item = lbxPatterns->item(index);
-  CurrentPattern = item ? item->text().toInt() : 0;
+  const QString text = item ? item->text() : QString();
+  gbxDetails->setTitle("Details (Pattern " + text + ")");
+  CurrentPattern = text.toInt();
   LoadZonalSettings();
 }
 
@@ -41,13 +116,14 @@ void TfrmPatEdit::LoadZonalSettings() {
   TTable& table = ZonalSettingsTable();
   TTableWalk walk(table, TTableWalk::Fill);
   if (CurrentPattern == 0) return;
-  const TRingingPattern* pattern = CurrentPanel->RingingPatterns.Item(CurrentPattern);
-  for (int i = 0; i < pattern->Count(); ++i) {
-    const TZonalSetting* s = pattern->Get(i);
+  // The values go into the table as the pattern holds them: loading never rounds.
+  const TRingingPattern* pattern = Pattern(CurrentPattern);
+  for (int n = 1; n <= pattern->Count(); ++n) {
+    const TZonalSetting* s = pattern->Setting(n);
     table.Append();
     table.FieldByName("Start Zone").SetAsInteger(s->StartZone);
     table.FieldByName("End Zone").SetAsInteger(s->EndZone);
-    table.FieldByName("Mode").SetAsString(s->Mode < ZonalModeNames.size() ? ZonalModeNames[s->Mode] : "");
+    table.FieldByName("Mode").SetAsString(ZonalSettingModeName(n));
     table.FieldByName("Time Delay").SetAsInteger(s->Delay);
     table.Post();
   }
@@ -57,4 +133,99 @@ void TfrmPatEdit::lbPatternsListClick(int index) {
   // The settings of the pattern being left go to the model first.
   StoreZonalSettingsTable();
   SelectPattern(index);
+}
+
+int TfrmPatEdit::CurrentRow() const {
+  const int row = grdZonalSettings->currentIndex().row();
+  return row >= 0 ? row : 0;
+}
+
+QModelIndex TfrmPatEdit::CellOf(int row, const char* field) const {
+  auto* source = qobject_cast<TTableModel*>(grdZonalSettings->model());
+  return source ? source->index(row, source->ColumnOfField(field)) : QModelIndex();
+}
+
+int TfrmPatEdit::SettingIndexOfRow(int pattern, int row) const {
+  TTable& table = ZonalSettingsTable();
+  if (pattern == 0 || row < 0 || row >= table.RecordCount()) return 0;
+  const int start = table.ValueAt(row, table.FieldByName("Start Zone").Index()).toInt();
+  const TRingingPattern* p = Pattern(pattern);
+  for (int n = 1; n <= p->Count(); ++n)
+    if (p->Setting(n)->StartZone == start) return n;
+  return 0;
+}
+
+void TfrmPatEdit::TimeDelayEdited(int row, int seconds) {
+  const int rounded = RoundTimeDelay(seconds);
+  const QModelIndex cell = CellOf(row, "Time Delay");
+  if (!grdZonalSettings->model()->setData(cell, rounded)) return;
+  if (const int n = SettingIndexOfRow(CurrentPattern, row))
+    Pattern(CurrentPattern)->Setting(n)->SetDelay(static_cast<uint16_t>(rounded));
+  WarnIfAboveEN54(this, rounded);
+}
+
+void TfrmPatEdit::ModeChosen(int row, const QString& mode) {
+  const QModelIndex cell = CellOf(row, "Mode");
+  if (!grdZonalSettings->model()->setData(cell, mode)) return;
+  if (const int n = SettingIndexOfRow(CurrentPattern, row))
+    Pattern(CurrentPattern)->Setting(n)->SetMode(ZonalModeFromText(mode.toLatin1()));
+  QTimer::singleShot(0, lbxPatterns, qOverload<>(&QWidget::setFocus));
+}
+
+void TfrmPatEdit::ApplySetting(bool optimise) {
+  if (CurrentPattern == 0) return;
+  TTable& table = ZonalSettingsTable();
+  if (table.IsEmpty()) return;
+  const int row = CurrentRow();
+  auto value = [&](const char* f) { return table.ValueAt(row, table.FieldByName(f).Index()); };
+  const int start = std::max(1, value("Start Zone").toInt());
+  const int end = std::max(1, value("End Zone").toInt());
+  const QVariant mode = value("Mode");
+  const uint8_t modeNo = mode.isNull() ? 0 : ZonalModeFromText(mode.toByteArray());
+  TRingingPattern* pattern = Pattern(CurrentPattern);
+  pattern->SetRange(static_cast<uint16_t>(start), static_cast<uint16_t>(end), modeNo,
+                    static_cast<uint16_t>(value("Time Delay").toInt()));
+  if (optimise) pattern->MergeAdjacent();
+  LoadZonalSettings();
+  lbxPatterns->setFocus();
+}
+
+void TfrmPatEdit::SetWholePattern(uint8_t mode) {
+  if (CurrentPattern == 0) return;
+  Pattern(CurrentPattern)->SetRange(1, static_cast<uint16_t>(CurrentPanel->Zones.Count()), mode, 0);
+  LoadZonalSettings();
+}
+
+void TfrmPatEdit::butAllOnClick() { SetWholePattern(kModeOn); }
+void TfrmPatEdit::butAllOffClick() { SetWholePattern(kModeOff); }
+
+void TfrmPatEdit::butRemoveClick() {
+  if (CurrentPattern == 0) return;
+  if (CurrentPattern <= CurrentPanel->OnboardOutputs.Count()) {
+    MessageDlg("Sorry, this ringing pattern can't be removed!", MsgType::Warning, mbOK);
+    lbxPatterns->setFocus();
+    return;
+  }
+  if (MessageDlg("Are you sure you want to delete the selected pattern?", MsgType::Confirmation, mbYesNo) != mrYes) {
+    lbxPatterns->setFocus();
+    return;
+  }
+  const int removed = CurrentPattern;
+  Pattern(removed)->Clear();
+  const QList<QListWidgetItem*> lines = lbxPatterns->findItems(QString::number(removed), Qt::MatchExactly);
+  if (!lines.isEmpty()) {
+    {
+      const QSignalBlocker block(lbxPatterns);
+      delete lines.first();
+      lbxPatterns->setCurrentRow(0);
+    }
+    UsedPatterns.removeOne(static_cast<uint16_t>(removed));
+    StoreZonalSettingsTable();
+    // The outputs table is filled afresh from the model, so that every output that used
+    // the removed pattern is found, also when the outputs editor was not shown lately.
+    FillOutputsTable();
+    ResetOutputsOfRemovedPatterns();
+    SelectPattern(0);
+  }
+  lbxPatterns->setFocus();
 }

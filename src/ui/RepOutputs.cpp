@@ -3,7 +3,10 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "OutputsDisplayTexts.h"
 #include "ReportForms.h"
+#include "WorkingTableAccess.h"
+#include "classTPanel.h"
 
 namespace {
 // The detail columns: the "Outputs" field each prints. The last two are the sounder
@@ -16,7 +19,17 @@ TTable& Outputs() {
 }
 
 // The text the outputs editor shows for the field of the current row.
-QString CellText(TTable& table, const QString& field) { return table.FieldByName(field).DisplayText(); }
+QString CellText(TTable& table, const TOutputRow& row, const QString& field) {
+  if (!CurrentPanel) throw std::runtime_error("There is no configuration to print.");
+  const TLYPanel& panel = *CurrentPanel;
+  if (field == QLatin1String("Loop")) return ToQString(OutputLocationText(row, panel));
+  if (field == QLatin1String("Pulse")) return ToQString(OutputCanPulseText(row));
+  if (field == QLatin1String("Sounder Vol")) return ToQString(OutputSounderVolText(row, panel));
+  if (field == QLatin1String("Sounder Freq")) return ToQString(OutputSounderFreqText(row, panel));
+  if (field == QLatin1String("Level")) return ToQString(OutputLevelText(row, panel));
+  if (field == QLatin1String("Mode")) return ToQString(OutputModeText(row, panel));
+  return table.FieldByName(field).DisplayText();
+}
 }  // namespace
 
 TrepOutputs::TrepOutputs() {
@@ -76,7 +89,8 @@ void TrepOutputs::Prepare() {
   auto rows = std::make_shared<QVector<QStringList>>();
   for (table.First(); !table.Eof(); table.Next()) {
     QStringList cells;
-    for (const QString& f : BoundFields) cells << CellText(table, f);
+    const TOutputRow row = ReadOutputRow(table);
+    for (const QString& f : BoundFields) cells << CellText(table, row, f);
     *rows << cells;
   }
   table.First();

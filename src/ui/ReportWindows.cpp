@@ -2,9 +2,13 @@
 
 #include "CustPreview.h"
 #include "ReportForms.h"
+#include "Printer.h"
 #include "ReportGen.h"
+#include "Utilities.h"
 
 void CreateReportWindows(QWidget* mainWindow) {
+  // The model asks for the printer that printing would use (its print commands need one).
+  SetPrinterNameHook([] { return Printer().PrinterName(); });
   frmReportGen = new TfrmReportGen(mainWindow);
   CreateReportForms();
   CreatePreviewForms(mainWindow);
@@ -14,4 +18,5 @@ void FreeReportWindows() {
   FreePreviewForms();
   FreeReportForms();
   delete frmReportGen;
+  SetPrinterNameHook({});
 }

@@ -16,7 +16,6 @@
 #include "EventLogForms.h"
 #include "Splashscreen.h"
 #include "Startup.h"
-#include "Printer.h"
 #include "ReportWindows.h"
 #include "Tovancomms.h"
 #include "TransferForms.h"
@@ -82,8 +81,6 @@ int main(int argc, char** argv) {
   //    message boxes.
   InstallMessageBoxes();
   if (probe) SetMessageHandler(PrintMessage);
-  // The model asks for the printer that printing would use through this hook.
-  SetPrinterNameHook([] { return Printer().PrinterName(); });
 
   // One running copy per user and program folder.
   TOneInstance oneInstance(ProgramFolder::Path());

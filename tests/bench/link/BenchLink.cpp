@@ -1,8 +1,10 @@
 // Runs N request/reply exchanges of the link manager against the simulated panel,
 // which answers at once, each request sent from the previous reply's handler, and
 // prints exchanges per second and the program's own time per exchange: from the
-// moment the reply's end byte reached the port to the moment the next request was
-// written to the port (and, for comparison, until the port reported it drained).
+// moment the reply's end byte reached the port to the moment the next request had
+// been written out by the port ("drained"), which includes the event-loop step
+// before the write; the hand-over to the port's buffer is printed for comparison.
+// The goal is judged on the drained time's 99th percentile; median and worst beside it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -111,10 +113,11 @@ int main(int argc, char** argv) {
   const Stats d = Summarise(toDrained);
   std::printf("exchanges: %d in %.3f s = %.0f exchanges/s (panel answers at once, pseudo-terminal)\n",
               done, seconds, double(done) / seconds);
-  std::printf("own time, reply end byte received -> next request written:  mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
-              w.mean, w.median, w.p99, w.max);
-  std::printf("own time, reply end byte received -> next request drained:  mean %.1f us, median %.1f us, p99 %.1f us, max %.1f us\n",
-              d.mean, d.median, d.p99, d.max);
-  std::printf("target: at most 1000 us per exchange: %s\n", w.p99 <= 1000.0 ? "met" : "NOT met");
+  std::printf("own time, reply end byte received -> next request drained:  median %.1f us, p99 %.1f us, worst %.1f us (mean %.1f us)\n",
+              d.median, d.p99, d.max, d.mean);
+  std::printf("  (of which until handed to the port's buffer:               median %.1f us, p99 %.1f us, worst %.1f us)\n",
+              w.median, w.p99, w.max);
+  std::printf("target: at most 1000 us per exchange until drained (99th percentile): %s\n",
+              d.p99 <= 1000.0 ? "met" : "NOT met");
   return 0;
 }

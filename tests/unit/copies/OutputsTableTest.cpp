@@ -207,6 +207,7 @@ TEST_F(OutputsTable, RemovedPatternFallsBackToOne) {
   TOutputPoint* out = Place(2, 4, kRelay, 0, 1).OutputPoints.Item(1);
   out->Pattern = 30;
   panel_->OnboardOutputs.Item(3)->Pattern = 30;
+  panel_->OnboardOutputs.Item(1)->Pattern = 0;  // undriven: no pattern was removed from it
   FillOutputsTable();
   StoreOutputsTable();
   ASSERT_TRUE(UsedPatterns.contains(uint16_t(30)));
@@ -215,6 +216,7 @@ TEST_F(OutputsTable, RemovedPatternFallsBackToOne) {
   EXPECT_EQ(out->Pattern, 1);
   EXPECT_EQ(panel_->OnboardOutputs.Item(3)->Pattern, 1);
   EXPECT_EQ(panel_->OnboardOutputs.Item(4)->Pattern, 4);
+  EXPECT_EQ(panel_->OnboardOutputs.Item(1)->Pattern, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "EditorsFixture.h"
 
+#include "ConfigFile.h"
 #include "NewPanel.h"
 #include "Setupform.h"
 #include "UsedPatterns.h"
@@ -34,6 +35,15 @@ void EditorsFixture::NewConfiguration(int panelType, const TLpProtocolDetails& p
   LoadingConfig = false;
   EditorState = 255;
   ShowGeneralEditor(false);
+}
+
+bool EditorsFixture::OpenAsOpenDoes(const QString& path) {
+  LoadingConfig = true;
+  const bool loaded = LoadConfigFile(path);
+  EditorState = 255;
+  ShowGeneralEditor(true);
+  LoadingConfig = false;
+  return loaded;
 }
 
 TfrmGenSetup& EditorsFixture::General() const { return *window_->frmGenSetup1; }

@@ -34,6 +34,9 @@ class EditorsFixture : public ::testing::Test {
   // Replaces the configuration as New does (EditorState 255, then the general editor).
   void NewConfiguration(int panelType, const TLpProtocolDetails& protocol);
   TfrmGenSetup& General() const;
+  // Reads a configuration file over the current one as Open does, then shows the
+  // general options editor afresh; false when the file was refused.
+  bool OpenAsOpenDoes(const QString& path);
   // The frames that are visible now, by objectName.
   QStringList VisibleFrames() const;
   // Moves to row n (1-based) of a table and rewrites one field.

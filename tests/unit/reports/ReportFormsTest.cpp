@@ -253,4 +253,21 @@ INSTANTIATE_TEST_SUITE_P(ByProtocol, OutputsReport,
                                            OutputsCase{"Nittan", LoopProtocols::Nittan, ""}),
                          [](const ::testing::TestParamInfo<OutputsCase>& i) { return std::string(i.param.name); });
 
+TEST_F(ReportForms, OutputRowsShowTheEditorsDisplayTexts) {
+  Place(1, 2, Ref(0, 1, 2, 13), 0, 1);      // a loop sounder: no level and mode
+  Place(1, 3, Ref(0, 3, 2, 31, 1), 0, 1);   // a family-3 sounder: level and mode
+  Place(0, 4, Ref(15, 1, 9, 1), 0, 1);      // a peripheral relay
+  const QStringList lines = RenderLines(ReportTypes::Outputs);
+  const QStringList rows = lines.filter(QRegularExpression("^\\d+ "));
+  SCOPED_TRACE(rows.join('\n').toStdString());
+  ASSERT_EQ(rows.size(), 9);
+  EXPECT_EQ(rows[0], "1 Onboard 0 1 Relay Yes N/A 1 0 0 N/A N/A");
+  EXPECT_TRUE(rows[4].startsWith("5 <reserved> 0 5"));
+  EXPECT_TRUE(rows[6].startsWith("7 Loop 1 2 1 ")) ;
+  EXPECT_TRUE(rows[6].endsWith(" N/A N/A"));
+  EXPECT_TRUE(rows[7].startsWith("8 Loop 1 3 1 "));
+  EXPECT_FALSE(rows[7].endsWith(" N/A N/A"));
+  EXPECT_TRUE(rows[8].startsWith("9 Peripheral 4 1 "));
+}
+
 }  // namespace

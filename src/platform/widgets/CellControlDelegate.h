@@ -1,0 +1,52 @@
+#pragma once
+// A grid column's in-cell control: a drop-down list or a spin edit whose choices,
+// range and read-only state are worked out afresh from the row each time a cell is
+// entered for editing. A read-only cell opens no control, so it cannot be changed.
+#include <QList>
+#include <QPair>
+#include <QStyledItemDelegate>
+#include <QVariant>
+#include <functional>
+
+struct TCellControl {
+  enum Kind { Combo, Spin, Text };
+  Kind Type = Spin;
+  bool ReadOnly = false;
+  // Combo: the texts shown and the values written to the cell.
+  QList<QPair<QString, QVariant>> Choices;
+  // Combo: the choice to show when the editor opens; -1: the cell's own value.
+  int Preselect = -1;
+  // Spin
+  int Min = 0;
+  int Max = 0;
+  int Step = 1;
+  int MaxLength = 0;  // characters the spin or text accepts; 0: any
+
+  static TCellControl ComboOf(const QStringList& texts);  // each text is its own value
+  static TCellControl ComboOf(QList<QPair<QString, QVariant>> choices);
+  static TCellControl SpinOf(int min, int max, int step = 1);
+  static TCellControl TextOf(int maxLength);
+};
+
+class TCellControlDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using Rule = std::function<TCellControl(const QModelIndex&)>;
+  // Writes a value the engineer chose into the cell; the default writes it through
+  // the model's setData.
+  using Commit = std::function<void(const QModelIndex&, const QVariant&)>;
+
+  explicit TCellControlDelegate(Rule rule, QObject* parent = nullptr);
+  void SetCommit(Commit commit) { commit_ = std::move(commit); }
+  // The control for a cell as it would open now.
+  TCellControl ControlFor(const QModelIndex& index) const { return rule_(index); }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ private:
+  Rule rule_;
+  Commit commit_;
+};

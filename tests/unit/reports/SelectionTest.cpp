@@ -1,0 +1,230 @@
+// Report selection: which boxes a configuration offers, the fixed order of the
+// reports, a complete set per copy; the print preview with its report list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include "CustPreview.h"
+#include "MessageScript.h"
+#include "Printer.h"
+#include "QtPrinters.h"
+#include "ReportForms.h"
+#include "ReportGen.h"
+#include "ReportWindows.h"
+#include "ReportsFixture.h"
+#include "ui_CustPreview.h"
+#include "ui_ReportGen.h"
+#include "ui_Selection.h"
+
+
+namespace {
+
+class ReportSelection : public ReportsFixture {
+ protected:
+  Ui::TfrmReportGen& Ui() { return *frmReportGen->ui; }
+  QList<QCheckBox*> LoopBoxes() { return {Ui().cbLoop1, Ui().cbLoop2, Ui().cbLoop3, Ui().cbLoop4, Ui().cbLoop5}; }
+  // Shows the dialog as Print does and presses OK.
+  void PressOk() {
+    frmReportGen->show();
+    Ui().butOk->click();
+    EXPECT_FALSE(frmReportGen->isVisible());
+  }
+  void TickOnly(std::initializer_list<QCheckBox*> boxes) {
+    frmReportGen->show();
+    Ui().butUncheckAll->click();
+    for (QCheckBox* b : boxes) b->setChecked(true);
+  }
+};
+
+struct LoopsCase {
+  const char* name;
+  TPanelCapabilities caps;
+  int loops;
+};
+
+class ReportSelectionLoops : public ReportSelection, public ::testing::WithParamInterface<LoopsCase> {};
+
+TEST_P(ReportSelectionLoops, OffersTheConfigurationsLoopsOnly) {
+  NewPanel(GetParam().caps, LoopProtocols::Apollo);
+  frmReportGen->show();
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(LoopBoxes()[n - 1]->isEnabled(), n <= GetParam().loops) << "loop " << n;
+    EXPECT_TRUE(LoopBoxes()[n - 1]->isChecked()) << "loop " << n;  // disabled boxes keep their tick
+  }
+  frmSelection->FillReportList();
+  QStringList listed;
+  for (int i = 0; i < frmSelection->ui->lstReports->count(); ++i) listed << frmSelection->ui->lstReports->item(i)->text();
+  QStringList expected{"General Options", "Event Logic"};
+  for (int n = 1; n <= GetParam().loops; ++n) expected << QString("Loop %1").arg(n);
+  expected << "Peripherals" << "Output Settings" << "Ringing Patterns" << "Zone Text";
+  EXPECT_EQ(listed, expected);
+  frmReportGen->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByPanelType, ReportSelectionLoops,
+                         ::testing::Values(LoopsCase{"OneLoop", PanelTypes::OneLoop, 1},
+                                           LoopsCase{"TwoLoop", PanelTypes::TwoLoop, 2},
+                                           LoopsCase{"FiveLoop", PanelTypes::FiveLoop, 5}),
+                         [](const ::testing::TestParamInfo<LoopsCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ReportSelection, EveryTickedReportPrintsOnceInTheFixedOrder) {
+  PressOk();  // all ticked at start, on a two-loop panel
+  EXPECT_EQ(jobs, (QStringList{"G", "E", "L1", "L2", "P", "R", "O", "Z"}));
+}
+
+TEST_F(ReportSelection, EachCopyIsACompleteSet) {
+  Printer().SetCopies(3);
+  TickOnly({Ui().cbZoneText, Ui().cbGeneral});
+  PressOk();
+  EXPECT_EQ(jobs, (QStringList{"G", "Z", "G", "Z", "G", "Z"}));
+}
+
+TEST_F(ReportSelection, OnlyDisabledBoxesTickedPrintsNothing) {
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  TickOnly({});
+  EXPECT_TRUE(Ui().cbLoop3->isChecked());  // Uncheck ALL leaves the disabled boxes alone
+  EXPECT_FALSE(frmReportGen->AnySelected());
+  PressOk();
+  EXPECT_TRUE(jobs.isEmpty());
+  Ui().butCheckAll->click();
+  EXPECT_TRUE(frmReportGen->AnySelected());
+}
+
+TEST_F(ReportSelection, CancelPrintsNothing) {
+  frmReportGen->show();
+  Ui().butCancel->click();
+  EXPECT_EQ(frmReportGen->result(), QDialog::Rejected);
+  EXPECT_TRUE(jobs.isEmpty());
+}
+
+TEST_F(ReportSelection, AFailedJobIsShownAndStopsTheRest) {
+  SetPrintJobHandler([this](TBandReport&, const QString& printer, int) {
+    jobs << "failed";
+    return QString("The printer \"%1\" cannot be opened.").arg(printer);
+  });
+  MessageScript::Current().Expect("The printer \"Office Laser\" cannot be opened.");
+  PressOk();
+  EXPECT_EQ(jobs, QStringList{"failed"});
+}
+
+TEST_F(ReportSelection, NoPrinterInstalledSaysSo) {
+  SetPrinterListSource([] { return QStringList(); });
+  MessageScript::Current().Expect("No printer is installed");
+  PressOk();
+  EXPECT_TRUE(jobs.isEmpty());
+}
+
+// The preview window with the report list beside it.
+class ReportPreview : public ReportsFixture {
+ protected:
+  void SetUp() override {
+    ReportsFixture::SetUp();
+    main_.setGeometry(100, 50, 900, 700);
+    FreeReportWindows();
+    CreateReportWindows(&main_);
+    frmSelection->FillReportList();
+  }
+  void TearDown() override {
+    if (frmCustPreview) frmCustPreview->close();
+    ReportsFixture::TearDown();
+  }
+  QListWidgetItem* Item(const QString& text) {
+    const auto found = frmSelection->ui->lstReports->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  Ui::TfrmCustPreview& Ui() { return *frmCustPreview->ui; }
+  QWidget main_;
+};
+
+TEST_F(ReportPreview, ShowsTheGeneralSettingsWithTheListBeside) {
+  PreviewReport(ReportTypes::General);
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  EXPECT_EQ(frmCustPreview->windowTitle(), "Print Preview");
+  EXPECT_EQ(frmCustPreview->Report(), repGeneral);
+  EXPECT_EQ(Ui().QRPreview->pageCount(), 1);
+  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_TRUE(frmSelection->isVisible());
+  EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
+  EXPECT_EQ(frmSelection->width(), 112);
+  // Normal size: the list and the preview together cover the main window.
+  EXPECT_EQ(frmSelection->geometry().left(), main_.geometry().left());
+  EXPECT_EQ(frmCustPreview->geometry().right(), main_.geometry().right());
+}
+
+TEST_F(ReportPreview, PagesZoomAndMaximise) {
+  PreviewReport(ReportTypes::ZoneText);
+  const int pages = Ui().QRPreview->pageCount();
+  ASSERT_GE(pages, 2);
+  Ui().spnPage->setValue(2);
+  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  Ui().spnPage->setValue(pages + 1);  // beyond the last page: the view stays
+  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  Ui().spnPage->setValue(2);
+  QTest::keyClick(frmCustPreview, Qt::Key_PageUp);
+  EXPECT_EQ(Ui().spnPage->value(), 1);
+  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
+  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+
+  Ui().butZoomFit->click();
+  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitInView);
+  Ui().butZoomWidth->click();
+  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+
+  const QRect normal = frmCustPreview->geometry();
+  Ui().butZoomFit->click();
+  Ui().butMaximise->click();
+  EXPECT_TRUE(frmCustPreview->Maximised());
+  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
+  Ui().butMaximise->click();
+  EXPECT_FALSE(frmCustPreview->Maximised());
+  EXPECT_EQ(frmCustPreview->geometry(), normal);
+  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+}
+
+TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {
+  PreviewReport(ReportTypes::EventLogic);
+  Ui().spnPage->setValue(2);
+  // The report already shown: nothing happens.
+  frmSelection->ReportItemClick(Item("Event Logic"));
+  EXPECT_EQ(Ui().spnPage->value(), 2);
+  frmSelection->ReportItemClick(Item("Zone Text"));
+  EXPECT_EQ(frmCustPreview->Report(), repZoneText);
+  EXPECT_EQ(frmSelection->CurrentReportType, ReportTypes::ZoneText);
+  EXPECT_EQ(Ui().spnPage->value(), 1);
+  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  EXPECT_TRUE(frmCustPreview->isVisible());
+  frmSelection->ReportItemClick(Item("Loop 2"));
+  EXPECT_EQ(repLoop->Tag, 2);
+}
+
+TEST_F(ReportPreview, PrintPrintsTheReportShownAndCloseClosesBoth) {
+  PreviewReport(ReportTypes::Patterns);
+  Ui().butPrint->click();
+  EXPECT_EQ(jobs, QStringList{"R"});
+  Ui().butClose->click();
+  EXPECT_FALSE(frmCustPreview->isVisible());
+  EXPECT_FALSE(frmSelection->isVisible());
+}
+
+TEST_F(ReportPreview, AReportThatCannotBePaintedSaysWhy) {
+  WorkingTables->tblReport.SetFiltered(false);
+  while (WorkingTables->tblReport.RecordCount() > 5) {
+    WorkingTables->tblReport.Last();
+    WorkingTables->tblReport.Delete();
+  }
+  WorkingTables->tblReport.SetFiltered(true);
+  MessageScript::Current().Expect("The report table \"Report\" holds 5 rows; this report needs 60.");
+  frmSelection->ReportItemClick(Item("Event Logic"));
+  EXPECT_FALSE(frmCustPreview->isVisible());
+}
+
+}  // namespace
