@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     TTable report(TableSchemas::Report());
     for (TTable* t : {&catalogue, &contacts, &report}) t->SetFolder(scratch.path());
     WriteCatalogue(catalogue, args[2]);
+    contacts.SetOwnerOnly(true);  // it will hold the sites' passwords
     contacts.CreateTable();  // empty, with its index "SiteName"
     WriteReport(report, reportRows);
     for (TTable* t : {&catalogue, &contacts, &report}) MoveInto(*t, out);

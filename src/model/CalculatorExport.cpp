@@ -2,7 +2,10 @@
 
 #include "WholeFileSave.h"
 
-#include "DeviceLookups.h"
+#include <memory>
+
+#include "DeviceCapabilities.h"
+#include "WorkingTableAccess.h"
 #include "Constants.h"
 #include "classTPanel.h"
 
@@ -45,9 +48,11 @@ QList<TCalculatorCount> TCalculatorCounts::RowsOfLoop(int loop) const {
   return rows;
 }
 
-TCalculatorCatalogue CalculatorCatalogueFromTables() {
-  return {[](uint32_t dbref) { return DeviceDisplayName(dbref); },
-          [](uint32_t dbref) { return DeviceBSFitted(dbref); }};
+TCalculatorCatalogue CalculatorCatalogueFromTables(uint8_t protocol, uint8_t variant) {
+  auto types = std::make_shared<TDeviceTypeList>();
+  types->Fill(SupportedDevicesTable(), protocol, variant);
+  return {[types](uint32_t dbref) { return types->Lookup(dbref).DisplayText; },
+          [types](uint32_t dbref) { return types->Lookup(dbref).BSFitted; }};
 }
 
 TCalculatorCounts CountCalculatorDevices(const TLYPanel& panel, const TCalculatorCatalogue& catalogue) {

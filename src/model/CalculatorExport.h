@@ -43,8 +43,9 @@ struct TCalculatorCatalogue {
   // The catalogue's "BSFitted": an Apollo type that carries an ancillary base sounder.
   std::function<bool(uint32_t dbref)> BSFitted;
 };
-// The catalogue of the working table "SupportedDevices".
-TCalculatorCatalogue CalculatorCatalogueFromTables();
+// The device types of the working table "SupportedDevices" for one loop protocol and
+// variant, as the loop editor lists them.
+TCalculatorCatalogue CalculatorCatalogueFromTables(uint8_t protocol, uint8_t variant);
 
 // The rows an Apollo and a Hochiki base sounder are counted as.
 inline constexpr uint32_t ApolloBaseSounderDBRef = 32894;       // 0x807E

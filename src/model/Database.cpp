@@ -12,6 +12,8 @@ TWorkingTables::TWorkingTables() {
   for (TTable* t : {&tblDevices, &tblZoneText, &tblOutputs, &tblRPSettings, &tblEventLogic,
                     &tblActions, &tblRPReport, &tblAllCurrents, &tblLoopCurrents, &tblPeripherals})
     t->SetScratch(true);
+  // The contacts hold the sites' passwords.
+  tblContactDetails.SetOwnerOnly(true);
 }
 
 TWorkingTables::~TWorkingTables() {

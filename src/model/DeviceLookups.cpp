@@ -31,9 +31,3 @@ int DeviceInputCount(uint32_t dbref) {
   if (!FindCatalogueRow(catalogue, dbref)) return 0;
   return catalogue.FieldByName("Inputs").AsInteger();
 }
-
-bool DeviceBSFitted(uint32_t dbref) {
-  TTable& catalogue = SupportedDevicesTable();
-  if (!FindCatalogueRow(catalogue, dbref)) return false;
-  return catalogue.FieldByName("BSFitted").AsBoolean();
-}

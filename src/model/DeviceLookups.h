@@ -11,6 +11,3 @@ uint8_t GetDBRefFamily(uint32_t dbref);
 AnsiString DeviceDisplayName(uint32_t dbref);
 // The catalogue's number of inputs of the type; 0 when it is not listed.
 int DeviceInputCount(uint32_t dbref);
-// The catalogue's "BSFitted" of the type: it carries an ancillary base sounder.
-// False when the catalogue does not list it.
-bool DeviceBSFitted(uint32_t dbref);

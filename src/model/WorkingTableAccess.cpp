@@ -52,6 +52,7 @@ TTable& OutputsTable() { return Tables().tblOutputs; }
 TTable& ZonalSettingsTable() { return Tables().tblRPSettings; }
 TTable& EventLogicTable() { return Tables().tblEventLogic; }
 TTable& SupportedDevicesTable() { return Tables().tblSupportedDevices; }
+TTable& InputActionsTable() { return Tables().tblActions; }
 
 TTableWalk::TTableWalk(TTable& table, Kind kind) : table_(table) {
   if (kind == Store && (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert))

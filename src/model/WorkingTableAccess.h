@@ -11,6 +11,7 @@ TTable& OutputsTable();        // "Outputs"
 TTable& ZonalSettingsTable();  // "Zonal Settings"
 TTable& EventLogicTable();     // "Event Logic"
 TTable& SupportedDevicesTable();
+TTable& InputActionsTable();   // "Input Actions"
 
 // The bracket of every walk over a working table. On entry: a pending edit is
 // posted (stores), the table's controls are disabled, so its grid neither follows

@@ -222,9 +222,28 @@ void TTable::EngineError(const QString& what, const QString& detail) const {
                         .arg(what, schema_.Name, Path(FileName()), detail));
 }
 
+void TTable::RestrictToOwner() const {
+  if (!ownerOnly_) return;
+  constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile file(FileName());
+  if (!file.exists()) {
+    // Created empty with the narrow mode, so the data never sits in a wider file;
+    // SQLite gives its journal the mode of the table's file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
+      EngineError("Cannot create", file.errorString());
+    file.close();
+  }
+  constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::WriteOther | QFileDevice::ExeOther;
+  if ((file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+    EngineError("Cannot protect", file.errorString());
+}
+
 void TTable::OpenConnection(Connection& c, bool mustExist) const {
   if (mustExist && !Exists())
     throw ETableError(QString("The table file \"%1\" is missing.").arg(Path(FileName())));
+  RestrictToOwner();
   c.name = QString("ostle-table-%1-%2").arg(++connectionCounter).arg(schema_.Name);
   c.db = QSqlDatabase::addDatabase("QSQLITE", c.name);
   c.db.setDatabaseName(FileName());
@@ -826,6 +845,7 @@ void TTable::Post() {
     state_ = TDataSetState::Browse;
     if (Accepts(r)) {
       const int pos = InsertPosition(r, insertHint_);
+      Notify(&TTable::RowAboutToBeInserted, pos);
       view_.insert(view_.begin() + pos, r);
       Notify(&TTable::RowInserted, pos);
       SetPos(pos);
@@ -845,22 +865,76 @@ void TTable::Post() {
   }
   // The key or the filter may move the row.
   const int old = pos_;
-  view_.erase(view_.begin() + old);
-  if (Accepts(r)) {
-    const int pos = InsertPosition(r, old);
-    view_.insert(view_.begin() + pos, r);
-    if (pos == old) {
-      Notify(&TTable::RowChanged, pos);
-    } else {
-      Notify(&TTable::RowRemoved, old);
-      Notify(&TTable::RowInserted, pos);
-    }
+  const int pos = Reposition(old);
+  if (pos >= 0) {
     SetPos(pos);
   } else {
-    Notify(&TTable::RowRemoved, old);
     pos_ = std::min(old, int(view_.size()) - 1);
     eof_ = view_.empty();
   }
+}
+
+int TTable::Reposition(int old) {
+  Row* r = view_[size_t(old)];
+  std::vector<Row*> rest = view_;
+  rest.erase(rest.begin() + old);
+  std::swap(view_, rest);
+  const bool stays = Accepts(r);
+  const int pos = stays ? InsertPosition(r, old) : -1;
+  std::swap(view_, rest);
+  if (pos == old) {
+    Notify(&TTable::RowChanged, pos);
+    return pos;
+  }
+  Notify(&TTable::RowAboutToBeRemoved, old);
+  view_.erase(view_.begin() + old);
+  Notify(&TTable::RowRemoved, old);
+  if (pos < 0) return -1;
+  Notify(&TTable::RowAboutToBeInserted, pos);
+  view_.insert(view_.begin() + pos, r);
+  Notify(&TTable::RowInserted, pos);
+  return pos;
+}
+
+void TTable::SetValueAt(int row, int field, const QVariant& value) {
+  CheckActive();
+  if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount())
+    throw ETableError(QString("The table \"%1\" has no cell at row %2, field %3.").arg(schema_.Name).arg(row + 1).arg(field));
+  if (row == pos_ && state_ == TDataSetState::Edit) {
+    Assign(field, value);
+    Post();
+    return;
+  }
+  const TFieldDef& d = schema_.Fields[field];
+  if (fields_[size_t(field)]->ReadOnly())
+    throw ETableError(QString("Field '%1' cannot be modified.").arg(d.Name));
+  // Posting a pending edit or insert of another row may move rows: keep to the record.
+  Row* r = view_[size_t(row)];
+  CheckBrowseMode();
+  const auto at = std::find(view_.begin(), view_.end(), r);
+  if (at == view_.end()) throw ETableError(QString("The row to change in \"%1\" is no longer shown.").arg(schema_.Name));
+  row = int(at - view_.begin());
+  std::vector<QVariant> values = r->values;
+  values[size_t(field)] = Convert(field, value);
+  const QVariant& v = values[size_t(field)];
+  if (d.Required && (v.isNull() || (d.Type == TFieldType::Text && v.toByteArray().isEmpty())))
+    throw ETableError(QString("Field '%1' must have a value.").arg(d.Name));
+  QSqlQuery& q = *conn_->update;
+  q.bindValue(BindRow(q, values), r->rowid);
+  if (!q.exec()) EngineError("Cannot change a row of", q.lastError().text());
+  r->values = std::move(values);
+  if (indexFields_.empty() && !filtered_) {
+    Notify(&TTable::RowChanged, row);
+    return;
+  }
+  // The row may move; the cursor stays on its own record wherever that now stands.
+  Row* current = pos_ >= 0 ? view_[size_t(pos_)] : nullptr;
+  Reposition(row);
+  if (current) {
+    auto it = std::find(view_.begin(), view_.end(), current);
+    pos_ = it != view_.end() ? int(it - view_.begin()) : std::min(pos_, int(view_.size()) - 1);
+  }
+  eof_ = view_.empty();
 }
 
 void TTable::Cancel() {
@@ -885,6 +959,7 @@ void TTable::Delete() {
   q.bindValue(0, r->rowid);
   if (!q.exec()) EngineError("Cannot delete a row of", q.lastError().text());
   const int old = pos_;
+  Notify(&TTable::RowAboutToBeRemoved, old);
   view_.erase(view_.begin() + old);
   rows_.erase(std::find_if(rows_.begin(), rows_.end(), [r](auto& p) { return p.get() == r; }));
   Notify(&TTable::RowRemoved, old);

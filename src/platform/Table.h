@@ -95,6 +95,11 @@ class TTable : public QObject {
   void SetScratch(bool scratch) { scratch_ = scratch; }
   bool Scratch() const { return scratch_; }
 
+  // A table of private data (passwords) is readable and writable by its owner only:
+  // its file is created so, and opening it takes away any wider permission it has.
+  void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
+  bool OwnerOnly() const { return ownerOnly_; }
+
   // --- the file ---
   bool Exists() const;
   void CreateTable();  // a new empty file with the schema's fields and indexes; overwrites
@@ -163,11 +168,19 @@ class TTable : public QObject {
 
   // --- grid access without moving the cursor (0-based rows of the current view) ---
   QVariant ValueAt(int row, int field) const;
+  // Writes one field of one row through the field's checks and leaves the cursor on
+  // the record it was on (a pending edit of another row is posted first; a pending
+  // edit of this row takes the value and is posted). Throws ETableError when refused.
+  void SetValueAt(int row, int field, const QVariant& value);
 
  signals:
   void DataReset();             // everything may have changed
   void RowChanged(int row);     // one row's values changed
+  // A row is about to appear at / vanish from this position; the matching
+  // RowInserted / RowRemoved follows once the rows have moved.
+  void RowAboutToBeInserted(int row);
   void RowInserted(int row);
+  void RowAboutToBeRemoved(int row);
   void RowRemoved(int row);
   void CurrentRowChanged(int row);
   void FieldsChanged();         // a field was shown or hidden
@@ -196,17 +209,23 @@ class TTable : public QObject {
   void CheckRequired() const;
   // engine
   void OpenConnection(Connection& c, bool mustExist) const;
+  // Owner-only tables: makes the file (new or found) readable and writable by its owner only.
+  void RestrictToOwner() const;
   void LoadIndexes();
   void LoadRows();
   void PrepareStatements();
   int BindRow(QSqlQuery& q, const std::vector<QVariant>& values) const;  // next position
   [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
+  // Takes the row at view position old out and puts it back where its key and the
+  // filter place it, signalling each move; the new position, -1 when filtered out.
+  int Reposition(int old);
   void Notify(void (TTable::*signal)(int), int row);
   void NotifyReset();
 
   TTableSchema schema_;
   QString folder_;
   bool scratch_ = false;
+  bool ownerOnly_ = false;
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;
   std::unique_ptr<Connection> conn_;

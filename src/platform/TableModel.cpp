@@ -1,10 +1,6 @@
 #include "TableModel.h"
 
-#include "Messages.h"
-
-TTableModel::TTableModel(QObject* parent) : QAbstractTableModel(parent) {
-  errorHandler_ = [](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); };
-}
+TTableModel::TTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TTableModel::SetTable(TTable* table) {
   beginResetModel();
@@ -14,9 +10,12 @@ void TTableModel::SetTable(TTable* table) {
   if (table_) {
     connections_ << connect(table_, &TTable::DataReset, this, &TTableModel::Reset)
                  << connect(table_, &TTable::FieldsChanged, this, &TTableModel::Reset)
-                 // A row that appears or goes may move others: the grid reads them all again.
-                 << connect(table_, &TTable::RowInserted, this, &TTableModel::Reset)
-                 << connect(table_, &TTable::RowRemoved, this, &TTableModel::Reset)
+                 << connect(table_, &TTable::RowAboutToBeInserted, this,
+                            [this](int row) { beginInsertRows(QModelIndex(), row, row); })
+                 << connect(table_, &TTable::RowInserted, this, [this] { endInsertRows(); })
+                 << connect(table_, &TTable::RowAboutToBeRemoved, this,
+                            [this](int row) { beginRemoveRows(QModelIndex(), row, row); })
+                 << connect(table_, &TTable::RowRemoved, this, [this] { endRemoveRows(); })
                  << connect(table_, &TTable::RowChanged, this,
                             [this](int row) {
                               if (row >= 0 && row < rowCount() && columnCount() > 0)
@@ -76,6 +75,8 @@ int TTableModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant TTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !table_ || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole)
+    return roleHook_ ? roleHook_(index.row(), index.column(), role) : QVariant();
   const int field = fieldOf_[index.column()];
   const QVariant value = table_->ValueAt(index.row(), field);
   const TFieldDef& def = table_->Schema().Fields[field];
@@ -116,16 +117,13 @@ Qt::ItemFlags TTableModel::flags(const QModelIndex& index) const {
 
 bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-  TField& field = table_->Fields(fieldOf_[index.column()]);
   try {
-    table_->SetRecNo(index.row() + 1);
-    table_->Edit();
     // Texts from an editor are single-byte texts of the table.
-    field.SetValue(value.typeId() == QMetaType::QString ? QVariant(value.toString().toLatin1()) : value);
-    table_->Post();
+    table_->SetValueAt(index.row(), fieldOf_[index.column()],
+                       value.typeId() == QMetaType::QString ? QVariant(value.toString().toLatin1()) : value);
   } catch (const ETableError& e) {
-    table_->Cancel();
     if (errorHandler_) errorHandler_(e.Message());
+    emit EditRefused(e.Message());
     return false;
   }
   return true;

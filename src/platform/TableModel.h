@@ -2,8 +2,11 @@
 // A grid's view of one table: the data source between a TTable and a QTableView.
 // Columns name table fields; each column may have its own caption and display-text
 // hook, and one hook answers the other roles (colours, fonts, pictures). Edits go
-// through the table's field checks; a refused value shows the table's message and
-// leaves the row unchanged. Columns whose field is hidden are left out.
+// through the table's field checks and write one field of one row without moving the
+// table's cursor; a refused value leaves the row unchanged and its message goes to the
+// error handler and out as EditRefused (the model itself never shows a message). Rows
+// that the table adds or removes arrive as row insertions and removals, so a view keeps
+// its current cell, selection and open editor. Columns whose field is hidden are left out.
 #include <QAbstractTableModel>
 #include <functional>
 
@@ -30,7 +33,7 @@ class TTableModel : public QAbstractTableModel {
   void SetColumns(QList<TTableColumn> columns);
   // Answers roles other than display and edit (background, foreground, font ...).
   void SetRoleHook(std::function<QVariant(int row, int column, int role)> hook);
-  // Shows a refused edit; the default shows the message through MessageDlg.
+  // Receives the message of a refused edit (besides the EditRefused signal).
   void SetErrorHandler(std::function<void(const QString&)> handler);
 
   // The table field index behind a column, -1 when there is none.
@@ -47,6 +50,8 @@ class TTableModel : public QAbstractTableModel {
  signals:
   // The table's cursor moved to this row (for a view that follows the cursor).
   void CurrentRowChanged(int row);
+  // An edit through the grid was refused with this message; the row is unchanged.
+  void EditRefused(const QString& message);
 
  private:
   void Rebuild();  // the visible columns from the configured ones

@@ -6,8 +6,10 @@
 #include "DatabaseCopies.h"
 #include "Evlogicframe.h"
 #include "Globals.h"
+#include "Inputactions.h"
 #include "Loopframe.h"
 #include "Main.h"
+#include "Messages.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "Setupform.h"
@@ -58,6 +60,8 @@ void Bind(TGridFrame& frame, TTableModel& source, TTable& table) {
 TTableModel* MakeSource(TfrmMain& window, const char* name) {
   auto* source = new TTableModel(&window);
   source->setObjectName(name);
+  // A value the table refuses is shown to the engineer by the editor, not by the model.
+  source->SetErrorHandler([](const QString& text) { MessageDlg(text, MsgType::Error, mbOK); });
   return source;
 }
 
@@ -75,6 +79,7 @@ void CreateEditorFrames(TfrmMain& window) {
   window.frmOutpEdit1 = new TfrmOutpEdit;
   window.frmPatEdit1 = new TfrmPatEdit;
   window.frmEvLogEdit1 = new TfrmEvLogEdit;
+  frmInputAction = new TfrmInputAction(&window);
   for (QWidget* frame : window.EditorFrames()) window.AddEditorFrame(frame);
 }
 

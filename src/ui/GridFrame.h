@@ -41,7 +41,7 @@ class TGridFrame : public QFrame {
   explicit TGridFrame(QWidget* parent);
 
   // Binds the grid to a data source (null unbinds it).
-  void BindGrid(TTableModel* source);
+  virtual void BindGrid(TTableModel* source);
   QTableView* Grid() const { return grid_; }
   QLabel* Heading() const { return heading_; }
 

@@ -1,9 +1,28 @@
 #include "KeyPreview.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
+
+namespace {
+
+// A control that edits text (a field, or an in-cell editor of a grid) keeps the keys it
+// claims: Ctrl+X, Ctrl+C and Ctrl+V cut, copy and paste its text, Delete deletes.
+bool EditsText(const QWidget* w) {
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+      qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(w);
+  return combo && combo->isEditable();
+}
+
+}  // namespace
 
 TKeyPreview::TKeyPreview(QWidget* window) : QObject(window), window_(window) {
   qApp->installEventFilter(this);
@@ -29,7 +48,7 @@ QAction* TKeyPreview::ActionForKey(const QKeyEvent* key) const {
 bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride || !window_) return false;
   auto* w = qobject_cast<QWidget*>(watched);
-  if (!w || w->window() != window_) return false;
+  if (!w || w->window() != window_ || EditsText(w)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (!ActionForKey(key)) return false;
   // Swallow the override request unanswered: the control does not claim the key,

@@ -1,8 +1,9 @@
 #pragma once
 // Key preview for a window: the window's action shortcuts win over the keys that its
-// controls would otherwise keep (Ctrl+X/C/V in an edit field or a grid reach the
-// window's device commands). Installed on the application; only keys typed into
-// controls of that window are looked at, and only enabled actions take a key.
+// controls would otherwise keep (Ctrl+X/C/V in a grid reach the window's device
+// commands). A control that edits text, a field or an in-cell editor, keeps the keys it
+// claims, so the clipboard keys edit its text. Installed on the application; only keys
+// typed into controls of that window are looked at, and only enabled actions take a key.
 #include <QObject>
 #include <QPointer>
 

@@ -503,7 +503,7 @@ void TfrmMain::ShutDown() {
   SaveOldFilePrompt();
   delete CurrentPanel;
   CurrentPanel = nullptr;
-  // Still to come here: free the loop editor's list of device types.
+  if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
   SaveFileHistory(*OpenRegistry());
   if (Comms) {
     TfrmCommsSetup::SaveComPort();
@@ -568,18 +568,7 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 
 // --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 
-// --- panel commands (send, receive and the remote-link watch: MainPanelCommands.cpp) ---
-void TfrmMain::ContactExecute() { NotConnected("Contact"); }
-void TfrmMain::actCaptureTextExecute() { NotConnected("actCaptureText"); }
-void TfrmMain::InteractivePanelDisplayExecute() { NotConnected("InteractivePanelDisplay"); }
-void TfrmMain::CommsSetupExecute() {
-  if (!Comms) return;
-  TfrmCommsSetup setup(this);
-  setup.exec();
-  // Still to come: with EditorState 0 the general-options editor's lblNetAddr shows
-  // Comms->NetAddress (the editor switcher's frame).
-  if (!Comms->IsModemConnected()) ClearConnectionStatus();
-}
+// --- panel commands, contacts and communications setup: MainPanelCommands.cpp ---
 
 // --- help ---
 void TfrmMain::UserManualExecute() {
@@ -615,5 +604,8 @@ void TfrmMain::CopyDeviceExecute() {
 
 void TfrmMain::PasteDeviceExecute() {
   if (EditorState != 1) return DeviceCommandOutsideLoopEditor();
+  // Ctrl+V obeys the Paste button: devices of the peripheral loop paste only there,
+  // those of loops 1 to 5 only into those loops.
+  if (!butPaste->isEnabled()) return;
   frmLoopEdit1->PasteDevices();
 }

@@ -4,6 +4,8 @@
 // begin, and the close that saves and frees everything in a fixed order.
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <optional>
 #include <memory>
 
 #include "MainWindowLink.h"
@@ -40,6 +42,12 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   void SetPrintCommands(bool enabled);
   // The toolbar's Paste button (the Paste Device action itself stays enabled).
   void SetPasteButtonEnabled(bool enabled);
+  // Runs a panel dialog the way every remote-capable command does: disarms the
+  // remote-link watch, asks for a connection unless a remote one is up (a cancelled
+  // choice or a failed dial ends here with the cancel result), shows the dialog
+  // (`showDialog` returns its modal result), then asks whether to hang up or, after
+  // an abort, hangs up at once. Returns the dialog's result.
+  int RunPanelDialog(const std::function<int()>& showDialog);
   // Status bar panel 0: the remote connection, or nothing.
   void ShowRemoteConnection(const QString& siteName);
   void ClearConnectionStatus();
@@ -212,6 +220,8 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   bool ConnectIfNeeded();
   bool ChooseConnection();
   void EndRemoteConnection();
+  // The remote connection has ended: requests go to the address used before the dial.
+  void RestoreLocalAddress();
   bool ConfirmDisconnect();
   void CloseRemoteOperation(int result);
   void ReopenEditor();
@@ -226,6 +236,10 @@ class TfrmMain : public QMainWindow, public IMainWindow {
   // The "Address" of the loop editor's current row while a save commits the editor,
   // which leaves the table on its first row; 0 when there was no row.
   int savedLoopRowAddress_ = 0;
+  // The panel address in use before a remote connection set the contact's
+  // (dialledAddress_); nothing while no dialled connection changed it.
+  std::optional<quint8> addressBeforeDial_;
+  quint8 dialledAddress_ = 0;
 };
 
 extern TfrmMain* frmMain;

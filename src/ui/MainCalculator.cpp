@@ -24,7 +24,8 @@ void TfrmMain::ExportToCalculator() {
   const QString folder = QFileInfo(calculator).absolutePath();
   const QString exportFile = JoinPath(AddTrailingBackslash(folder), QString::fromLatin1(CalculatorExportFileName));
 
-  const TCalculatorCounts counts = CountCalculatorDevices(*CurrentPanel, CalculatorCatalogueFromTables());
+  const TCalculatorCounts counts = CountCalculatorDevices(
+      *CurrentPanel, CalculatorCatalogueFromTables(CurrentPanel->Loops.Protocol, CurrentPanel->Loops.Variant));
   QString error;
   if (!WriteCalculatorFile(exportFile, CalculatorXml(*CurrentPanel, counts), error)) {
     MessageDlg(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(exportFile), error),

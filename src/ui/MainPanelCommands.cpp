@@ -1,17 +1,26 @@
-// The main window's commands that send the configuration to the panel and receive it
-// from the panel, and its handling of a remote (dial-up) link around them: the
-// connection before a receive, the disconnect question after it, and the watch over a
-// line the engineer keeps.
+// The main window's panel commands (send, receive, text retrieval, live display, event
+// log), the communications setup and the contact management, and its handling of a
+// remote (dial-up) link around them: the connection before an operation, the
+// disconnect question after it, and the watch over a line the engineer keeps.
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
+#include <QToolButton>
 
+#include "Commssetup.h"
+#include "Connection.h"
+#include "Contact.h"
+#include "Database.h"
 #include "DatabaseCopies.h"
 #include "Editors.h"
+#include "EventLog.h"
 #include "Globals.h"
 #include "Logger.h"
 #include "Main.h"
 #include "Messages.h"
 #include "Mismatch.h"
+#include "Setupform.h"
+#include "TextCapture.h"
 #include "SerialComPort.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
@@ -36,12 +45,41 @@ void TfrmMain::SendToPanelExecute() {
 
 void TfrmMain::ReceiveFromPanelExecute() {
   if (!CurrentPanel || !Comms || !frmTransfer) return;
+  RunPanelDialog([this] {
+    StoreGridPage(EditorState);
+    const int result = frmTransfer->Download();
+    ReopenEditor();
+    return result;
+  });
+}
+
+int TfrmMain::RunPanelDialog(const std::function<int()>& showDialog) {
+  if (!Comms) return mrCancel;
   tmrRemoteWatch->stop();
-  if (!ConnectIfNeeded()) return;
-  StoreGridPage(EditorState);
-  const int result = frmTransfer->Download();
-  ReopenEditor();
+  if (!ConnectIfNeeded()) return mrCancel;
+  const int result = showDialog();
   CloseRemoteOperation(result);
+  return result;
+}
+
+void TfrmMain::InteractivePanelDisplayExecute() {
+  // The live display connects here: RunPanelDialog([] { return frmPanel->exec(); }).
+  NotConnected("InteractivePanelDisplay");
+}
+
+void TfrmMain::DownloadEventLogExecute() {
+  if (!frmEventLog) return;
+  RunPanelDialog([] { return frmEventLog->exec(); });
+}
+
+void TfrmMain::actCaptureTextExecute() {
+  if (!CurrentPanel || !Comms) return;
+  RunPanelDialog([this] {
+    StoreGridPage(EditorState);
+    const int result = RetrievePanelText(*CurrentPanel, this);
+    ReopenEditor();
+    return result;
+  });
 }
 
 bool TfrmMain::ConnectIfNeeded() {
@@ -50,17 +88,31 @@ bool TfrmMain::ConnectIfNeeded() {
 }
 
 bool TfrmMain::ChooseConnection() {
-  // Still to come: the connection chooser frmConnect over the contact list. Its OK with
-  // a remote choice dials the contact's "Connection" number (Comms->RemoteConnect),
-  // shows the site with ShowRemoteConnection and sets Comms->NetAddress from the
-  // contact's "NetAddress"; any other result ends the command. Until it exists every
-  // operation runs over the local link with the address as it stands.
+  if (!WorkingTables) return false;
+  TfrmConnect chooser(WorkingTables->tblContactDetails, this);
+  if (chooser.exec() != mrOk) return false;
+  if (!chooser.RemoteChosen()) return true;  // local: status bar and address as they are
+  const TSiteContact contact = *chooser.Chosen();
+  if (!Comms->RemoteConnect(contact.SiteName, contact.Connection)) return false;
+  ShowRemoteConnection(ToQString(contact.SiteName));
+  if (!addressBeforeDial_) addressBeforeDial_ = Comms->NetAddress;
+  dialledAddress_ = static_cast<quint8>(contact.NetAddress);
+  Comms->NetAddress = dialledAddress_;
   return true;
 }
 
 void TfrmMain::EndRemoteConnection() {
   Comms->HangUp();
   ClearConnectionStatus();
+  RestoreLocalAddress();
+}
+
+void TfrmMain::RestoreLocalAddress() {
+  // A later local operation must reach the local panel, not the distant one.
+  if (!addressBeforeDial_) return;
+  // An address set meanwhile (setup, a configuration opened) stays.
+  if (Comms->NetAddress == dialledAddress_) Comms->NetAddress = *addressBeforeDial_;
+  addressBeforeDial_.reset();
 }
 
 bool TfrmMain::ConfirmDisconnect() {
@@ -70,12 +122,19 @@ bool TfrmMain::ConfirmDisconnect() {
 }
 
 void TfrmMain::CloseRemoteOperation(int result) {
-  // Giving up on a silent panel ends the remote line at once.
-  if (result == mrAbort) {
-    if (Comms->IsModemConnected()) EndRemoteConnection();
+  if (!Comms->IsModemConnected()) {
+    // No line (any more): a dialled connection lost during the operation has ended.
+    if (addressBeforeDial_) {
+      ClearConnectionStatus();
+      RestoreLocalAddress();
+    }
     return;
   }
-  if (!Comms->IsModemConnected()) return;
+  // Giving up on a silent panel ends the remote line at once.
+  if (result == mrAbort) {
+    EndRemoteConnection();
+    return;
+  }
   if (ConfirmDisconnect()) {
     if (Comms->ActivityLog) Comms->ActivityLog->LogActivity(0, "Ended remote connection");
     EndRemoteConnection();
@@ -107,11 +166,31 @@ void TfrmMain::tmrRemoteWatchTimer() {
     return;
   }
   ClearConnectionStatus();
-  // The line is neither hung up nor logged when the engineer lets it go.
-  if (MessageDlg(QString::fromLatin1(kRemoteConnectionLost), MsgType::Confirmation, mbYesNo) != mrYes) return;
-  if (!Comms->Reconnect()) return;
+  // The line is neither hung up nor logged when the engineer lets it go; the remote
+  // connection has ended all the same.
+  if (MessageDlg(QString::fromLatin1(kRemoteConnectionLost), MsgType::Confirmation, mbYesNo) != mrYes ||
+      !Comms->Reconnect()) {
+    RestoreLocalAddress();
+    return;
+  }
   ShowRemoteConnection(ToQString(Comms->RemoteSite));
   tmrRemoteWatch->start();
+}
+
+void TfrmMain::CommsSetupExecute() {
+  if (!Comms) return;
+  TfrmCommsSetup setup(this);
+  setup.exec();
+  if (EditorState == 0 && frmGenSetup1) frmGenSetup1->lblNetAddr->setText(QString::number(Comms->NetAddress));
+  if (!Comms->IsModemConnected()) ClearConnectionStatus();
+}
+
+void TfrmMain::ContactExecute() {
+  if (!WorkingTables) return;
+  // With a configuration open, its editor is committed first.
+  if (butLoops[0]->isEnabled()) StoreGridPage(EditorState);
+  TfrmContactMgmt contacts(WorkingTables->tblContactDetails, this);
+  contacts.exec();
 }
 
 void TfrmMain::HideMismatchReport() {

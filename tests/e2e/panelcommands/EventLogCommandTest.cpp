@@ -1,14 +1,17 @@
-// The main window's "Download Event Log" and "Printer Setup" commands: the event-log
-// window runs over the local port against the simulated panel and ends the link.
+// The main window's "Download Event Log" and "Printer Setup" commands: after the
+// connection choice (local) the event-log window runs over the local port against the
+// simulated panel and ends the link.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 
 #include "ActivityLogLines.h"
+#include "Connection.h"
 #include "Database.h"
 #include "EventLog.h"
 #include "EventLogForms.h"
@@ -49,6 +52,11 @@ TEST_F(EventLogCommands, DownloadEventLogRunsTheWindowOverTheLocalPort) {
   panel.SetSoftware(834);
   QTimer robot;
   QObject::connect(&robot, &QTimer::timeout, [] {
+    // The connection chooser comes first: a local connection.
+    if (auto* chooser = qobject_cast<TfrmConnect*>(QApplication::activeModalWidget())) {
+      chooser->butConnect->click();
+      return;
+    }
     if (frmEventLog->isVisible() && frmEventLog->Session() && frmEventLog->Session()->Complete())
       frmEventLog->butClose->click();
   });

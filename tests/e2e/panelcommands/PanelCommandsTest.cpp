@@ -8,15 +8,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "ActivityLogLines.h"
+#include "Commssetup.h"
+#include "Connection.h"
 #include "Database.h"
 #include "Dialup.h"
 #include "EditorEdits.h"
@@ -26,10 +33,12 @@
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
+#include "Table.h"
 #include "SimModem.h"
 #include "SimulatedConfigPanel.h"
 #include "Startup.h"
 #include "TableModel.h"
+#include "TextCapture.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
 #include "Tovancomms.h"
@@ -37,6 +46,8 @@
 #include "TransferForms.h"
 #include "WaitFor.h"
 #include "Zoneframe.h"
+#include "Loopframe.h"
+#include "PointRecord.h"
 #include "classTPanel.h"
 
 namespace {
@@ -93,6 +104,10 @@ class PanelCommands : public ::testing::Test {
         prompt->butYes->click();
         return;
       }
+      if (auto* chooser = qobject_cast<TfrmConnect*>(QApplication::activeModalWidget())) {
+        AnswerChooser(*chooser);
+        return;
+      }
       if (!frmTransfer->isVisible()) return;
       if (!shown) {
         shown = true;
@@ -117,6 +132,39 @@ class PanelCommands : public ::testing::Test {
     action->trigger();
   }
 
+  // The connection chooser's answer: a row of the contact list, kLocal or kCancel.
+  static constexpr int kLocal = -1;
+  static constexpr int kCancel = -2;
+  int connectionChoice = kLocal;
+  void AnswerChooser(TfrmConnect& chooser) const {
+    if (connectionChoice == kCancel) return chooser.butCancel->click();
+    if (connectionChoice >= 0) {
+      chooser.rbnRemote->setChecked(true);
+      chooser.SelectSite(connectionChoice);
+    }
+    chooser.butConnect->click();
+  }
+
+  // Plays the engineer at the text retrieval wizard: Next through the questions with
+  // their defaults, Finish at the end, Cancel on the error page.
+  void RunWizard(QAction* action) {
+    QTimer robot;
+    QObject::connect(&robot, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* chooser = qobject_cast<TfrmConnect*>(modal)) return AnswerChooser(*chooser);
+      auto* wizard = qobject_cast<TfrmTextCapture*>(modal);
+      if (!wizard) return;
+      const int page = wizard->CurrentPage();
+      if (page == TfrmTextCapture::wzdWelcome || page == TfrmTextCapture::wzdChooseTask ||
+          page == TfrmTextCapture::wzdComplete)
+        wizard->butNext->click();
+      else if (page == TfrmTextCapture::wzdAbortWithError)
+        wizard->butCancel->click();
+    });
+    robot.start(2);
+    action->trigger();
+  }
+
   // The activity log's entries, oldest first: "<code> <text>".
   static QStringList LogLines() { return ActivityLogLines(WorkingTables->tblTracker); }
 
@@ -125,6 +173,32 @@ class PanelCommands : public ::testing::Test {
   TestProgram program;
   std::unique_ptr<TfrmMain>& window = program.window;
 };
+
+TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
+  New();
+  window->LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = *window->frmLoopEdit1;
+  loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
+  loop.GoToAddress(8);
+  loop.InsertOrRemoveAtCursor();
+  // Cell edits not yet stored: the send commits the open editor first.
+  auto* grid = loop.grdDevices->model();
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
+  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+
+  ASSERT_TRUE(panel.Points.contains({1, 8}));
+  const auto record = TPointRecord::Decode(panel.Points.value({1, 8}));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Description, "Boiler House");
+  EXPECT_EQ(record->Zone, 14);
+  EXPECT_EQ(record->BaseType, BaseTypes::OPT);
+  EXPECT_EQ(record->RawType, 10);
+  EXPECT_EQ(record->PreAlarmLevel, 41);
+  EXPECT_EQ(record->AlarmLevel, 55);
+}
 
 TEST_F(PanelCommands, SendCommitsTheOpenEditorAndLogsTheUpload) {
   New();
@@ -215,6 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
 class RemotePanelCommands : public PanelCommands {
  protected:
   void SetUp() override {
+    AttachModem();
+    if (HasFatalFailure()) return;
+    // What the connection chooser leaves behind after a remote choice.
+    ASSERT_TRUE(Comms->RemoteConnect("Head Office", "0123456"));
+    window->ShowRemoteConnection("Head Office");
+  }
+  void AttachModem() {
     PanelCommands::SetUp();
     if (HasFatalFailure()) return;
     far.Protocol = panel.Protocol;
@@ -229,9 +310,6 @@ class RemotePanelCommands : public PanelCommands {
     Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     window->tmrRemoteWatch->setInterval(20);
     New();
-    // What the connection chooser leaves behind after a remote choice.
-    ASSERT_TRUE(Comms->RemoteConnect("Head Office", "0123456"));
-    window->ShowRemoteConnection("Head Office");
   }
   SimulatedConfigPanel far;
   SimModem modem;
@@ -295,6 +373,184 @@ TEST_F(RemotePanelCommands, SendEndsTheRemoteLineFirstAndUsesTheLocalPort) {
   const QStringList log = LogLines();
   EXPECT_FALSE(log.contains("0 Ended remote connection")) << log.join(" | ").toStdString();
   EXPECT_FALSE(log.contains("0 Ended remote connection.")) << log.join(" | ").toStdString();
+}
+
+// The connection chooser in front of the operation: the contact's number is dialled and
+// its panel address is the destination of every request until the line ends.
+class DialledPanelCommands : public RemotePanelCommands {
+ protected:
+  void SetUp() override {
+    AttachModem();
+    if (HasFatalFailure()) return;
+    TTable& contacts = WorkingTables->tblContactDetails;
+    for (auto [site, number, address] : {std::tuple{"Depot", "0777", 3}, std::tuple{"Head Office", "0123456", 7}}) {
+      contacts.Append();
+      contacts.FieldByName("SiteName").SetAsString(site);
+      contacts.FieldByName("ContactName").SetAsString("J. Smith");
+      contacts.FieldByName("Telephone").SetAsString("01632 960000");
+      contacts.FieldByName("Connection").SetAsString(number);
+      contacts.FieldByName("NetAddress").SetAsInteger(address);
+      contacts.Post();
+    }
+    far.SetAddress(7);
+    Comms->NetAddress = 1;
+  }
+  // Every request the panel got went to this address.
+  static bool AllTo(const SimulatedPanel& p, quint8 address) {
+    for (const auto& f : p.Received())
+      if (f.to != address) return false;
+    return !p.Received().isEmpty();
+  }
+};
+
+class ReceiveThroughChooser : public DialledPanelCommands,
+                              public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(ReceiveThroughChooser, DialsTheContactAndAddressesItsPanel) {
+  const DisconnectCase& c = GetParam();
+  far.Name = QByteArray("Far Site").leftJustified(20, ' ');
+  QString statusDuring;
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).ExpectExactly(kDisconnect, MsgType::Confirmation, mbYesNo, c.answer);
+  Trigger(window->ReceiveFromPanel, [&] { statusDuring = window->StatusText(); });
+
+  EXPECT_TRUE(modem.commands.contains("ATDT0123456")) << modem.commands.join(" | ").toStdString();
+  EXPECT_EQ(statusDuring, "Connected remotely to Head Office");
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
+  EXPECT_TRUE(AllTo(far, 7));
+  EXPECT_EQ(panel.ReceivedCount(), 0);
+  EXPECT_EQ(Comms->IsModemConnected(), c.lineKept);
+  EXPECT_EQ(window->tmrRemoteWatch->isActive(), c.lineKept);
+  EXPECT_EQ(window->StatusText(), c.lineKept ? "Connected remotely to Head Office" : "");
+  // The contact's address holds while the line does; the local one comes back after.
+  EXPECT_EQ(Comms->NetAddress, c.lineKept ? 7 : 1);
+  EXPECT_EQ(LogLines().contains("0 Ended remote connection"), !c.lineKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReceiveThroughChooser,
+                         ::testing::Values(DisconnectCase{"Yes", mrYes, false}, DisconnectCase{"No", mrNo, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialledPanelCommands, SendAfterAKeptLineHangsUpAndReachesTheLocalPanel) {
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(Comms->IsModemConnected());
+  ASSERT_EQ(Comms->NetAddress, 7);
+
+  // The send hangs up before its dialog opens the port, and addresses the local panel.
+  int addressAtShow = -1;
+  bool carrierAtShow = true;
+  Trigger(window->SendToPanel, [&] {
+    addressAtShow = Comms->NetAddress;
+    carrierAtShow = modem.Carrier();
+    frmTransfer->butAbort->click();
+  });
+  EXPECT_EQ(addressAtShow, 1);
+  EXPECT_FALSE(carrierAtShow);
+  EXPECT_EQ(window->StatusText(), "");
+
+  // The local panel on the port now gets every request at its own address.
+  Comms->Port->SetDeviceName(panel.DeviceName());
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  EXPECT_TRUE(AllTo(panel, 1));
+  EXPECT_TRUE(LogLines().contains("30 Upload Complete."));
+}
+
+TEST_F(DialledPanelCommands, LostLineNotRedialledGivesBackTheLocalAddress) {
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(window->tmrRemoteWatch->isActive());
+  const QString lost = QString::fromLatin1(kRemoteConnectionLost);
+  MessageScript::Current().Expect(lost, mrNo);
+  modem.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return MessageScript::Current().Count(lost) == 1; }, 2000));
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_EQ(Comms->NetAddress, 1);
+}
+
+TEST_F(DialledPanelCommands, AnAddressSetWhileTheLineWasUpStaysAfterIt) {
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_EQ(Comms->NetAddress, 7);
+  Comms->NetAddress = 42;  // as the setup or an opened configuration sets it
+  int addressAtShow = -1;
+  Trigger(window->SendToPanel, [&] {
+    addressAtShow = Comms->NetAddress;
+    frmTransfer->butAbort->click();
+  });
+  EXPECT_EQ(addressAtShow, 42);
+}
+
+TEST_F(DialledPanelCommands, LocalChoiceKeepsAddressAndStatusAndCancelEndsTheCommand) {
+  Comms->Port->SetDeviceName(panel.DeviceName());
+  connectionChoice = kCancel;
+  Trigger(window->ReceiveFromPanel);
+  EXPECT_EQ(panel.ReceivedCount(), 0);
+  EXPECT_TRUE(modem.commands.isEmpty());
+
+  connectionChoice = kLocal;
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  EXPECT_TRUE(modem.commands.isEmpty());
+  EXPECT_TRUE(AllTo(panel, 1));
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_TRUE(LogLines().contains("0 Ended local connection"));
+}
+
+TEST_F(PanelCommands, CommsSetupUpdatesTheAddressLabelOfTheGeneralEditorOnly) {
+  // The setup offers the panel's line as COM4.
+  QFile ini(folder.File("ostle6.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::Append));
+  ini.write(("\nCOM4=" + panel.DeviceName() + "\n").toLatin1());
+  ini.close();
+  New();
+  auto setAddress = [this](int address) {
+    auto* robot = new QTimer(window.get());
+    QObject::connect(robot, &QTimer::timeout, robot, [robot, address] {
+      auto* setup = qobject_cast<TfrmCommsSetup*>(QApplication::activeModalWidget());
+      if (!setup) return;
+      robot->deleteLater();
+      robot->stop();
+      setup->cbxComPort->setCurrentIndex(setup->cbxComPort->findText("COM4"));
+      setup->spnNetAddr->setValue(address);
+      setup->butOK->click();
+    });
+    robot->start(2);
+    window->CommsSetup->trigger();
+  };
+  setAddress(42);
+  EXPECT_EQ(Comms->NetAddress, 42);
+  EXPECT_EQ(window->frmGenSetup1->lblNetAddr->text(), "42");
+  window->ZoneText1->trigger();
+  setAddress(17);
+  EXPECT_EQ(window->frmGenSetup1->lblNetAddr->text(), "42");
+}
+
+TEST_F(PanelCommands, RetrievePanelTextFillsTheOpenEditorFromThePanel) {
+  New();
+  window->ZoneText1->trigger();
+  panel.ZoneTexts[4] = QByteArray("Boiler Room").leftJustified(20, ' ');
+  RunWizard(window->actCaptureText);
+  EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler Room");
+  EXPECT_EQ(EditorState, 2);
+  EXPECT_TRUE(GridShows(*window->tdsZoneText, "Boiler Room"));
+  EXPECT_FALSE(Comms->Port->IsOpen());
+}
+
+TEST_F(RemotePanelCommands, GivingUpOnASilentPanelDuringTextRetrievalHangsUpWithoutAQuestion) {
+  far.SetFailure(SimulatedPanel::Failure::Silent);
+  Comms->Mgr->SetRxTimeout(5);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  RunWizard(window->actCaptureText);
+  EXPECT_FALSE(Comms->IsModemConnected());
+  EXPECT_FALSE(modem.Carrier());
+  EXPECT_EQ(window->StatusText(), "");
+  EXPECT_FALSE(window->tmrRemoteWatch->isActive());
+  EXPECT_EQ(MessageScript::Current().Count(kDisconnect), 0);
 }
 
 // Each editor's edit reaches the panel: edited through the cell's control, switched

@@ -65,6 +65,19 @@ TEST_F(CalculatorCommandTest, CommitsTheOpenEditorWritesBesideTheCalculatorAndSt
   EXPECT_EQ(ExportedFile(), first);
 }
 
+// The shipped catalogue's Apollo sensor with a fitted sounder base counts an ancillary
+// base sounder as well.
+TEST_F(CalculatorCommandTest, TheCatalogueTellsWhichTypesCarryABaseSounder) {
+  WriteCalculator("#!/bin/sh\n");
+  const uint32_t sensorWithSounderBase = (1u << 19) | (6u << 14) | (30u << 6);
+  CurrentPanel->Loops.Item(1)->Item(3)->DBRef = sensorWithSounderBase;
+  window_->mnuDRY->trigger();
+  const QByteArray file = ExportedFile();
+  EXPECT_TRUE(file.contains("      <loop id='1'>\r\n        <device dbref='32894' qty='1'/>\r\n        <device dbref='" +
+                            QByteArray::number(sensorWithSounderBase) + "' qty='1'/>\r\n      </loop>"))
+      << file.toStdString();
+}
+
 TEST_F(CalculatorCommandTest, AWindowsCalculatorIsNotStartedAndTheEngineerIsToldWhereTheFileIs) {
   WriteCalculator("MZ\x90\x00");
   MessageScript::Current().ExpectContaining(QDir::toNativeSeparators(exportFile_));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include "MessageScript.h"
 #include "TableModel.h"
@@ -56,21 +57,74 @@ TEST_F(TableModelTest, ShowsVisibleFieldsWithTheirCaptionsAndDisplayTexts) {
 }
 
 TEST_F(TableModelTest, EditsGoThroughTheTableChecks) {
+  QStringList handled;
+  model.SetErrorHandler([&](const QString& text) { handled << text; });
+  QSignalSpy refused(&model, &TTableModel::EditRefused);
   const int vol = model.ColumnOfField("Sounder Vol");
   EXPECT_TRUE(model.setData(model.index(2, vol), 10));
   EXPECT_EQ(model.data(model.index(2, vol)).toInt(), 10);
   table.SetRecNo(3);
   EXPECT_EQ(table.FieldByName("Sounder Vol").AsInteger(), 10);
 
-  MessageScript::Current().Expect(
-      "11 is not a valid value for field 'Sounder Vol'. The allowed range is 1 to 10.");
+  // A refused value reaches the handler and the signal; the model shows no message.
+  const QString message = "11 is not a valid value for field 'Sounder Vol'. The allowed range is 1 to 10.";
   EXPECT_FALSE(model.setData(model.index(2, vol), 11));
+  EXPECT_EQ(handled, QStringList{message});
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_EQ(refused.at(0).at(0).toString(), message);
   EXPECT_EQ(model.data(model.index(2, vol)).toInt(), 10);
   EXPECT_EQ(table.State(), TDataSetState::Browse);
 
   const int type = model.ColumnOfField("Silence");
   EXPECT_TRUE(model.setData(model.index(1, type), QString("Sounder")));
   EXPECT_EQ(model.data(model.index(1, type)).toString(), "Sounder");
+}
+
+TEST_F(TableModelTest, AGridEditLeavesTheTableCursorWhereOtherCodePutIt) {
+  const int vol = model.ColumnOfField("Sounder Vol");
+  table.SetRecNo(5);
+  EXPECT_TRUE(model.setData(model.index(1, vol), 7));
+  EXPECT_EQ(table.RecNo(), 5);
+  EXPECT_EQ(table.FieldByName("Output No.").AsInteger(), 5);
+  EXPECT_EQ(table.ValueAt(1, table.FieldByName("Sounder Vol").Index()).toInt(), 7);
+
+  // A pending edit of the cursor's own row takes the value and is posted.
+  table.Edit();
+  table.FieldByName("Level").SetAsInteger(2);
+  EXPECT_TRUE(model.setData(model.index(4, vol), 9));
+  EXPECT_EQ(table.State(), TDataSetState::Browse);
+  EXPECT_EQ(table.FieldByName("Level").AsInteger(), 2);
+  EXPECT_EQ(table.FieldByName("Sounder Vol").AsInteger(), 9);
+
+  // A pending insert is posted first; the edit still lands on the row the grid showed.
+  table.SetRecNo(1);
+  table.Insert();
+  table.FieldByName("Output No.").SetAsInteger(99);
+  EXPECT_TRUE(model.setData(model.index(2, vol), 8));  // output 3
+  EXPECT_EQ(model.data(model.index(0, model.ColumnOfField("Output No."))).toInt(), 99);
+  EXPECT_EQ(model.data(model.index(3, model.ColumnOfField("Output No."))).toInt(), 3);
+  EXPECT_EQ(model.data(model.index(3, vol)).toInt(), 8);
+  table.First();
+  table.Delete();
+
+  // The values are in the file, not only in the table's memory.
+  table.Close();
+  table.Open();
+  EXPECT_EQ(table.ValueAt(1, table.FieldByName("Sounder Vol").Index()).toInt(), 7);
+  EXPECT_EQ(table.ValueAt(4, table.FieldByName("Level").Index()).toInt(), 2);
+}
+
+TEST_F(TableModelTest, AnEditThatMovesAKeyedRowKeepsTheCursorOnItsRecord) {
+  table.AddIndex("ByVol", "Sounder Vol;Output No.", false, false);
+  table.SetIndexName("ByVol");
+  table.SetRecNo(2);  // output 2
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  EXPECT_TRUE(model.setData(model.index(0, model.ColumnOfField("Sounder Vol")), 9));  // output 1 goes last
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(model.data(model.index(5, model.ColumnOfField("Output No."))).toInt(), 1);
+  EXPECT_EQ(table.FieldByName("Output No.").AsInteger(), 2);
 }
 
 TEST_F(TableModelTest, FollowsRowsAddedRemovedAndATableDetached) {

@@ -371,29 +371,34 @@ TEST_F(MainWindowTest, FunctionKeysAndTheManualKeyReachTheirCommandsFromAnEditFi
   EXPECT_EQ(*opened, 1) << "Ctrl+H opens the user manual";
 }
 
-TEST_F(MainWindowTest, DeviceShortcutsReachTheirActionsFromEditFieldsAndGrids) {
+TEST_F(MainWindowTest, ClipboardKeysEditATextFieldAndReachTheDeviceCommandsFromAGrid) {
   ShowWithControls();
   QSignalSpy copies(window->CopyDevice, &QAction::triggered);
   QSignalSpy cuts(window->CutDevice, &QAction::triggered);
   QSignalSpy pastes(window->PasteDevice, &QAction::triggered);
 
-  // Outside a loop editor each of them warns and does nothing else.
-  MessageScript::Current().AlwaysAnswer(kDeviceWarning, mrOk);
+  // In a text field the standard keys cut, copy and paste its text; no device command runs.
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(copies.count(), 1);
   QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(cuts.count(), 1);
-  EXPECT_EQ(edit->text(), "some text") << "the edit field must not cut its text";
+  EXPECT_EQ(edit->text(), "");
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(pastes.count(), 1);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "some textsome text");
+  EXPECT_EQ(copies.count() + cuts.count() + pastes.count(), 0);
 
+  // Elsewhere they stay the device commands: outside a loop editor each one warns.
+  MessageScript::Current().AlwaysAnswer(kDeviceWarning, mrOk);
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(1, 1));
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(copies.count(), 2);
-  EXPECT_EQ(MessageScript::Current().Count(kDeviceWarning), 4);
+  QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(copies.count(), 1);
+  EXPECT_EQ(cuts.count(), 1);
+  EXPECT_EQ(pastes.count(), 1);
+  EXPECT_EQ(MessageScript::Current().Count(kDeviceWarning), 3);
 }
 
 TEST_F(MainWindowTest, ADisabledCommandLeavesItsKeyToTheControl) {

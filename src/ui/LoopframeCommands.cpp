@@ -1,0 +1,274 @@
+// The loop editor's device commands: the mode buttons, insert (expanded or not, over
+// other devices), remove, cut, copy, paste and the diagnostic popup. Each writes the
+// configuration's slots at once and then rewrites the rows concerned.
+#include "Loopframe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "DeviceRules.h"
+#include "Globals.h"
+#include "Messages.h"
+#include "Utilities.h"
+#include "WorkingTableAccess.h"
+#include "classTPanel.h"
+
+namespace {
+
+constexpr const char* kOverwriteQuestion = "Overwrite existing device(s) ?";
+constexpr const char* kExpandedQuestion = "Do you want this device in expanded mode?";
+
+uint8_t BaseTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::BaseType)); }
+uint8_t RawTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::RawType)); }
+
+}  // namespace
+
+namespace {
+
+// While an own operation walks the table's rows the grid stays where it is; on every
+// way out the table's cursor returns to the grid's row.
+class TOwnCursorMoves {
+ public:
+  TOwnCursorMoves(bool& busy, TTable& table, int address) : busy_(busy), table_(table), address_(address) {
+    if (table_.State() == TDataSetState::Edit || table_.State() == TDataSetState::Insert) table_.Post();
+    busy_ = true;
+  }
+  ~TOwnCursorMoves() {
+    try {
+      if (table_.Active() && address_ > 0) table_.SetRecNo(address_);
+    } catch (...) {
+    }
+    busy_ = false;
+  }
+
+ private:
+  bool& busy_;
+  TTable& table_;
+  int address_;
+};
+
+}  // namespace
+
+void TfrmLoopEdit::ShowModeColours() {
+  auto paint = [](QPushButton* b, bool current) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, current ? b->palette().color(QPalette::Highlight)
+                                         : QApplication::palette().color(QPalette::Button));
+    p.setColor(QPalette::ButtonText, current ? Qt::white : Qt::black);
+    b->setAutoFillBackground(true);
+    b->setPalette(p);
+  };
+  paint(butInsert, mode_ == InsertMode);
+  paint(butRemove, mode_ == RemoveMode);
+}
+
+void TfrmLoopEdit::butInsertClick() {
+  mode_ = InsertMode;
+  ShowModeColours();
+  UpdateBaseSounderChoice(cbDeviceTypes->currentIndex());
+}
+
+void TfrmLoopEdit::butRemoveClick() {
+  mode_ = RemoveMode;
+  ShowModeColours();
+  UpdateBaseSounderChoice(cbDeviceTypes->currentIndex());
+}
+
+void TfrmLoopEdit::UpdateBaseSounderChoice(int index) {
+  if (index < 0 || index >= types_.Count() || !loop_) {
+    // Nothing chosen (an empty list): no choice left over from another loop.
+    lblWhich->hide();
+    cbBaseSounder->hide();
+    return;
+  }
+  const TBaseSounderChoice choice =
+      BaseSounderChoice(types_.At(index).Capabilities, loop_->Protocol, mode_ == InsertMode);
+  cbBaseSounder->clear();
+  cbBaseSounder->addItems(choice.Items);
+  cbBaseSounder->setCurrentIndex(choice.Selected);
+  lblWhich->setVisible(choice.Shown);
+  cbBaseSounder->setVisible(choice.Shown);
+}
+
+void TfrmLoopEdit::InsertOrRemoveAtCursor() {
+  if (!loop_ || loop_->Slots.Count() == 0) return;
+  if (mode_ == RemoveMode) {
+    RemoveDevice(false);
+    return;
+  }
+  const int index = cbDeviceTypes->currentIndex();
+  if (index < 0 || index >= types_.Count()) return;  // nothing to insert
+  const TDeviceCapabilities type = types_.At(index).Capabilities;
+  const int address = CurrentAddress();
+  AnsiString message;
+  if (!CheckDevicePlacement(*loop_, BaseTypeOf(type.DBRef), address, message)) {
+    MessageDlg(ToQString(message), MsgType::Information, mbOK);
+    return;
+  }
+  InsertDevice(address, type);
+}
+
+bool TfrmLoopEdit::AskExpandedMode(int address, bool ask) {
+  const int index = cbDeviceTypes->currentIndex();
+  const int inputs = index >= 0 && index < types_.Count() ? types_.At(index).Capabilities.Inputs : 0;
+  if (inputs <= 1 || address + inputs - 1 > loop_->Slots.Count()) return false;
+  if (!ask) return true;
+  return MessageDlg(kExpandedQuestion, MsgType::Confirmation, mbYesNo) == mrYes;
+}
+
+void TfrmLoopEdit::InsertDevice(int start, TDeviceCapabilities type) {
+  TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
+  int last = start;
+  bool proceed = true;
+  const uint8_t base = BaseTypeOf(type.DBRef);
+  const uint8_t protocol = loop_->Protocol;
+  const bool choiceShown = !cbBaseSounder->isHidden();
+  const bool fitted = choiceShown && cbBaseSounder->currentIndex() == 1;
+  // In the copy, MultiInput stands for the device's Expanded flag and CanBS for its
+  // Base Sounder flag.
+  if (IsSensorBaseType(base)) {
+    type.CanBS = fitted;
+    if (!fitted) type.Outputs = 0;
+  } else if (protocol == 2 && base == BaseTypes::SDR && choiceShown) {
+    type.CanBS = fitted;
+    if (!fitted) type.Outputs = 1;
+  } else if (protocol == 5 && base == BaseTypes::MCP && choiceShown) {
+    type.CanBS = fitted;
+    type.Outputs = fitted ? 1 : 0;
+  }
+  if (protocol == 5 && type.Inputs + type.Outputs > 1) {
+    if (base == BaseTypes::MCP) {
+      type.MultiInput = false;
+      type.CanBS = fitted;
+    } else {
+      proceed = false;  // a protocol-5 loop takes no multi-point module
+    }
+  } else if (AskExpandedMode(start, true)) {
+    last = start + type.Inputs - 1;
+    type.Inputs = 1;
+  } else {
+    type.MultiInput = false;
+    type.CanBS = fitted;
+  }
+  if (proceed && !AddressesFree(start, last))
+    proceed = MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) == mrYes;
+  if (!proceed) return;
+  for (int a = start; a <= last; ++a) PlaceDevice(a, a != start, type);
+}
+
+void TfrmLoopEdit::PlaceDevice(int address, bool second, const TDeviceCapabilities& type) {
+  TAddressSlot& slot = SlotAt(address);
+  if (slot.DBRef != 0) RemoveDeviceAt(address, false);
+  uint32_t dbref = type.DBRef;
+  uint8_t inputs = type.Inputs, outputs = type.Outputs;
+  bool expanded = type.MultiInput, baseSounder = type.CanBS;
+  if (second) {
+    dbref = ExpandedSlotDBRef;
+    expanded = baseSounder = false;
+    inputs = 1;
+    outputs = 0;
+  }
+  slot.Set(dbref, RawTypeOf(type.DBRef), BaseTypeOf(type.DBRef), inputs, outputs, expanded, baseSounder);
+  for (int i = 1; i <= slot.InputPoints.Count(); ++i) {
+    TInputPoint& in = *slot.InputPoints.Item(i);
+    in.Action = type.DefaultInputAction;
+    in.PreAlarmLevel = type.Pre;
+    in.AlarmLevel = type.Fire;
+    in.HasSensBand = type.HasSensBand;
+    in.SensBand = type.DefaultSensBand;
+  }
+  const std::optional<TSounderDefault> sounder = DefaultSounderOutput(type.DBRef);
+  for (int o = 1; o <= slot.OutputPoints.Count(); ++o) {
+    TOutputPoint& out = *slot.OutputPoints.Item(o);
+    out.Silence = type.Silenceable;
+    out.Evac = type.Evacuable;
+    out.Pulse = type.Pulseable;
+    if (sounder) {
+      out.Level = sounder->Level;
+      out.Mode = sounder->Mode;
+    }
+  }
+  ShowAddress(address, false);
+}
+
+void TfrmLoopEdit::ClearAddress(int address, bool clearDetails) {
+  TAddressSlot& slot = SlotAt(address);
+  slot.Set(0, 0, 0, 0, 0, false, false);
+  if (clearDetails) {
+    slot.Description.clear();
+    slot.Zone = 1;
+    slot.Group = 0;
+    slot.Event = 0;
+  }
+  ShowAddress(address, clearDetails);
+}
+
+void TfrmLoopEdit::RemoveDeviceAt(int address, bool clearDetails) {
+  const int first = FirstAddressOfDevice(address), last = LastAddressOfDevice(first);
+  for (int a = first; a <= last; ++a) ClearAddress(a, clearDetails);
+}
+
+void TfrmLoopEdit::RemoveDevice(bool clearDetails) {
+  if (!loop_ || loop_->Slots.Count() == 0) return;
+  TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
+  RemoveDeviceAt(CurrentAddress(), clearDetails);
+}
+
+void TfrmLoopEdit::CopyDevices() {
+  if (!loop_ || loop_->Slots.Count() == 0) return;
+  TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
+  const int first = FirstAddressOfDevice(CurrentAddress()), last = LastAddressOfDevice(first);
+  // Cell edits not yet stored travel with the copy.
+  for (int a = first; a <= last; ++a) {
+    Table().SetRecNo(a);
+    StoreDeviceRow(SlotAt(a));
+  }
+  copyboard_.CopyRange(*loop_, first, last);
+}
+
+void TfrmLoopEdit::CutDevices() {
+  CopyDevices();
+  RemoveDevice(true);
+}
+
+void TfrmLoopEdit::PasteDevices() {
+  if (!loop_ || loop_->Slots.Count() == 0) return;
+  const int a = CurrentAddress();
+  const int last = a + copyboard_.HeldCount() - 1;
+  if (copyboard_.HeldCount() == 0) return;
+  if (last > loop_->Slots.Count()) {
+    QApplication::beep();
+    return;
+  }
+  // A paste that the placement rule refuses changes nothing: it is checked before any
+  // device at the target addresses is removed.
+  if (!copyboard_.CanPlaceAt(*loop_, a)) return;
+  if (!AddressesFree(a, last) && MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) != mrYes) return;
+  TOwnCursorMoves moves(busy_, Table(), a);
+  for (int t = a; t <= last; ++t)
+    if (SlotAt(t).DBRef != 0) RemoveDeviceAt(t, false);
+  if (!copyboard_.PasteAt(*loop_, a)) return;
+  // A device whose span reached into the pasted run from below lost its tail: its
+  // rows were rewritten by the removal above.
+  for (int t = a; t <= last; ++t) ShowAddress(t, true);
+}
+
+QString TfrmLoopEdit::DiagnosticText() const {
+  const int address = CurrentAddress();
+  const uint32_t dbref = loop_ && address > 0 ? SlotAt(address).DBRef : 0;
+  const auto base = GetDBRefField(dbref, DBRefField::BaseType);
+  return QStringLiteral("Address: %1\n%2\n\nDBRef: %3  Family: %4  Raw Type: %5  Base Type: %6 [%7]  PC Spec: %8")
+      .arg(address)
+      .arg(QString(30, '-'))
+      .arg(dbref)
+      .arg(GetDBRefField(dbref, DBRefField::Family))
+      .arg(GetDBRefField(dbref, DBRefField::RawType))
+      .arg(base)
+      .arg(QString::fromLatin1(BaseTypeName(static_cast<uint8_t>(base))))
+      .arg(GetDBRefField(dbref, DBRefField::Specification));
+}
+
+void TfrmLoopEdit::ShowDiagnostics() { MessageDlg(DiagnosticText(), MsgType::Custom, mbOK); }
+
