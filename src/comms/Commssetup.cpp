@@ -16,6 +16,7 @@
 #include "IniReader.h"
 #include "Inifile.h"
 #include "Messages.h"
+#include "SerialComPort.h"
 #include "ProgramFolder.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "ActivityCodes.h"
 #include "EventLogExport.h"
 #include "Logger.h"
 #include "Messages.h"
@@ -160,7 +161,7 @@ void TfrmEventLog::FormShow() {
   session_->OnRow = [this](const TEventLogRow& row) { AddRow(row); };
   session_->OnEntryReply = [this] { ShowProgress(); };
   session_->OnLongPromptPeriod = [] { Comms->SetLongPromptPeriod(); };
-  if (!StartPanelExchange(this)) return;
+  if (!StartPanelExchange(this, &prompts_)) return;
   session_->Start();
 }
 
@@ -264,6 +265,7 @@ void TfrmEventLog::FormClose() {
   if (!Comms) return;
   Comms->Mgr->SetEnabled(false);
   Comms->SetShortPromptPeriod();
-  if (!Comms->IsModemConnected() && Comms->ActivityLog) Comms->ActivityLog->LogActivity(0, "Ended local connection");
+  if (!Comms->IsModemConnected() && Comms->ActivityLog)
+    Comms->ActivityLog->LogActivity(ActivityCode::ConnectionEnded, "Ended local connection");
   Comms->EndExchange(this);
 }

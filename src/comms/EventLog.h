@@ -9,6 +9,7 @@
 
 #include "EventLogSession.h"
 #include "EventLogTable.h"
+#include "PanelPrompts.h"
 
 namespace Ui {
 class TfrmEventLog;
@@ -70,6 +71,7 @@ class TfrmEventLog : public QDialog {
   std::unique_ptr<TTable> log_;
   TTableModel* model_;
   std::unique_ptr<TEventLogSession> session_;
+  TMessagePrompts prompts_;  // the silent-panel question
   TEventLogFilter filter_ = TEventLogFilter::All;
   bool closed_ = true;
 };

@@ -7,12 +7,12 @@
 #include "Messages.h"
 #include "Tovancomms.h"
 
-bool StartPanelExchange(QDialog* dialog) {
+bool StartPanelExchange(QDialog* dialog, TPanelPrompts* prompts) {
   QPointer<QDialog> guarded(dialog);
   const bool opened = Comms->StartExchange(dialog, [guarded] {
     // Giving up on a silent panel: the manager is already disabled.
     if (guarded) guarded->done(QDialog::Accepted);
-  });
+  }, prompts);
   if (opened) return true;
   Comms->Mgr->SetEnabled(false);
   MessageDlg(QStringLiteral("The port could not be opened.\n\n") + Comms->PortError(), MsgType::Error, mbOK);

@@ -1,5 +1,7 @@
 #include "Transfer.h"
 
+#include "PanelSoftware.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ActivityCodes.h"
 #include "Logger.h"
 #include "Messages.h"
 #include "PanelExchange.h"
@@ -189,12 +192,16 @@ int TfrmTransfer::Run(quint8 direction) {
   received_.reset();
   committed_ = false;
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
-  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel);
+  TSessionContext context;
+  context.ActivityLog = Comms->ActivityLog.get();
+  context.Prompts = &prompts_;
+  context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
+  session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
   session_->Direction = direction;
   session_->OnMismatchClear = [] { if (frmMismatch) frmMismatch->Clear(); };
   session_->OnStart = [] {
     if (!Comms->IsModemConnected() && Comms->ActivityLog)
-      Comms->ActivityLog->LogActivity(1, "Local connection started");
+      Comms->ActivityLog->LogActivity(ActivityCode::LocalConnectionStarted, "Local connection started");
   };
   session_->OnMismatch = [](quint8 loop, quint16 address) { if (frmMismatch) frmMismatch->Add(loop, address); };
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };
@@ -253,7 +260,7 @@ void TfrmTransfer::ResetForm() {
 
 void TfrmTransfer::FormShow() {
   ResetForm();
-  if (!StartPanelExchange(this)) return;
+  if (!StartPanelExchange(this, &prompts_)) return;
   Guarded([this] { Send(TTransferRequest::GetInfo); });
 }
 
@@ -301,7 +308,7 @@ void TfrmTransfer::GetInfoPacketRxReply(const AnsiString& data) {
   }
   ShowPanelInfo();
   butTransfer->setEnabled(true);
-  if (session_->SoftwareNumber < TTransferSession::OLD_SOFTWARE)
+  if (session_->SoftwareNumber < PanelSoftware::OldSoftware)
     MessageDlg(QString::fromLatin1(TransferTexts::OldSoftware), MsgType::Warning, mbOK);
 }
 
@@ -345,6 +352,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       CommitReceived();
       session_->Complete();
       Finish();
+      // What had to be cut to fit a file is said, not hidden.
+      if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       break;
   }
 }

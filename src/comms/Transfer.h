@@ -121,6 +121,7 @@ class TfrmTransfer : public QDialog {
   bool committed_ = false;
   void CommitReceived();
   std::unique_ptr<TTransferSession> session_;
+  TMessagePrompts prompts_;
   QMap<TTransferRequest, TTovanPacket*> packets_;
   bool receiveClosed_ = false;
 };

@@ -15,6 +15,12 @@ class TDeviceCatalogue;
 // file carries no more of them.
 inline constexpr qsizetype FileTextWidth = 20;
 
+// A length byte of 0xFF ends a section, so no record may be that long.
+inline constexpr int MaxFileRecordLength = 0xFE;
+// A device record holds 22 bytes, its description and 4 bytes per input: with the
+// widest description, 53 inputs are the most any device may have to be saved.
+inline constexpr int MaxFileDeviceInputs = (MaxFileRecordLength - 22 - int(FileTextWidth)) / 4;
+
 // Sets (value 1) or clears (any other value) bit `bit` of flags.
 void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value);
 

@@ -11,8 +11,7 @@
 
 namespace {
 
-// A length byte of 0xFF ends a section, so no record may be that long.
-constexpr int MaxRecordLength = 0xFE;
+constexpr int MaxRecordLength = MaxFileRecordLength;
 constexpr uint8_t EndOfSection = 0xFF;
 
 struct EWrite : std::runtime_error {

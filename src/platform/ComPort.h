@@ -36,6 +36,11 @@ class TComPort : public QObject {
   virtual QString ErrorString() const = 0;
   // The device the port uses, for messages.
   virtual QString DeviceName() const = 0;
+  // Selecting the device, for ports that have a choice (a serial port): COM n (1..255)
+  // or a device path. A port without a choice refuses a COM number and keeps its device.
+  virtual bool SetComNumber(int comNumber) { return false; }
+  virtual int ComNumber() const { return 0; }
+  virtual void SetDeviceName(const QString& device) {}
 
   // Queues bytes for sending, opening the port first if needed. OutputDrained follows
   // once everything written has been handed on. False when the port cannot be opened

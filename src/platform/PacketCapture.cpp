@@ -11,6 +11,18 @@ void TPacketCapture::SetPort(TComPort* port) {
   if (port_) dataConnection_ = connect(port_, &TComPort::DataAvailable, this, &TPacketCapture::Scan);
 }
 
+bool TPacketCapture::SetStartString(const QByteArray& start) {
+  if (start.size() > packetSize_) return false;
+  start_ = start;
+  return true;
+}
+
+bool TPacketCapture::SetPacketSize(int size) {
+  if (size < 1 || size < start_.size()) return false;
+  packetSize_ = size;
+  return true;
+}
+
 void TPacketCapture::SetEnabled(bool enabled) {
   enabled_ = enabled;
   collecting_ = false;

@@ -21,12 +21,15 @@ class TPacketCapture : public QObject {
 
   void SetPort(TComPort* port);
   TComPort* Port() const { return port_; }
-  void SetStartString(const QByteArray& start) { start_ = start; }
+  // A start string longer than the packet size is refused (false, nothing changed):
+  // no packet could hold it.
+  bool SetStartString(const QByteArray& start);
   QByteArray StartString() const { return start_; }
   void SetEndString(const QByteArray& end) { end_ = end; }
   QByteArray EndString() const { return end_; }
-  // The most bytes one packet holds, start string included.
-  void SetPacketSize(int size) { packetSize_ = qMax(1, size); }
+  // The most bytes one packet holds, start string included. A size smaller than the
+  // start string (or below 1) is refused: false, the size stays as it was.
+  bool SetPacketSize(int size);
   int PacketSize() const { return packetSize_; }
 
   // Enabling starts a fresh search (the input already waiting is scanned from the

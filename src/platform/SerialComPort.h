@@ -26,11 +26,11 @@ class TSerialComPort : public TComPort {
 
   // Selects COM n (1..255) and its device; closes the port if it is open (the next
   // use opens the new one). False, changing nothing, for a number out of range.
-  bool SetComNumber(int comNumber);
+  bool SetComNumber(int comNumber) override;
   // The COM number selected, or 0 when a device was set by name.
-  int ComNumber() const { return comNumber_; }
+  int ComNumber() const override { return comNumber_; }
   // Selects a device by path (a pseudo-terminal in the tests); closes the port.
-  void SetDeviceName(const QString& device);
+  void SetDeviceName(const QString& device) override;
   QString DeviceName() const override { return device_; }
   // The device of COM n: the ini file's "[ports]" entry, else /dev/ttyS(n-1).
   static QString DeviceForComNumber(int comNumber);

@@ -17,6 +17,7 @@
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "ReportWindows.h"
+#include "SerialComPort.h"
 #include "Tovancomms.h"
 #include "TransferForms.h"
 #include "Utilities.h"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
     // 3. The data module Comms (with its dial-up dialog) comes first; IPanel joins it
     //    once it exists. Then the forms, each once, frmMain first so that it is the
     //    main form. The main window's close frees Comms.
-    Comms = new TComms;
+    // The module is given the program's serial port and a modem driver on it.
+    Comms = new TComms(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>());
     Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;

@@ -19,5 +19,7 @@ bool FakeComPort::WriteBytes(const QByteArray& bytes) {
   }
   Written.append(bytes);
   if (AutoDrain) QTimer::singleShot(0, this, [this] { Drained(); });
+  // The peer reads what was written once the write has left, from the event loop.
+  if (Peer) QTimer::singleShot(0, this, [this, bytes] { if (Peer) Peer(bytes); });
   return true;
 }

@@ -3,6 +3,7 @@
 // it records what was written and lets the test decide when the output drains,
 // what arrives and which error the device raises.
 #include <QList>
+#include <functional>
 
 #include "ComPort.h"
 
@@ -25,6 +26,8 @@ class FakeComPort : public TComPort {
   bool FailWrite = false;  // writes are refused
   bool Carrier = false;
   bool AutoDrain = false;  // every write drains from the event loop, as a real port does
+  // Sees every write, after it drained when AutoDrain is set (a peer on the line).
+  std::function<void(const QByteArray&)> Peer;
 
   QList<QByteArray> Written;
   int Opens = 0;

@@ -1,8 +1,9 @@
 #include "Tovancomms.h"
 
 #include "Inifile.h"
+#include "ActivityCodes.h"
 #include "Logger.h"
-#include "Messages.h"
+#include "SerialComPort.h"
 
 TComms* Comms = nullptr;
 
@@ -16,11 +17,23 @@ const char* const kStrayCarrier =
     "A local connection needs a lead that does not hold the carrier-detect line on.\n"
     "The operation has been stopped.";
 
-TComms::TComms(QObject* parent)
+namespace {
+// Takes a part into the module's ownership (a Qt child), making one when none is given.
+template <class T, class Default = T>
+T* Adopt(std::unique_ptr<T> part, QObject* owner) {
+  T* p = part ? part.release() : new Default();
+  p->setParent(owner);
+  return p;
+}
+}  // namespace
+
+TComms::TComms(QObject* parent) : TComms(std::make_unique<TSerialComPort>(), nullptr, parent) {}
+
+TComms::TComms(std::unique_ptr<TComPort> port, std::unique_ptr<THayesModem> modem, QObject* parent)
     : QObject(parent),
-      Port(new TSerialComPort(this)),
+      Port(Adopt<TComPort, TSerialComPort>(std::move(port), this)),
       Mgr(new TTovanCommsMgr(this)),
-      Modem(new THayesModem(this)) {
+      Modem(Adopt(std::move(modem), this)) {
   NetAddress = 1;
   Mgr->SetComPort(Port);
   Mgr->SetEnabled(true);
@@ -52,7 +65,7 @@ bool TComms::RemoteConnect(const AnsiString& site, const AnsiString& number) {
   if (!dialup_ || !dialup_->Dial(number)) return false;
   RemoteNumber = number;
   RemoteSite = site;
-  if (ActivityLog) ActivityLog->LogActivity(2, "Connected to " + site + " on " + number);
+  if (ActivityLog) ActivityLog->LogActivity(ActivityCode::RemoteConnected, "Connected to " + site + " on " + number);
   return true;
 }
 
@@ -143,22 +156,29 @@ void TComms::SaveModemInit() const {
   reg->setValue(QStringLiteral("Setup/Modem Init"), ToQString(cmd.mid(2, cmd.size() - 4)));
 }
 
-void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort) {
+void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts) {
   owner_ = owner;
   abort_ = std::move(abort);
+  prompts_ = prompts;
+}
+
+TPanelPrompts& TComms::Prompts() {
+  static TMessagePrompts messageBoxes;
+  return owner_ && prompts_ ? *prompts_ : messageBoxes;
 }
 
 void TComms::ReleaseExchangeOwner(QObject* owner) {
   if (owner_ != owner) return;
   owner_ = nullptr;
   abort_ = nullptr;
+  prompts_ = nullptr;
 }
 
-bool TComms::StartExchange(QObject* owner, std::function<void()> abort) {
+bool TComms::StartExchange(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts) {
   ResetTimeoutCount();
   if (!Port->Open()) return false;
   Mgr->SetEnabled(true);
-  SetExchangeOwner(owner, std::move(abort));
+  SetExchangeOwner(owner, std::move(abort), prompts);
   return true;
 }
 
@@ -171,8 +191,7 @@ void TComms::EndExchange(QObject* owner) {
 bool TComms::AskRetry() {
   // Every PromptPeriod-th consecutive timeout asks the engineer; the others resend.
   if (PromptPeriod != 0 && TimeoutCount % PromptPeriod != 0) return true;
-  return MessageDlg(QString::fromLatin1(kPanelNotResponding), MsgType::Confirmation,
-                    mbAbortRetry) == mrRetry;
+  return Prompts().AskRetry(QString::fromLatin1(kPanelNotResponding));
 }
 
 void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
@@ -181,7 +200,7 @@ void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
     // A local link: a carrier here is a modem line left up; hang it up (the resend
     // reopens the port). One that stays is not a modem's: end with one message.
     if (IsStrayCarrier() && !DropStrayCarrier()) {
-      MessageDlg(QString::fromLatin1(kStrayCarrier), MsgType::Error, mbOK);
+      Prompts().ShowError(QString::fromLatin1(kStrayCarrier));
       retransmit = false;
       GiveUp();
       return;
@@ -191,7 +210,7 @@ void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
     retransmit = AskRetry();
   } else {
     // The line is lost: asked at every timeout while it stays lost.
-    if (MessageDlg(QString::fromLatin1(kRemoteConnectionLost), MsgType::Confirmation, mbYesNo) == mrYes)
+    if (Prompts().ConfirmYesNo(QString::fromLatin1(kRemoteConnectionLost)))
       retransmit = Reconnect();
     else
       retransmit = true;
@@ -204,7 +223,7 @@ void TComms::MgrRxPacket(QObject*, TTovanPacketFrame, bool& ignore_reply) {
   if (IsStrayCarrier()) {
     // A carrier on a local link: not our panel's line. Refuse the reply and end.
     Mgr->SetEnabled(false);
-    if (!DropStrayCarrier()) MessageDlg(QString::fromLatin1(kStrayCarrier), MsgType::Error, mbOK);
+    if (!DropStrayCarrier()) Prompts().ShowError(QString::fromLatin1(kStrayCarrier));
     ignore_reply = true;
     GiveUp();
   }

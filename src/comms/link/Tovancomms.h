@@ -19,7 +19,8 @@
 #include "Globals.h"
 #include "DialupHandler.h"
 #include "HayesModem.h"
-#include "SerialComPort.h"
+#include "PanelPrompts.h"
+#include "ComPort.h"
 #include "Tovancommsmanager.h"
 
 class TLogger;
@@ -34,10 +35,15 @@ class TComms : public QObject {
   // "AT" + text + "^M" must fit the modem's 255-character command.
   static constexpr int MAX_MODEM_INIT = 255 - 4;
 
+  // The module on the port and modem it is given (owned from here on). Without a
+  // modem, one is made on the port. The program gives it the serial port; a test may
+  // give it a port in memory or a pseudo-terminal.
+  TComms(std::unique_ptr<TComPort> port, std::unique_ptr<THayesModem> modem, QObject* parent = nullptr);
+  // The same on the program's serial port.
   explicit TComms(QObject* parent = nullptr);
   ~TComms() override;
 
-  TSerialComPort* const Port;
+  TComPort* const Port;
   TTovanCommsMgr* const Mgr;
   THayesModem* const Modem;
 
@@ -93,12 +99,14 @@ class TComms : public QObject {
 
   // The dialog that runs the current exchange and how to abort it. The registration
   // ends with ReleaseExchangeOwner or when the owner is destroyed.
-  void SetExchangeOwner(QObject* owner, std::function<void()> abort);
+  // `prompts` (borrowed, optional) asks the engineer about a silent panel or a lost
+  // line on the owner's behalf; without them the message boxes ask.
+  void SetExchangeOwner(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts = nullptr);
   void ReleaseExchangeOwner(QObject* owner);
   // The pattern of every panel dialog: reset the timeout count, open the port, enable
   // Mgr and register the owner. False, with the port's error in PortError(), when
   // the port cannot be opened.
-  bool StartExchange(QObject* owner, std::function<void()> abort);
+  bool StartExchange(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts = nullptr);
   // Disables Mgr, closes the port (kept open while a modem call is up) and releases
   // the owner.
   void EndExchange(QObject* owner);
@@ -113,8 +121,11 @@ class TComms : public QObject {
   void GiveUp();
 
   std::unique_ptr<TDialupHandler> dialup_;
+  TPanelPrompts& Prompts();
+
   QPointer<QObject> owner_;
   std::function<void()> abort_;
+  TPanelPrompts* prompts_ = nullptr;
 };
 
 // The one instance, created at start-up before the main window.

@@ -29,7 +29,11 @@ void TTovanCommsMgr::Guarded(F&& step) {
   try {
     step();
   } catch (const std::exception& e) {
-    MessageDlg(QString::fromLocal8Bit(e.what()), MsgType::Error, mbOK);
+    const QString text = QString::fromLocal8Bit(e.what());
+    if (const TPortErrorEvent onError = OnHandlerError)
+      onError(this, text);
+    else
+      MessageDlg(text, MsgType::Error, mbOK);
   }
 }
 

@@ -68,6 +68,11 @@ class TTovanCommsMgr : public QObject {
   // The port failed to take or send a frame; the exchange carries on as if no reply
   // had come (the reply timer runs, then resends or OnRxTimeout). Sender: the manager.
   TPortErrorEvent OnPortError;
+  // A handler (a reply, timeout or output event of the form) threw: that handler ended
+  // and the manager's state stays as it was. The error is handed here as a value, for
+  // the dialog that owns the exchange to show; without a receiver it goes to the
+  // program's error display. Sender: the manager.
+  TPortErrorEvent OnHandlerError;
 
   // For tests: the reply capture and timer.
   TPacketCapture* Capture() { return &capture_; }

@@ -239,3 +239,38 @@ TEST_F(LeadWithCarrier, ACarrierThatStaysEndsWithOneMessageNotALoop) {
   EXPECT_FALSE(real->isVisible());
 }
 }  // namespace
+
+namespace {
+
+// The dialog that owns the exchange asks in its own way: the module hands it the
+// questions instead of opening message boxes (an unannounced one fails the test).
+struct RecordingPrompts : TNoPrompts {
+  QStringList asked;
+  bool retry = false;
+  bool AskRetry(const QString& text) override { asked << text; return retry; }
+  bool ConfirmYesNo(const QString& text) override { asked << text; return false; }
+};
+
+TEST_F(TimeoutPolicyTest, TheOwnersPromptsAskAboutASilentPanel) {
+  comms.EndExchange(&owner);
+  RecordingPrompts prompts;
+  ASSERT_TRUE(comms.StartExchange(&owner, [this] { ++aborts; owner.done(mrAbort); }, &prompts));
+  comms.PromptPeriod = 3;
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  owner.show();
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(RunUntilEnded());
+  EXPECT_EQ(prompts.asked, QStringList{"Panel not responding."});
+  EXPECT_EQ(3, panel.ReceivedCount(kInfo));
+  EXPECT_EQ(1, aborts);
+  // Once the exchange has ended, its prompts are no longer used.
+  comms.EndExchange(&owner);
+  MessageScript::Current().ExpectExactly("Panel not responding.", MsgType::Confirmation, mbAbortRetry, mrAbort);
+  comms.TimeoutCount = 2;
+  bool retransmit = true;
+  comms.MgrRxTimeout(nullptr, retransmit);
+  EXPECT_FALSE(retransmit);
+  EXPECT_EQ(prompts.asked.size(), 1);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // A receive: its requests and progress by panel software, refusals, what the replies
 // change, bad replies, a failing handler and a silent panel.
+#include "ConfigFile.h"
+#include "DeviceCatalogue.h"
 #include "PanelCopy.h"
 #include "PanelDiff.h"
 #include "PointRecord.h"
@@ -306,6 +308,97 @@ TEST_F(TransferTest, SilentPanelWhileSearching) {
   EXPECT_EQ(panel.ReceivedCount(0x2C), 40);
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(transfer->lblCentre->text(), "Searching for Panel...");
+}
+
+}  // namespace
+
+namespace {
+
+// A point-record reply may give a device more inputs than a configuration file can
+// hold (a record is at most 254 bytes: 53 inputs with a full description). The receive
+// keeps the device with 53 inputs and says so, so that what was received can be saved.
+struct InputCountCase {
+  const char* name;
+  int pointCount;  // offset 3 of the panel's record
+  int inputs;      // the device's inputs after the receive
+  bool told;       // the engineer is told
+};
+void PrintTo(const InputCountCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceivedInputCount : public TransferTest, public ::testing::WithParamInterface<InputCountCase> {};
+
+TEST_P(ReceivedInputCount, IsLimitedToWhatAFileHolds) {
+  const InputCountCase& c = GetParam();
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  QByteArray record(49, '\0');
+  record[0] = 'U';
+  record[1] = 1;
+  record[2] = 5;
+  record[3] = char(c.pointCount);
+  record[4] = 1;   // zone
+  record[5] = 8;   // manual call point
+  record[6] = 1;
+  record[7] = 0x01;
+  record.replace(29, 20, QByteArray("Call point 5 stair B").leftJustified(20, ' '));
+  panel.Points[{1, 5}] = record;
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  if (c.told)
+    MessageScript::Current().Expect(
+        QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n"
+                       "the device at loop 1, address 5 (%1 inputs)\n\n"
+                       "Each was received with 53 inputs, the most a configuration file can hold.")
+            .arg(c.pointCount),
+        mrOk);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  const TAddressSlot* s = CurrentPanel->Loops.Item(1)->Item(5);
+  EXPECT_EQ(s->BaseType, 8);
+  EXPECT_EQ(s->InputPoints.Count(), c.inputs);
+  const TWrittenFile file = WriteConfigBytes(*CurrentPanel, TFileProtocol{0, 0, "Apollo"});
+  EXPECT_EQ(file.Error, QString());
+  // And the file reads back with the same device.
+  const TListDeviceCatalogue catalogue({{s->DBRef, 0, {}}});
+  const TReadFile back = ReadConfigBytes(file.Bytes, &catalogue, 1);
+  ASSERT_EQ(back.Error, QString());
+  EXPECT_EQ(back.Model.Panel->Loops.Item(1)->Item(5)->InputPoints.Count(), c.inputs);
+}
+INSTANTIATE_TEST_SUITE_P(Receive, ReceivedInputCount,
+                         ::testing::Values(InputCountCase{"Eight", 8, 8, false},
+                                           InputCountCase{"AsManyAsAFileHolds", 53, 53, false},
+                                           InputCountCase{"OneTooMany", 54, 53, true},
+                                           InputCountCase{"Count0x80", 0x80, 53, true},
+                                           InputCountCase{"Count255", 255, 53, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A point-record reply that names another address than the one asked for (a panel
+// answering late, or a line that mixed two replies) is not written anywhere: the
+// address already read keeps what the panel said for it.
+TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    const int loop = quint8(f.data[1]), address = quint8(f.data[2]);
+    if (loop != 1 || address != 5) return panel.ReadPoint(loop, address);
+    // Asked for address 5, the panel sends a manual call point at address 3.
+    QByteArray r(49, '\0');
+    r[0] = 'd';
+    r[1] = 1;
+    r[2] = 3;
+    r[3] = 1;
+    r[4] = 1;
+    r[5] = 8;
+    r[6] = 1;
+    r[7] = 0x01;
+    return r;
+  });
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(p.Loops.Item(1)->Item(3)->BaseType, 0);
+  EXPECT_EQ(p.Loops.Item(1)->Item(3)->InputPoints.Count(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "MessageScript.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
+#include "SerialComPort.h"
 #include "SimulatedConfigPanel.h"
 #include "Table.h"
 #include "TableSchemas.h"
@@ -35,8 +36,13 @@ class TransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(panel.Start());
-    comms = std::make_unique<TComms>();
-    comms->Port->SetDeviceName(panel.DeviceName());
+    auto serial = std::make_unique<TSerialComPort>();
+    serial->SetDeviceName(panel.DeviceName());
+    StartOn(std::move(serial));
+  }
+  // The module on the given port, its activity log and the dialogs.
+  void StartOn(std::unique_ptr<TComPort> port) {
+    comms = std::make_unique<TComms>(std::move(port), nullptr);
     alog.CreateTable();
     alog.Open();
     alog.SetIndexName(ALogIndexName);

@@ -322,6 +322,23 @@ TEST_F(Manager, AnErrorInAReplyHandlerIsShownAndEndsOnlyThatHandler) {
   EXPECT_TRUE(mgr.Enabled());
 }
 
+TEST_F(Manager, AnErrorInAReplyHandlerGoesToItsReceiverAsAValue) {
+  packet.OnRxReply = [](QObject*, TTovanPacketFrame) { throw std::runtime_error("Record out of range"); };
+  QStringList errors;
+  mgr.OnHandlerError = [&](QObject* sender, const QString& text) {
+    EXPECT_EQ(sender, &mgr);
+    errors << text;
+  };
+  // No message box: an unannounced one would fail the test.
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Reply());
+  Settle();
+  EXPECT_EQ(errors, QStringList{"Record out of range"});
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_TRUE(mgr.Enabled());
+}
+
 TEST(Packet, AssignToCopiesTheFrameOnly) {
   TTovanPacket source, dest;
   source.SetTo(9);

@@ -88,6 +88,23 @@ TEST_F(Capture, StopsAtThePacketSize) {
   EXPECT_EQ(port.InBuffer().size(), 4 + 12000 - 8192);
 }
 
+TEST_F(Capture, RefusesAPacketSizeSmallerThanItsStartString) {
+  // A packet of 3 bytes could never hold the 4-byte start string.
+  EXPECT_FALSE(capture.SetPacketSize(3));
+  EXPECT_FALSE(capture.SetPacketSize(0));
+  EXPECT_EQ(capture.PacketSize(), TPacketCapture::DEFAULT_PACKET_SIZE);
+  EXPECT_TRUE(capture.SetPacketSize(4));
+  EXPECT_FALSE(capture.SetStartString(Hex("FA00012D00")));
+  EXPECT_EQ(capture.StartString(), Hex("FA00012D"));
+  // The smallest size still delivers the start string alone and takes nothing more.
+  capture.SetEnabled(true);
+  Settle();
+  port.Deliver(Hex("FA00012D0102FD"));
+  ASSERT_EQ(delivered.count(), 1);
+  EXPECT_EQ(delivered.at(0).at(0).toByteArray(), Hex("FA00012D"));
+  EXPECT_EQ(port.InBuffer(), Hex("0102FD"));
+}
+
 TEST_F(Capture, DisablingDropsAHalfCollectedPacket) {
   capture.SetEnabled(true);
   Settle();

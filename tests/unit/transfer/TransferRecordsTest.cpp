@@ -195,6 +195,9 @@ class ReceivePaging : public Session, public ::testing::WithParamInterface<Pagin
 TEST_P(ReceivePaging, NextIndexFollowsTheEntriesReceived) {
   session.ResetForm(TTransferSession::TO_PC);
   session.PatternCounter = 10;
+  session.Advance(TTransferRequest::GetPattern);
+  ASSERT_EQ(session.RequestData(TTransferRequest::GetPattern), WordReadRequest(11));
+  // Asking again (a resend) reads the same index.
   ASSERT_EQ(session.RequestData(TTransferRequest::GetPattern), WordReadRequest(11));
   QList<TPatternEntry> entries;
   for (int i = 0; i < GetParam().entries; ++i) entries.append({1, quint8(i + 1), quint8(i + 1), 0, 0});
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, ReceivePaging,
 TEST_F(Session, PatternPagingStopsAt1200) {
   session.ResetForm(TTransferSession::TO_PC);
   session.PatternCounter = 1195;
-  session.RequestData(TTransferRequest::GetPattern);  // 1196
+  session.Advance(TTransferRequest::GetPattern);  // 1196
   QList<TPatternEntry> ten;
   for (int i = 0; i < 10; ++i) ten.append({1, 1, 1, 0, 0});
   const TTransferStep step = session.HandleReply(TTransferRequest::GetPattern, EncodePatternRecord(1196, ten));
@@ -261,6 +264,97 @@ TEST_F(Session, LastOutputDriverOutOfRangeIsIgnored) {
   session.LastOutput = 400;
   session.HandleReply(TTransferRequest::GetLastOutputDriver, AnsiString("\x00\xFF\xFF", 3));
   EXPECT_EQ(session.LastOutput, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// Every reply is checked against its request before a decoder reads it.
+struct ReplyCheckCase {
+  const char* name;
+  TTransferRequest request;
+  AnsiString requestData;
+  AnsiString replyData;
+  TReplyOutcome outcome;
+};
+void PrintTo(const ReplyCheckCase& c, std::ostream* os) { *os << c.name; }
+
+AnsiString PointReply(quint8 loop, quint8 address) {
+  AnsiString r(TPointRecord::SIZE, '\0');
+  r[0] = 'd';
+  r[1] = char(loop);
+  r[2] = char(address);
+  return r;
+}
+
+class ReplyCheck : public ::testing::TestWithParam<ReplyCheckCase> {};
+
+TEST_P(ReplyCheck, AgainstItsRequest) {
+  const ReplyCheckCase& c = GetParam();
+  EXPECT_EQ(CheckReply(c.request, c.requestData, c.replyData), c.outcome);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyCheck,
+    ::testing::Values(
+        ReplyCheckCase{"PointRecordOfTheAddressAsked", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 5), TReplyOutcome::Ok},
+        ReplyCheckCase{"PointRecordOfAnotherAddress", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 6), TReplyOutcome::OtherRecord},
+        ReplyCheckCase{"PointRecordOfAnotherLoop", TTransferRequest::GetAddress, PointReadRequest(6, 5),
+                       PointReply(1, 5), TReplyOutcome::OtherRecord},
+        ReplyCheckCase{"PointRecordOneByteShort", TTransferRequest::GetAddress, PointReadRequest(1, 5),
+                       PointReply(1, 5).left(48), TReplyOutcome::TooShort},
+        ReplyCheckCase{"OutputRecordWhole", TTransferRequest::GetOutput, WordReadRequest(3), AnsiString(13, 'x'),
+                       TReplyOutcome::Ok},
+        ReplyCheckCase{"OutputRecordShort", TTransferRequest::GetOutput, WordReadRequest(3), AnsiString(12, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"LastOutputDriverWhole", TTransferRequest::GetLastOutputDriver, WordReadRequest(0),
+                       AnsiString("d\x90\x01", 3), TReplyOutcome::Ok},
+        ReplyCheckCase{"ZoneTextShort", TTransferRequest::GetZone, ByteReadRequest(4), AnsiString(21, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"PatternWithoutAnEntry", TTransferRequest::GetPattern, WordReadRequest(1), AnsiString(8, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"LogicShort", TTransferRequest::GetLogic, ByteReadRequest(1), AnsiString(26, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"NameServiceShort", TTransferRequest::GetNameService, AnsiString("d"), AnsiString(40, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"InformationShort", TTransferRequest::GetInfo, PanelInfoRequestData(), AnsiString(16, 'x'),
+                       TReplyOutcome::TooShort},
+        ReplyCheckCase{"EmptyWriteReply", TTransferRequest::SetAddress, AnsiString("U"), AnsiString(),
+                       TReplyOutcome::Ok}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplyCheckTable, EveryRequestHasItsCommand) {
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetInfo), 44);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetNameService), 102);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetLCD), 32);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetAddress), 82);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetLastOutputDriver), 78);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetPattern), 80);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::GetZone), 76);
+  EXPECT_EQ(TransferRequestCommand(TTransferRequest::SetLogic), 84);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Session, LimitedDevicesAreListedUpToTenThenCounted) {
+  EXPECT_EQ(session.LimitedDevicesText(), QString());
+  session.LimitedDevices.push_back({PointCommand::PERIPHERAL_LOOP, 4, 60});
+  for (int a = 1; a <= 11; ++a) session.LimitedDevices.push_back({2, quint8(a), 128});
+  const QString text = session.LimitedDevicesText();
+  EXPECT_TRUE(text.startsWith("The panel reported more inputs than a configuration file can hold for:\n\n"
+                              "the device at peripheral loop, address 4 (60 inputs)\n"
+                              "the device at loop 2, address 1 (128 inputs)\n"))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains("address 10 "));
+  EXPECT_TRUE(text.endsWith("the device at loop 2, address 9 (128 inputs)\nand 2 more devices\n\n"
+                            "Each was received with 53 inputs, the most a configuration file can hold."))
+      << text.toStdString();
+  session.ResetForm(TTransferSession::TO_PC);
+  EXPECT_EQ(session.LimitedDevicesText(), QString());
 }
 
 }  // namespace

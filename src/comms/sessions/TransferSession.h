@@ -8,6 +8,7 @@
 // A transfer is a chain: panel information, (name and service), the engineer's start,
 // then per phase a phase text for the panel's display followed by the phase's
 // requests. Only one request is outstanding at a time.
+#include <QString>
 #include <QtGlobal>
 #include <deque>
 #include <functional>
@@ -15,19 +16,14 @@
 
 #include "AnsiString.h"
 #include "PanelInfo.h"
+#include "PanelPrompts.h"
 #include "PointRecord.h"
 #include "TransferRecords.h"
+#include "TransferRequests.h"
 
 class TLYPanel;
 class TLoop;
 
-// The requests of the transfer, one packet component each on the dialog.
-enum class TTransferRequest {
-  GetInfo, GetNameService, SetLCD,
-  SetNameService, SetAddress, SetOutput, SetPattern, SetZone, SetLogic,
-  GetLastOutputDriver, GetOutput, GetAddress, GetPattern, GetZone, GetLogic,
-};
-quint8 TransferRequestCommand(TTransferRequest request);
 
 // One queued zonal setting of a send: pattern number and setting number, both from 1.
 struct TZoneSettingID {
@@ -104,10 +100,11 @@ class TTransferSession {
   // Accepted last-output-driver replies; anything else keeps DEFAULT_LAST_OUTPUT.
   static constexpr quint16 MAX_LAST_OUTPUT = 2000;
   static constexpr quint16 PATTERN_INDEX_END = 1200;
-  static constexpr int OLD_SOFTWARE = 760;
-  static constexpr int NAME_SERVICE_SOFTWARE = 814;
 
-  explicit TTransferSession(TLYPanel& panel) : panel_(panel) {}
+  // The session reads and writes `panel`, logs to the context's activity log and asks
+  // through its prompts; it reaches for nothing else.
+  explicit TTransferSession(TLYPanel& panel, TSessionContext context = {})
+      : panel_(panel), context_(std::move(context)) {}
   TLYPanel& Panel() const { return panel_; }
 
   // ---- State (the dialog's members) ----
@@ -134,6 +131,16 @@ class TTransferSession {
   std::deque<TOutputID> OutputQueue;
   std::vector<quint8> PatternFlags;  // receive only: pattern count + 1 bytes
   bool ReadText = true;              // cbxText: take device and zone texts
+  // Receive: devices whose record asked for more inputs than a configuration file can
+  // hold; each was received with MaxFileDeviceInputs.
+  struct TLimitedDevice {
+    quint8 Loop = 0;     // as the panel numbers it (6: the peripheral loop)
+    quint8 Address = 0;
+    int Reported = 0;
+  };
+  std::vector<TLimitedDevice> LimitedDevices;
+  // The engineer's note on LimitedDevices; empty when there are none.
+  QString LimitedDevicesText() const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;
@@ -176,8 +183,13 @@ class TTransferSession {
   bool CheckDownload(AnsiString& phase);
   void SetProgressMax();
 
-  // The data of a request, filled just before it is sent (also sets StatusText).
+  // The data of a request, filled just before it is sent (also sets StatusText). It
+  // reads the counters and never moves them: a request asked for twice is the same.
   AnsiString RequestData(TTransferRequest request);
+  // Moves the counters on to the request that is about to be sent (the next output,
+  // address, pattern index, zone or logic sequence). HandleReply does it for the step
+  // it returns.
+  void Advance(TTransferRequest request);
   // What a reply does; the next step.
   TTransferStep HandleReply(TTransferRequest request, const AnsiString& data);
   // Logs the end of the transfer and sets the final status text.
@@ -218,13 +230,19 @@ class TTransferSession {
   TTransferStep PhaseStep(TTransferRequest next, const char* text);
   TTransferStep CompletionStep();
   bool Ask(const char* text) const;
+  TPanelPrompts& Prompts() const;
+  void Log(quint8 activity, const AnsiString& text) const;
+  bool IsLocalLink() const;
   void LogSummary(quint8 activity) const;
   void StoreSoftwareVersion();
   quint16 LogicLimit() const;
   int SlotCount(quint8 loop) const;  // 0: the peripheral loop
   TLoop* LoopOf(quint8 loop) const;  // 0: the peripheral loop
   AnsiString OutputRecordData();
+  // The data of a read request at the current counters.
+  AnsiString ReadRequest(TTransferRequest request) const;
   AnsiString PatternRecordData();
 
   TLYPanel& panel_;
+  TSessionContext context_;
 };

@@ -115,10 +115,17 @@ struct TPointReadContext {
 // The slot's zone and, with ReadText, its description. False when the record's address
 // is not one of the loop's.
 bool ReadZoneAndText(TLoop& loop, const TPointRecord& record, const TPointReadContext& context);
-// Writes the record's device into the slot of its address. False, changing nothing,
-// when the address is not one of the loop's or a taken address has no address before
-// it.
-bool ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& expanded,
+struct TPointReadResult {
+  // False, nothing changed: the address is not one of the loop's, or a taken address
+  // has no address before it.
+  bool Read = false;
+  // Not 0: the record gave the device this many inputs, more than a configuration file
+  // can hold; the device got MaxFileDeviceInputs.
+  int InputsReported = 0;
+  explicit operator bool() const { return Read; }
+};
+// Writes the record's device into the slot of its address.
+TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& expanded,
                      const TPointReadContext& context);
 
 // Shared by the records of the transfer: a text cut to `width` and padded with blanks,

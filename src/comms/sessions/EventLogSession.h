@@ -21,9 +21,6 @@ class TEventLogSession {
  public:
   static constexpr quint16 SHORT_LOG = 500;
   static constexpr quint16 LONG_LOG = 999;
-  static constexpr quint32 LONG_LOG_SOFTWARE = 800;
-  static constexpr quint8 LOG_ACTIVITY = 120;
-  static constexpr quint8 SUMMARY_ACTIVITY = 100;
   static constexpr quint8 HOCHIKI = 2;
   static constexpr quint8 LOG_ENTRY_REPLY_COMMAND = 0x39;
 

@@ -1,7 +1,9 @@
 #include "EventLogSession.h"
 
+#include "ActivityCodes.h"
 #include "Logger.h"
 #include "PanelInfo.h"
+#include "PanelSoftware.h"
 #include "TTovanPacket.h"
 #include "Tovancommsmanager.h"
 
@@ -56,11 +58,11 @@ void TEventLogSession::RequestInfoPacketRxReply(const AnsiString& data) {
   const auto info = ParsePanelInfo(data);
   if (!info) return;  // a short reply: the download never starts
   if (logger_)
-    logger_->LogPanelSummary(SUMMARY_ACTIVITY, info->VersionText,
+    logger_->LogPanelSummary(ActivityCode::LogDownloadStarted, info->VersionText,
                              PanelProtocolName(info->Protocol, info->Variant),
                              AnsiString::number(info->Loops), AnsiString::number(info->Zones));
   SoftwareNumber = info->SoftwareNumber;
-  ProgressMax = SoftwareNumber < LONG_LOG_SOFTWARE ? SHORT_LOG : LONG_LOG;
+  ProgressMax = SoftwareNumber < PanelSoftware::LongEventLog ? SHORT_LOG : LONG_LOG;
   if (info->Protocol == HOCHIKI && OnLongPromptPeriod) OnLongPromptPeriod();
   if (Downloading) SendNextEntry();
 }
@@ -76,7 +78,7 @@ void TEventLogSession::LogEntryPacketRxReply(const AnsiString& data) {
   } else {
     StopEnabled = false;
     if (OnEntryReply) OnEntryReply();
-    Log(LOG_ACTIVITY, "Log download complete");
+    Log(ActivityCode::LogDownloadEnded, "Log download complete");
   }
 }
 
@@ -95,7 +97,8 @@ void TEventLogSession::Pause() {
 
 void TEventLogSession::Abandon() {
   Downloading = false;
-  if (ProgressValue < ProgressMax || ProgressMax == 0) Log(LOG_ACTIVITY, "Log download incomplete");
+  if (ProgressValue < ProgressMax || ProgressMax == 0)
+    Log(ActivityCode::LogDownloadEnded, "Log download incomplete");
 }
 
 void TEventLogSession::SendNextEntry() {

@@ -2,45 +2,20 @@
 
 #include <algorithm>
 
+#include "ActivityCodes.h"
+#include "ConfigFile.h"
+#include "Constants.h"
 #include "Logger.h"
-#include "Messages.h"
-#include "Tovancomms.h"
+#include "PanelSoftware.h"
 #include "classTPanel.h"
 
 namespace {
 
-constexpr quint8 kProtocolApollo = 0;
-
-bool IsLocalLink() { return !(Comms && Comms->IsModemConnected()); }
-
-void Log(quint8 activity, const AnsiString& text) {
-  if (Comms && Comms->ActivityLog) Comms->ActivityLog->LogActivity(activity, text);
-}
+TMessagePrompts gMessagePrompts;
 
 quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOOP : loop; }
 
 }  // namespace
-
-quint8 TransferRequestCommand(TTransferRequest request) {
-  switch (request) {
-    case TTransferRequest::GetInfo: return PanelInfoCommand::ID;
-    case TTransferRequest::GetNameService:
-    case TTransferRequest::SetNameService: return TransferCommand::NameService;
-    case TTransferRequest::SetLCD: return TransferCommand::SetLCD;
-    case TTransferRequest::SetAddress:
-    case TTransferRequest::GetAddress: return TransferCommand::Point;
-    case TTransferRequest::SetOutput:
-    case TTransferRequest::GetLastOutputDriver:
-    case TTransferRequest::GetOutput: return TransferCommand::Output;
-    case TTransferRequest::SetPattern:
-    case TTransferRequest::GetPattern: return TransferCommand::Pattern;
-    case TTransferRequest::SetZone:
-    case TTransferRequest::GetZone: return TransferCommand::Zone;
-    case TTransferRequest::SetLogic:
-    case TTransferRequest::GetLogic: return TransferCommand::Logic;
-  }
-  return 0;
-}
 
 // ---- Frame ------------------------------------------------------------------------
 
@@ -55,6 +30,7 @@ void TTransferSession::ResetForm(quint8 direction) {
   CurrentLoop = 0;
   CurrentAddress = direction == TO_PANEL ? 1 : 0;
   OutputCounter = PatternCounter = ZoneCounter = LogicCounter = 0;
+  LimitedDevices.clear();
   LastOutput = DEFAULT_LAST_OUTPUT;
   Finished = MismatchFound = DevicesOnly = false;
   Expanded = TExpandedState{};
@@ -83,7 +59,7 @@ TTransferSession::InfoResult TTransferSession::HandlePanelInfo(const AnsiString&
   ZonesText = AnsiString::number(info->Zones);
   LoopsInUse = quint8(std::min<int>(info->Loops, panel_.Loops.Count()));
   ZonesInUse = quint16(std::min<int>(info->Zones, panel_.Zones.Count()));
-  return SoftwareNumber < NAME_SERVICE_SOFTWARE ? InfoResult::Ready : InfoResult::ReadNameService;
+  return SoftwareNumber < PanelSoftware::NameAndService ? InfoResult::Ready : InfoResult::ReadNameService;
 }
 
 bool TTransferSession::HandleNameService(const AnsiString& data) {
@@ -94,13 +70,23 @@ bool TTransferSession::HandleNameService(const AnsiString& data) {
   return true;
 }
 
+TPanelPrompts& TTransferSession::Prompts() const {
+  return context_.Prompts ? *context_.Prompts : gMessagePrompts;
+}
+
+void TTransferSession::Log(quint8 activity, const AnsiString& text) const {
+  if (context_.ActivityLog) context_.ActivityLog->LogActivity(activity, text);
+}
+
+bool TTransferSession::IsLocalLink() const { return !(context_.RemoteLink && context_.RemoteLink()); }
+
 bool TTransferSession::Ask(const char* text) const {
-  return MessageDlg(QString::fromLatin1(text), MsgType::Warning, mbYesNo) == mrYes;
+  return Prompts().ConfirmWarning(QString::fromLatin1(text));
 }
 
 void TTransferSession::LogSummary(quint8 activity) const {
-  if (Comms && Comms->ActivityLog)
-    Comms->ActivityLog->LogPanelSummary(activity, SoftVersionText, ProtocolText, LoopsText, ZonesText);
+  if (context_.ActivityLog)
+    context_.ActivityLog->LogPanelSummary(activity, SoftVersionText, ProtocolText, LoopsText, ZonesText);
 }
 
 void TTransferSession::StoreSoftwareVersion() {
@@ -109,7 +95,7 @@ void TTransferSession::StoreSoftwareVersion() {
 }
 
 quint16 TTransferSession::LogicLimit() const {
-  const int limit = SoftwareNumber >= 834 ? panel_.EventLogic.Count() : 20;
+  const int limit = SoftwareNumber >= PanelSoftware::FullEventLogic ? panel_.EventLogic.Count() : 20;
   return quint16(std::min(limit, panel_.EventLogic.Count()));
 }
 
@@ -130,9 +116,9 @@ void TTransferSession::SetProgressMax() {
     for (int z = 1; z <= ZonesInUse; ++z)
       if (!panel_.Zones.Item(z)->isEmpty()) ++zones;
     int logic = 20;
-    if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+    if (SoftwareNumber >= PanelSoftware::NameAndService) {
       logic = 2;
-      const int n = std::min(SoftwareNumber >= 834 ? 60 : 20, panel_.EventLogic.Count());
+      const int n = std::min(SoftwareNumber >= PanelSoftware::FullEventLogic ? 60 : 20, panel_.EventLogic.Count());
       for (int s = 1; s <= n; ++s)
         if (panel_.EventLogic.Item(s)->IsUsed()) ++logic;
     }
@@ -141,7 +127,7 @@ void TTransferSession::SetProgressMax() {
   } else if (DevicesOnly) {
     ProgressMax = devices + ZonesInUse;
   } else {
-    ProgressMax = devices + ZonesInUse + (SoftwareNumber >= 834 ? panel_.EventLogic.Count() : 20) + 520;
+    ProgressMax = devices + ZonesInUse + (SoftwareNumber >= PanelSoftware::FullEventLogic ? panel_.EventLogic.Count() : 20) + 520;
   }
 }
 
@@ -159,19 +145,57 @@ TTransferStep TTransferSession::CompletionStep() {
 
 void TTransferSession::Complete() {
   if (Direction == TO_PANEL)
-    Log(30, "Upload Complete.");
+    Log(ActivityCode::SendComplete, "Upload Complete.");
   else
-    Log(60, "Download Complete.");
-  if (IsLocalLink()) Log(0, "Ended local connection");
+    Log(ActivityCode::ReceiveComplete, "Download Complete.");
+  if (IsLocalLink()) Log(ActivityCode::ConnectionEnded, "Ended local connection");
   StatusText = Direction == TO_PANEL ? "Upload Complete" : "Download Complete";
 }
 
 TTransferStep TTransferSession::HandleReply(TTransferRequest request, const AnsiString& data) {
-  if (request == TTransferRequest::SetLCD) {
-    if (Finished) return {TTransferStep::Complete, request, {}};
-    return {TTransferStep::Send, NextPacket, {}};
+  TTransferStep step;
+  if (request == TTransferRequest::SetLCD)
+    step = Finished ? TTransferStep{TTransferStep::Complete, request, {}} : TTransferStep{TTransferStep::Send, NextPacket, {}};
+  else
+    step = Direction == TO_PANEL ? SendReply(request, data) : ReceiveReply(request, data);
+  // The counters move when the next request is decided, so asking for a request's
+  // data (again) never changes what is read next.
+  if (step.What == TTransferStep::Send) Advance(step.Request);
+  return step;
+}
+
+QString TTransferSession::LimitedDevicesText() const {
+  if (LimitedDevices.empty()) return QString();
+  QString text = QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n");
+  // A panel that reports it for every address gets a message that still fits a screen.
+  constexpr size_t kListed = 10;
+  for (size_t i = 0; i < LimitedDevices.size() && i < kListed; ++i) {
+    const TLimitedDevice& d = LimitedDevices[i];
+    const QString loop = d.Loop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop")
+                                                                 : QStringLiteral("loop %1").arg(d.Loop);
+    text += QStringLiteral("the device at %1, address %2 (%3 inputs)\n").arg(loop).arg(d.Address).arg(d.Reported);
   }
-  return Direction == TO_PANEL ? SendReply(request, data) : ReceiveReply(request, data);
+  if (LimitedDevices.size() > kListed)
+    text += QStringLiteral("and %1 more devices\n").arg(LimitedDevices.size() - kListed);
+  text += QStringLiteral("\nEach was received with %1 inputs, the most a configuration file can hold.")
+              .arg(MaxFileDeviceInputs);
+  return text;
+}
+
+void TTransferSession::Advance(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::GetOutput: ++OutputCounter; break;
+    case TTransferRequest::GetAddress:
+      if (++CurrentAddress > SlotCount(CurrentLoop)) {
+        ++CurrentLoop;
+        CurrentAddress = 1;
+      }
+      break;
+    case TTransferRequest::GetPattern: ++PatternCounter; break;
+    case TTransferRequest::GetZone: ++ZoneCounter; break;
+    case TTransferRequest::GetLogic: ++LogicCounter; break;
+    default: break;
+  }
 }
 
 // ---- Send -------------------------------------------------------------------------
@@ -206,7 +230,7 @@ bool TTransferSession::FillOutputQueue() {
   ClearOutputQueue();
   for (quint8 o = 1; o <= 6; ++o) OutputQueue.push_back({0, 0, o});
   bool skipped = false;
-  const bool apolloBefore826 = SoftwareNumber < 826 && panel_.Loops.Protocol == kProtocolApollo;
+  const bool apolloBefore826 = SoftwareNumber < PanelSoftware::BaseSounders && panel_.Loops.Protocol == LoopProtocols::Apollo.Protocol;
   for (int l = 1; l <= LoopsInUse; ++l) {
     const TLoop* loop = panel_.Loops.Item(l);
     for (int a = 1; a <= SlotCount(1) && a <= loop->Slots.Count(); ++a) {
@@ -229,17 +253,17 @@ bool TTransferSession::FillOutputQueue() {
 bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (!Ask(TransferTexts::OverwritePanel)) return false;
   if (panel_.Loops.Protocol != PanelProtocol) {
-    MessageDlg(QString::fromLatin1(TransferTexts::OtherProtocol), MsgType::Information, mbOK);
+    Prompts().Inform(QString::fromLatin1(TransferTexts::OtherProtocol));
     return false;
   }
   if (panel_.Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
   if (OnStart) OnStart();
-  LogSummary(10);
+  LogSummary(ActivityCode::SendStarted);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();
-  if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+  if (SoftwareNumber >= PanelSoftware::NameAndService) {
     NextPacket = TTransferRequest::SetNameService;
     phase = PhaseTexts::UpGeneral;
   } else {
@@ -339,7 +363,7 @@ TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiSt
       return PhaseStep(TTransferRequest::SetLogic, PhaseTexts::UpLogic);
     case TTransferRequest::SetLogic: {
       const quint16 limit = LogicLimit();
-      if (SoftwareNumber < NAME_SERVICE_SOFTWARE) {
+      if (SoftwareNumber < PanelSoftware::NameAndService) {
         if (LogicCounter < limit) {
           ++LogicCounter;
           return {TTransferStep::Send, request, {}};
@@ -368,10 +392,10 @@ bool TTransferSession::CheckDownload(AnsiString& phase) {
   const bool same = sameProtocol && panel_.Loops.Variant == PanelVariant;
   if (!same && !Ask(TransferTexts::ReceiveOtherProtocol)) return false;
   if (OnStart) OnStart();
-  LogSummary(40);
+  LogSummary(ActivityCode::ReceiveStarted);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();
-  if (SoftwareNumber >= NAME_SERVICE_SOFTWARE) {
+  if (SoftwareNumber >= PanelSoftware::NameAndService) {
     panel_.Settings.ProjectName = NameText;
     panel_.Settings.ServicePhoneNo = ServiceText;
   }
@@ -380,7 +404,7 @@ bool TTransferSession::CheckDownload(AnsiString& phase) {
     NextPacket = TTransferRequest::GetAddress;
     phase = PhaseTexts::DownDevices;
   } else {
-    NextPacket = SoftwareNumber >= 826 ? TTransferRequest::GetLastOutputDriver : TTransferRequest::GetOutput;
+    NextPacket = SoftwareNumber >= PanelSoftware::BaseSounders ? TTransferRequest::GetLastOutputDriver : TTransferRequest::GetOutput;
     phase = PhaseTexts::DownOutputs;
   }
   PhaseText = phase;
@@ -470,8 +494,12 @@ void TTransferSession::CloseReceive() {
   RegisterUsedPatterns();
 }
 
-TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& data) {
+TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& reply) {
   if (request != TTransferRequest::GetLastOutputDriver) ++ProgressPosition;
+  // A reply that does not answer the request as asked is read as no data at all: the
+  // receive moves on past it, as past any record it cannot use.
+  const TReplyOutcome outcome = CheckReply(request, ReadRequest(request), reply);
+  const AnsiString data = outcome == TReplyOutcome::Ok ? reply : AnsiString();
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
       if (const auto last = DecodeLastOutputDriver(data); last && *last >= 1 && *last <= MAX_LAST_OUTPUT) {
@@ -493,7 +521,10 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.ReadText = ReadText;
         context.DeviceInputCount = DeviceInputCount;
         ReadZoneAndText(*loop, *r, context);
-        if (!DevicesOnly) ReadPointRecord(*loop, *r, Expanded, context);
+        if (!DevicesOnly) {
+          const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);
+          if (read.InputsReported) LimitedDevices.push_back({r->Loop, r->Address, read.InputsReported});
+        }
       }
       if (CurrentLoop < LoopsInUse || CurrentAddress < SlotCount(CurrentLoop))
         return {TTransferStep::Send, request, {}};
@@ -558,29 +589,35 @@ AnsiString TTransferSession::RequestData(TTransferRequest request) {
       if (LogicCounter == 0) return AnsiString(1, CLEAR_TABLE);
       return EncodeLogicRecord(quint8(LogicCounter), *panel_.EventLogic.Item(LogicCounter));
     case TTransferRequest::GetLastOutputDriver:
-      StatusText = "Downloading Output Settings";
-      return WordReadRequest(0);
     case TTransferRequest::GetOutput:
       StatusText = "Downloading Output Settings";
-      return WordReadRequest(++OutputCounter);
+      return ReadRequest(request);
     case TTransferRequest::GetAddress:
-      if (++CurrentAddress > SlotCount(CurrentLoop)) {
-        ++CurrentLoop;
-        CurrentAddress = 1;
-      }
       StatusText = CurrentLoop == 0 ? AnsiString("Downloading Peripherals")
                                     : "Downloading Loop " + AnsiString::number(CurrentLoop) + "/" +
                                           AnsiString::number(LoopsInUse);
-      return PointReadRequest(ToWireLoop(CurrentLoop), CurrentAddress);
+      return ReadRequest(request);
     case TTransferRequest::GetPattern:
       StatusText = "Downloading Ringing Patterns";
-      return WordReadRequest(++PatternCounter);
+      return ReadRequest(request);
     case TTransferRequest::GetZone:
       StatusText = "Downloading Zones";
-      return ByteReadRequest(quint8(++ZoneCounter));
+      return ReadRequest(request);
     case TTransferRequest::GetLogic:
       StatusText = "Downloading Event Logic";
-      return ByteReadRequest(quint8(++LogicCounter));
+      return ReadRequest(request);
   }
   return {};
+}
+
+AnsiString TTransferSession::ReadRequest(TTransferRequest request) const {
+  switch (request) {
+    case TTransferRequest::GetLastOutputDriver: return WordReadRequest(0);
+    case TTransferRequest::GetOutput: return WordReadRequest(OutputCounter);
+    case TTransferRequest::GetAddress: return PointReadRequest(ToWireLoop(CurrentLoop), CurrentAddress);
+    case TTransferRequest::GetPattern: return WordReadRequest(PatternCounter);
+    case TTransferRequest::GetZone: return ByteReadRequest(quint8(ZoneCounter));
+    case TTransferRequest::GetLogic: return ByteReadRequest(quint8(LogicCounter));
+    default: return {};
+  }
 }

@@ -1,0 +1,53 @@
+#include "TransferRequests.h"
+
+#include "PanelInfo.h"
+#include "PointRecord.h"
+#include "TransferRecords.h"
+
+namespace {
+
+struct TRequestRule {
+  TTransferRequest Request;
+  quint8 Command;
+  int ReplyLength;  // the least the reply's data must hold
+};
+
+// One row per request: its command and the reply length it must have.
+constexpr TRequestRule kRules[] = {
+    {TTransferRequest::GetInfo, PanelInfoCommand::ID, PANEL_INFO_FULL_LENGTH},
+    {TTransferRequest::GetNameService, TransferCommand::NameService, 1 + 2 * NAME_WIDTH},
+    {TTransferRequest::SetLCD, TransferCommand::SetLCD, 0},
+    {TTransferRequest::SetNameService, TransferCommand::NameService, 0},
+    {TTransferRequest::SetAddress, TransferCommand::Point, 0},  // the status byte, when there is one
+    {TTransferRequest::SetOutput, TransferCommand::Output, 0},
+    {TTransferRequest::SetPattern, TransferCommand::Pattern, 0},
+    {TTransferRequest::SetZone, TransferCommand::Zone, 0},
+    {TTransferRequest::SetLogic, TransferCommand::Logic, 0},
+    {TTransferRequest::GetLastOutputDriver, TransferCommand::Output, 3},  // "d" and the number
+    {TTransferRequest::GetOutput, TransferCommand::Output, TOutputRecord::SIZE},
+    {TTransferRequest::GetAddress, TransferCommand::Point, TPointRecord::SIZE},
+    {TTransferRequest::GetPattern, TransferCommand::Pattern, 4 + PATTERN_ENTRY_SIZE},
+    {TTransferRequest::GetZone, TransferCommand::Zone, 2 + NAME_WIDTH},  // "d", zone, text
+    {TTransferRequest::GetLogic, TransferCommand::Logic, LOGIC_READ_MIN_LENGTH},
+};
+
+const TRequestRule& RuleOf(TTransferRequest request) {
+  for (const TRequestRule& r : kRules)
+    if (r.Request == request) return r;
+  return kRules[0];  // every request has a row
+}
+
+}  // namespace
+
+quint8 TransferRequestCommand(TTransferRequest request) { return RuleOf(request).Command; }
+
+int RequiredReplyLength(TTransferRequest request) { return RuleOf(request).ReplyLength; }
+
+TReplyOutcome CheckReply(TTransferRequest request, const AnsiString& requestData, const AnsiString& replyData) {
+  if (replyData.size() < RequiredReplyLength(request)) return TReplyOutcome::TooShort;
+  // A point-record read asks with "d", loop, address; the record names both.
+  if (request == TTransferRequest::GetAddress && requestData.size() >= 3 &&
+      (replyData[1] != requestData[1] || replyData[2] != requestData[2]))
+    return TReplyOutcome::OtherRecord;
+  return TReplyOutcome::Ok;
+}
