@@ -165,11 +165,7 @@ TfrmTransfer::~TfrmTransfer() {
 }
 
 TTovanPacket* TfrmTransfer::MakePacket(TTransferRequest request, const char* name, const char* description) {
-  auto* p = new TTovanPacket(this);
-  p->setObjectName(QString::fromLatin1(name));
-  p->Description = QString::fromLatin1(description);
-  p->SetID(TransferRequestCommand(request));
-  p->SetTo(1);
+  TTovanPacket* p = NewRequestPacket(this, name, description, TransferRequestCommand(request));
   p->BeforeTx = [this, request](QObject*) { PacketBeforeTx(request); };
   p->OnRxReply = [this, request](QObject*, TTovanPacketFrame reply) {
     const AnsiString data = reply.Data();

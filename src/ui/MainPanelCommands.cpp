@@ -15,6 +15,7 @@
 #include "Editors.h"
 #include "EventLog.h"
 #include "Globals.h"
+#include "Ipdisplay.h"
 #include "Logger.h"
 #include "Main.h"
 #include "Messages.h"
@@ -63,8 +64,9 @@ int TfrmMain::RunPanelDialog(const std::function<int()>& showDialog) {
 }
 
 void TfrmMain::InteractivePanelDisplayExecute() {
-  // The live display connects here: RunPanelDialog([] { return frmPanel->exec(); }).
-  NotConnected("InteractivePanelDisplay");
+  if (!frmPanel) return;
+  // The live display closes with OK whatever ended it.
+  RunPanelDialog([] { return frmPanel->exec(); });
 }
 
 void TfrmMain::DownloadEventLogExecute() {

@@ -1,9 +1,10 @@
 #pragma once
-// The forms of the configuration transfer: the transfer dialog frmTransfer, the mismatch
-// report frmMismatch and the no-devices prompt frmNoDevices. The entry point creates
+// The forms of the panel dialogs: the transfer dialog frmTransfer, the mismatch report
+// frmMismatch, the no-devices prompt frmNoDevices, the live display frmPanel and the
+// evacuation countdown frmEvacuate. The entry point creates
 // them once, after the main window (which they centre on), and frees them at exit.
 class QWidget;
 
 void CreateTransferForms(QWidget* mainWindow);
-// Frees the three forms; each clears its global as it goes.
+// Frees the forms; each clears its global as it goes.
 void FreeTransferForms();

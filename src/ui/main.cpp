@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Dialup.h"
+#include "Intdisplay.h"
 #include "Main.h"
 #include "MessageBoxes.h"
 #include "OneInstance.h"
@@ -94,12 +95,12 @@ int main(int argc, char** argv) {
 
   int result = 1;
   try {
-    // 3. The data module Comms (with its dial-up dialog) comes first; IPanel joins it
-    //    once it exists. Then the forms, each once, frmMain first so that it is the
+    // 3. The data modules Comms (with its dial-up dialog) and IPanel come first. Then the forms, each once, frmMain first so that it is the
     //    main form. The main window's close frees Comms.
     // The module is given the program's serial port and a modem driver on it.
     Comms = new TComms(std::make_unique<TSerialComPort>(), std::make_unique<THayesModem>());
     Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+    IPanel = new TIPanel;
     frmMain = new TfrmMain;
     frmStartup = new TfrmStartup;
     CreateTransferForms(frmMain);
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
   frmMain = nullptr;
   delete Comms;  // when the main window never closed
   Comms = nullptr;
+  delete IPanel;
+  IPanel = nullptr;
   FreeSplash();
   return result;
 }

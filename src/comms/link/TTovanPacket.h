@@ -48,3 +48,7 @@ class TTovanPacket : public QObject {
  private:
   TTovanPacketFrame frame_;
 };
+
+// A request packet of a form: its name, its description, its command and the
+// destination 1 until its BeforeTx sets the panel's address.
+TTovanPacket* NewRequestPacket(QObject* owner, const char* name, const char* description, quint8 command);

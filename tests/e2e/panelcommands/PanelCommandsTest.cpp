@@ -30,6 +30,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "MessageScript.h"
+#include "RemoteLine.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
@@ -300,14 +301,7 @@ class RemotePanelCommands : public PanelCommands {
     if (HasFatalFailure()) return;
     far.Protocol = panel.Protocol;
     far.Variant = panel.Variant;
-    modem.AttachPanel(far);
-    modem.guardTimeMs = 50;
-    modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
-    Comms->Port->SetDeviceName(modem.DevicePath());
-    Comms->Modem->PauseMs = 30;
-    Comms->Modem->CommandTimeout = 300;
-    Comms->Modem->DialTimeout = 500;
-    Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
+    AttachSimModem(modem, far);
     window->tmrRemoteWatch->setInterval(20);
     New();
   }

@@ -1,0 +1,336 @@
+#include "Facia.h"
+
+#include <QPalette>
+
+namespace {
+// Colours as the panel maker's forms give them: 0x00BBGGRR.
+constexpr TColour Bgr(quint32 v) { return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF); }
+QColor Q(TColour c) { return QColor::fromRgb(QRgb(0xFF000000u | c)); }
+
+constexpr TColour kLightGrey = Bgr(15198183), kDarkGrey = Bgr(5529447), kOutline = 0x606060, kDarkRed = 0x800000,
+                  kBlueLine = 0x0000C0, kBrennicFill = Bgr(10266962), kBrennicLine = Bgr(9266180), kDarkBlue = 0x000080,
+                  kPellowBlue = Bgr(7420672), kPellowRed = Bgr(3215542), kRed = 0xFF0000, kYellow = 0xFFFF00,
+                  kLime = 0x00FF00, kOrange = 0xFFA500;
+
+// The shape of a lit light by status bit (bit 5 has none).
+const char* const kLightNames[8] = {"AckLED", "SilenceLED", "DisableLED", "FireLED", "FaultLED", nullptr, "TestLED", "DelayLED"};
+
+int LightBit(const char* name) {
+  for (int b = 0; b < 8; ++b)
+    if (kLightNames[b] && qstrcmp(kLightNames[b], name) == 0) return b;
+  return -1;
+}
+
+QString Digit(int i) { return QString::number(i); }
+const char* const kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The lights in the order of the captions: FIRE, FAULT, ACK, DISABLE, TEST, DELAY, SILENCED.
+std::vector<TFaciaLightDesc> Lights(const QStringList& captions, const std::array<QRect, 7>& rects) {
+  static const char* names[7] = {"FireLED", "FaultLED", "AckLED", "DisableLED", "TestLED", "DelayLED", "SilenceLED"};
+  static const TColour colours[7] = {kRed, kOrange, kLime, kOrange, kOrange, kOrange, kYellow};
+  std::vector<TFaciaLightDesc> out;
+  for (int i = 0; i < 7; ++i) out.push_back({names[i], rects[i], colours[i], captions.value(i)});
+  return out;
+}
+
+TFaciaLayout NewTovan() {
+  TFaciaLayout l{"NewTovanFacia", 0x3A4A5A, QRect(100, 20, 296, 44), true, {}, {}, {}};
+  // Keypad of three columns: 0 1 2 / 3 4 5 / 6 7 8 / 9 > < / Shift Change / Enter No Yes.
+  const quint8 pad[6][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}, {16, 12, 255}, {15, 14, 13}};
+  const char* signs[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ">", "<", "Change", "Yes", "No", "Enter"};
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const quint8 t = pad[r][c];
+      if (t == 255) continue;
+      QString cap = t == 16 ? QStringLiteral("Shift") : QString::fromLatin1(signs[t]);
+      if (t <= 11) cap += QStringLiteral("\n%1 %2").arg(kLetters[t]).arg(kLetters[t + 13]);
+      if (t == 12) cap += QStringLiteral("\nM Z");
+      l.keys.push_back({t, QRect(170 + c * 40, 80 + r * 32, 24, 24), kLightGrey, kOutline, cap});
+    }
+  l.keys.push_back({FaciaKey::Shift2, QRect(250, 240, 24, 24), kLightGrey, kOutline, QString(), false});
+  const char* controls[5] = {"Sound Alarms", "Silence / Resound", "Mute Buzzer", "Accept", "System Reset"};
+  for (int i = 0; i < 5; ++i) {
+    const quint8 t = quint8(FaciaKey::Evac + i);
+    const bool alarm = i < 2;
+    l.keys.push_back({t, QRect(300, 80 + i * 36, 24, 24), alarm ? kDarkGrey : kLightGrey, alarm ? kDarkRed : kBlueLine});
+    l.texts.push_back({QString::fromLatin1(controls[i]), QRect(330, 84 + i * 36, 115, 16)});
+  }
+  std::array<QRect, 7> rects;
+  for (int i = 0; i < 7; ++i) rects[i] = QRect(12, 80 + i * 26, i == 0 ? 24 : 12, 12);
+  l.lights = Lights({"FIRE", "FAULT", "Acknowledgement", "Disablement", "Test", "Delayed Mode", "Alarms Silenced"}, rects);
+  return l;
+}
+
+TFaciaLayout OldTovan() {
+  TFaciaLayout l{"OldTovanFacia", 0x505860, QRect(100, 16, 296, 44), false, {}, {}, {}};
+  const char* signs[16] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ">", "<", "Change", "Yes", "No", "Enter"};
+  for (int i = 0; i <= 12; ++i) {
+    l.keys.push_back({quint8(i), QRect(70 + i * 22, 120, i == 12 ? 40 : 18, 18), kLightGrey, kOutline,
+                      QString::fromLatin1(signs[i])});
+    l.texts.push_back({QString(QChar(kLetters[i])), QRect(74 + i * 22, 140, 12, 12)});
+  }
+  l.keys.push_back({FaciaKey::Enter, QRect(70, 170, 40, 18), kLightGrey, kOutline, "Enter"});
+  l.keys.push_back({FaciaKey::No, QRect(116, 170, 30, 18), kLightGrey, kOutline, "No"});
+  l.keys.push_back({FaciaKey::Yes, QRect(152, 170, 30, 18), kLightGrey, kOutline, "Yes"});
+  l.keys.push_back({FaciaKey::Shift, QRect(20, 240, 40, 18), kDarkGrey, kOutline, "Shift"});
+  // The bar under the letter row carries N to Z and is the second Shift key.
+  QString second;
+  for (int i = 13; i < 26; ++i) second += QChar(kLetters[i]) + QStringLiteral("    ");
+  l.keys.push_back({FaciaKey::Shift2, QRect(70, 154, 286, 12), kLightGrey, kOutline, second.trimmed()});
+  const char* controls[4] = {"Sound Alarms", "Silence / Resound", "Mute / Accept", "System Reset"};
+  const quint8 tags[4] = {FaciaKey::Evac, FaciaKey::Silence, FaciaKey::Mute, FaciaKey::Reset};
+  for (int i = 0; i < 4; ++i) {
+    l.keys.push_back({tags[i], QRect(370, 120 + i * 30, 18, 18), i < 2 ? kDarkGrey : kLightGrey, i < 2 ? kRed : kDarkBlue});
+    l.texts.push_back({QString::fromLatin1(controls[i]), QRect(300, 140 + i * 30, 145, 12)});
+  }
+  std::array<QRect, 7> rects = {QRect(12, 80, 12, 60), QRect(40, 80, 12, 12), QRect(40, 100, 12, 12),
+                                QRect(40, 160, 12, 12), QRect(12, 160, 12, 12), QRect(12, 180, 12, 12),
+                                QRect(12, 200, 12, 12)};
+  // Left column: FIRE (tall), Fault, Accepted; right column: Test, Delayed Mode, Disablement, Alarms Silenced.
+  l.lights = Lights({"FIRE", "Fault", "Accepted", "Disablement", "Test", "Delayed Mode", "Alarms Silenced"}, rects);
+  return l;
+}
+
+TFaciaLayout Brennic(bool newer) {
+  TFaciaLayout l{newer ? "NewBrennicFacia" : "OldBrennicFacia", 0xD8D0C0, QRect(140, 14, 296, 44), false, {}, {}, {}};
+  // Digits in three rows: 0-3, 4-7, then 8 9 > <.
+  const char* signs[12] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ">", "<"};
+  for (int i = 0; i < 12; ++i)
+    l.keys.push_back({quint8(i), QRect(250 + (i % 4) * 34, 76 + (i / 4) * 34, 29, 29), kBrennicFill, kBrennicLine,
+                      QString::fromLatin1(signs[i])});
+  l.keys.push_back({FaciaKey::Shift, QRect(392, 76, 40, 29), kBrennicFill, kBrennicLine, newer ? "F1" : "SHIFT 1"});
+  l.keys.push_back({FaciaKey::Change, QRect(392, 110, 40, 29), kBrennicFill, kBrennicLine, newer ? "F3" : "CHANGE"});
+  l.keys.push_back({FaciaKey::Shift2, QRect(392, 144, 40, 29), kBrennicFill, kBrennicLine, newer ? QString() : "SHIFT 2",
+                    !newer});
+  if (newer) l.texts.push_back({"F2", QRect(400, 176, 30, 12)});
+  // Control keys 29 x 31 in two rows: Silence, Evac, No, Yes / Reset, Mute, Accept, Enter.
+  const quint8 row1[4] = {FaciaKey::Silence, FaciaKey::Evac, FaciaKey::No, FaciaKey::Yes};
+  const quint8 row2[4] = {FaciaKey::Reset, FaciaKey::Mute, FaciaKey::Accept, FaciaKey::Enter};
+  const char* cap1[4] = {"Silence", "Evac", "No", "Yes"};
+  const char* cap2[4] = {"Reset", "Mute", "Accept", "Enter"};
+  for (int i = 0; i < 4; ++i) {
+    const bool control1 = i < 2;
+    l.keys.push_back({row1[i], QRect(14 + i * 36, 76, 29, 31), control1 ? kDarkBlue : kBrennicFill,
+                      control1 ? kDarkRed : kBrennicLine, QString::fromLatin1(cap1[i])});
+    if (!newer && row2[i] == FaciaKey::Accept) continue;
+    const bool control2 = i < 3;
+    const int w = (!newer && row2[i] == FaciaKey::Enter) ? 65 : 29;
+    const int x = (!newer && row2[i] == FaciaKey::Enter) ? 14 + 2 * 36 : 14 + i * 36;
+    l.keys.push_back({row2[i], QRect(x, 114, w, 31), control2 ? kDarkBlue : kBrennicFill,
+                      control2 ? kDarkRed : kBrennicLine, QString::fromLatin1(cap2[i])});
+  }
+  std::array<QRect, 7> rects;
+  for (int i = 0; i < 7; ++i) rects[i] = QRect(14 + i * 62, 236, i == 0 ? 24 : 12, 12);
+  l.lights = Lights({"FIRE", "FAULT", "ACK'D", "DISABLE", "TEST", "DELAYED\nMODE", "ALARMS\nSILENCED"}, rects);
+  QStringList notes = {"To Reset Panel After Alarm :", "1. Silence Sounders", "2. Mute Panel", "3. System Reset"};
+  if (newer) notes << "Acknowledge Stage 1 Alarm";
+  notes << "To initiate Manual Evac. Press Evac.";
+  for (int i = 0; i < notes.size(); ++i) l.texts.push_back({notes[i], QRect(14, 152 + i * 13, 230, 13)});
+  return l;
+}
+
+TFaciaLayout Pellow(bool newer) {
+  TFaciaLayout l{newer ? "NewPellowFacia" : "OldPellowFacia", 0xE0E0E0, QRect(80, 10, 296, 44), false, {}, {}, {}};
+  // One row: SHIFT, 0 to 9, >, <, Change; letters A to M under them.
+  l.keys.push_back({FaciaKey::Shift, QRect(14, 66, 22, 22), kLightGrey, kOutline, "SHIFT"});
+  const char* signs[13] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ">", "<", "Chg"};
+  for (int i = 0; i <= 12; ++i) {
+    l.keys.push_back({quint8(i), QRect(42 + i * 26, 66, 22, 22), kLightGrey, kOutline, QString::fromLatin1(signs[i])});
+    l.texts.push_back({QString(QChar(kLetters[i])), QRect(48 + i * 26, 90, 12, 12)});
+  }
+  QString second;
+  for (int i = 13; i < 26; ++i) second += QChar(kLetters[i]) + QStringLiteral("     ");
+  // The long bar under the row carries N to Z: the second Shift key (mouse-dead on the older look).
+  l.keys.push_back({FaciaKey::Shift2, QRect(42, 104, 334, 12), kLightGrey, kOutline, second.trimmed(), true, newer});
+  l.keys.push_back({FaciaKey::Enter, QRect(384, 66, 50, 22), kLightGrey, kOutline, "ENTER"});
+  l.keys.push_back({FaciaKey::No, QRect(384, 92, 24, 22), kLightGrey, kOutline, "NO"});
+  l.keys.push_back({FaciaKey::Yes, QRect(410, 92, 24, 22), kLightGrey, kOutline, "YES"});
+  l.texts.push_back({"Letters  Numbers  Keyword", QRect(300, 120, 146, 12)});
+  l.keys.push_back({FaciaKey::Reset, QRect(14, 130, 40, 26), kPellowBlue, kOutline, "System\nReset"});
+  l.keys.push_back({FaciaKey::Mute, QRect(60, 130, 40, 26), kPellowBlue, kOutline, newer ? "Mute\nBuzzer" : "Mute\nAccept"});
+  if (newer) l.keys.push_back({FaciaKey::Accept, QRect(106, 130, 40, 26), kPellowBlue, kOutline, "Accept"});
+  l.keys.push_back({FaciaKey::Silence, QRect(152, 130, 40, 26), kPellowRed, kOutline, "Silence\nResound"});
+  l.keys.push_back({FaciaKey::Evac, QRect(198, 130, 40, 26), kPellowRed, kOutline, "Sound"});
+  l.texts.push_back({"Alarm", QRect(204, 158, 40, 12)});
+  std::array<QRect, 7> rects;
+  for (int i = 0; i < 7; ++i) rects[i] = QRect(14 + i * 62, 250, i == 0 ? 24 : 12, 12);
+  l.lights = Lights({"Fire", "Fault", newer ? "Ack'd" : "Accepted", "Disabled", "Test", "Delayed\nMode",
+                     "Sounders\nSilenced"}, rects);
+  const QStringList notes = {"To reset the panel after a fire alarm :",
+                             "Press the \"Silence & Resound\" key then",
+                             "press the \"System Reset\" key.",
+                             "To reset the panel after a fault:",
+                             newer ? "Press the \"Mute Buzzer\" key then" : "Press the \"Mute & Accept\" key then",
+                             "press the \"System Reset\" key."};
+  for (int i = 0; i < notes.size(); ++i) l.texts.push_back({notes[i], QRect(250, 140 + i * 15, 196, 14)});
+  return l;
+}
+}  // namespace
+
+const char* KeyShapeName(quint8 tag) {
+  static const char* names[FaciaKey::COUNT] = {
+      "shp0", "shp1", "shp2", "shp3", "shp4", "shp5", "shp6", "shp7", "shp8", "shp9", "shpRight", "shpLeft",
+      "shpChange", "shpYes", "shpNo", "shpEnter", "shpShift", "shpShift2", "shpEvac", "shpSilence", "shpMute",
+      "shpAccept", "shpReset"};
+  return tag < FaciaKey::COUNT ? names[tag] : "";
+}
+
+const TFaciaLayout& FaciaLayout(TFacia look) {
+  static const TFaciaLayout layouts[6] = {Pellow(false), Pellow(true), OldTovan(), NewTovan(), Brennic(false), Brennic(true)};
+  return layouts[int(look)];
+}
+
+namespace {
+// A key of the look as the front state sees it.
+class TLookKey : public TShape, public TKeyShape {
+ public:
+  using TShape::TShape;
+  TColour Fill() const override { return Brush().rgb() & 0xFFFFFF; }
+  void SetFill(TColour colour) override { SetBrush(Q(colour)); }
+};
+
+class TLookLight : public TIndicatorLight, public TFrontLight {
+ public:
+  using TIndicatorLight::TIndicatorLight;
+  void SetLit(bool lit) override { SetOn(lit); }
+  bool Lit() const override { return IsOn(); }
+};
+
+// A display line: the panel's 40 characters as plain text, never markup.
+class TLookLine : public QLabel, public TFrontLine {
+ public:
+  explicit TLookLine(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  void SetLineText(const AnsiString& text) override { setText(ToQString(text)); }
+};
+}  // namespace
+
+TFaciaLook::TFaciaLook(TFacia look, QWidget* parent) : QFrame(parent), look_(look) {
+  const TFaciaLayout& l = FaciaLayout(look);
+  setObjectName(QString::fromLatin1(l.objectName));
+  setFixedSize(WIDTH, HEIGHT);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Q(l.background));
+  setPalette(pal);
+
+  auto* lcd = new QFrame(this);
+  lcd->setObjectName("Panel4");
+  lcd->setGeometry(l.lcd);
+  lcd->setAutoFillBackground(true);
+  QPalette lp = lcd->palette();
+  lp.setColor(QPalette::Window, Q(kLime));
+  lp.setColor(QPalette::WindowText, Qt::black);
+  lcd->setPalette(lp);
+  QFont mono(QStringLiteral("Monospace"));
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setPixelSize(11);
+  auto* line1 = new TLookLine(lcd);
+  auto* line2 = new TLookLine(lcd);
+  lblLCDLine1 = line1;
+  lblLCDLine2 = line2;
+  lblLCDLine1->setObjectName("lblLCDLine1");
+  lblLCDLine2->setObjectName("lblLCDLine2");
+  lblLCDLine1->setGeometry(5, 6, 286, 16);
+  lblLCDLine2->setGeometry(5, 24, 286, 16);
+  for (QLabel* line : {lblLCDLine1, lblLCDLine2}) line->setFont(mono);
+
+  for (const TFaciaLightDesc& d : l.lights) {
+    auto* light = new TLookLight(Q(d.lit), this);
+    light->setObjectName(QString::fromLatin1(d.name));
+    light->setGeometry(d.rect);
+    const int bit = LightBit(d.name);
+    if (bit >= 0) lights_[bit] = light;
+    auto* cap = new QLabel(d.caption, this);
+    cap->setTextFormat(Qt::PlainText);
+    cap->setGeometry(d.rect.right() + 4, d.rect.top() - 2, 90, 26);
+    cap->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont f = cap->font();
+    f.setPixelSize(9);
+    cap->setFont(f);
+  }
+  for (const TFaciaText& t : l.texts) {
+    auto* lab = new QLabel(t.text, this);
+    lab->setTextFormat(Qt::PlainText);
+    lab->setGeometry(t.rect);
+    QFont f = lab->font();
+    f.setPixelSize(9);
+    lab->setFont(f);
+  }
+  for (const TFaciaKeyDesc& d : l.keys) {
+    auto* key = new TLookKey(this);
+    key->setObjectName(QString::fromLatin1(KeyShapeName(d.tag)));
+    key->Tag = d.tag;
+    key->Rounded = l.rounded;
+    key->setGeometry(d.rect);
+    key->SetBrush(Q(d.fill));
+    key->SetPen(Q(d.outline));
+    key->setProperty("NormalColour", QVariant::fromValue(quint32(d.fill)));
+    key->setVisible(d.visible);
+    if (!d.reacts) key->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!d.caption.isEmpty()) {
+      // A caption on a key reacts as the key: the click goes through to the shape.
+      auto* cap = new QLabel(d.caption, key);
+      cap->setTextFormat(Qt::PlainText);
+      cap->setAlignment(Qt::AlignCenter);
+      cap->setGeometry(key->rect());
+      cap->setProperty("Tag", d.tag);
+      cap->setAttribute(Qt::WA_TransparentForMouseEvents);
+      // Light text on the dark keys.
+      if (Q(d.fill).lightness() < 110) {
+        QPalette cp = cap->palette();
+        cp.setColor(QPalette::WindowText, Qt::white);
+        cap->setPalette(cp);
+      }
+      QFont f = cap->font();
+      f.setPixelSize(8);
+      cap->setFont(f);
+    }
+    key->OnMouseDown = [this](TShape* s) { KeyMouseDown(s); };
+    key->OnMouseUp = [this](TShape* s, QPoint at) { KeyMouseUp(s, at); };
+    shapes_[d.tag] = key;
+  }
+  // The older looks have no Accept key: Mute serves as both.
+  if (!shapes_[FaciaKey::Accept]) shapes_[FaciaKey::Accept] = shapes_[FaciaKey::Mute];
+  hide();
+}
+
+TShape* TFaciaLook::KeyShape(quint8 tag) const { return tag < FaciaKey::COUNT ? shapes_[tag] : nullptr; }
+
+void TFaciaLook::AttachToPanel(TIPanel& front) {
+  front_ = &front;
+  front.LCDLine1 = static_cast<TLookLine*>(lblLCDLine1);
+  front.LCDLine2 = static_cast<TLookLine*>(lblLCDLine2);
+  for (int bit = 0; bit < 8; ++bit) front.Leds[bit] = static_cast<TLookLight*>(lights_[bit]);
+  for (int k = 0; k < FaciaKey::COUNT; ++k) {
+    TFaciaKey& key = front.Keys[k];
+    auto* shape = static_cast<TLookKey*>(shapes_[k]);
+    key.Shape = shape;
+    key.PressedColour = k == FaciaKey::Evac ? clPureRed : clPureBlue;
+    key.NormalColour = shape ? shape->property("NormalColour").value<quint32>() : 0;
+    if (shape) shape->SetFill(key.NormalColour);
+  }
+  show();
+}
+
+void TFaciaLook::KeyMouseDown(TShape* shape) {
+  if (!front_ || !shape || shape->Tag < 0 || shape->Tag >= FaciaKey::COUNT) return;
+  const quint8 t = quint8(shape->Tag);
+  if (t == FaciaKey::Shift || t == FaciaKey::Shift2) {
+    front_->FlipShift();
+    return;
+  }
+  front_->PaintKey(t, !IsKeyLit(front_->Keys[t]));
+}
+
+void TFaciaLook::KeyMouseUp(TShape* shape, QPoint at) {
+  if (!front_ || !shape || shape->Tag < 0 || shape->Tag >= FaciaKey::COUNT) return;
+  const quint8 t = quint8(shape->Tag);
+  if (t == FaciaKey::Shift || t == FaciaKey::Shift2) return;  // they act on the way down
+  front_->PaintKey(t, false);
+  TShape* own = shapes_[t];
+  if (!own) return;
+  // Releasing outside the key cancels the press.
+  if (at.x() < 0 || at.y() < 0 || at.x() > own->width() || at.y() > own->height()) return;
+  const int result = front_->ReleaseKey(t);
+  if (OnModalResult) OnModalResult(result);
+}

@@ -1,0 +1,602 @@
+// The live display, its looks, the evacuation countdown and the inspection, with the
+// communications module on one side of a pseudo-terminal and the simulated live panel
+// on the other.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QDir>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "ActivityLogLines.h"
+#include "Evacuation.h"
+#include "Facia.h"
+#include "Inspectform.h"
+#include "Ipdisplay.h"
+#include "MessageScript.h"
+#include "SimulatedLivePanel.h"
+#include "Table.h"
+#include "TableSchemas.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "ValueGraph.h"
+
+namespace {
+using P = SimulatedLivePanel;
+
+class LiveDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(panel.Start());
+    comms = std::make_unique<TComms>();
+    comms->Port->SetDeviceName(panel.DeviceName());
+    alog.CreateTable();
+    alog.Open();
+    alog.SetIndexName(ALogIndexName);
+    comms->SetLogTable(&alog);
+    dialog = std::make_unique<TfrmPanel>(nullptr, &front, comms.get());
+    dialog->setModal(true);
+    TLiveSession* s = dialog->Session();
+    s->UpdateTimer.setInterval(5);
+    s->FireFlashTimer.setInterval(20);
+    s->LinkWaitTimer.setInterval(5);
+    dialog->Inspector->Session.InspectTimer.setInterval(5);
+    dialog->Inspector->Session.UpdateTimer.setInterval(5);
+    dialog->Evacuate()->SecondPeriod = 5;
+  }
+  void TearDown() override {
+    if (dialog->isVisible()) dialog->butClose->click();
+    dialog.reset();
+    comms.reset();
+  }
+  // Shows the display and waits until it polls the panel's display.
+  void OpenDisplay() {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }, 5000));
+  }
+  bool Polls(int n) {
+    const int start = panel.ReceivedCount(P::cmdDisplay) + panel.ReceivedCount(P::cmdKey);
+    return QTest::qWaitFor(
+        [&] { return panel.ReceivedCount(P::cmdDisplay) + panel.ReceivedCount(P::cmdKey) >= start + n; }, 5000);
+  }
+  // Runs `blocking` (which opens a nested modal dialog) while `drive` is called every
+  // few milliseconds; `drive` returns true once it has closed the nested dialog.
+  void WhileModal(std::function<bool()> drive, std::function<void()> blocking) {
+    QTimer robot;
+    bool done = false;
+    QObject::connect(&robot, &QTimer::timeout, [&] {
+      if (!done) done = drive();
+    });
+    robot.start(3);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      ADD_FAILURE() << "the nested dialog did not end";
+      if (QWidget* w = QApplication::activeModalWidget())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d != dialog.get()) d->done(0);
+    });
+    guard.start(10000);
+    blocking();
+  }
+  QStringList LogLines() { return ActivityLogLines(alog); }
+  void ClickKey(quint8 tag, QPoint releaseAt = {3, 3}) {
+    TShape* shape = dialog->ShownLook()->KeyShape(tag);
+    ASSERT_NE(shape, nullptr);
+    QTest::mousePress(shape, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(shape, Qt::LeftButton, {}, releaseAt);
+  }
+
+  TempProgramFolder folder;
+  SimulatedLivePanel panel;
+  std::unique_ptr<TComms> comms;
+  TTable alog{TableSchemas::ALog()};
+  TIPanel front;
+  std::unique_ptr<TfrmPanel> dialog;
+};
+
+struct LookCase {
+  const char* name;
+  QByteArray version;
+  const char* look;  // object name of the look shown
+  bool accept;       // has its own Accept key
+  bool shift2Visible;
+};
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+const LookCase kLookCases[] = {
+    {"NewTovan", "834 A", "NewTovanFacia", true, false},   {"OldTovan", "790 A", "OldTovanFacia", false, true},
+    {"NewBrennic", "834 H", "NewBrennicFacia", true, false}, {"OldBrennic", "800 H", "OldBrennicFacia", false, true},
+    {"NewPellow", "826 C", "NewPellowFacia", true, true},  {"OldPellow", "780 E", "OldPellowFacia", false, true},
+};
+class LookShown : public LiveDialog, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(LookShown, ByTheSoftwareAndItsFrontFollowsThePanel) {
+  const LookCase& c = GetParam();
+  panel.Version = c.version;
+  panel.Line1 = "<b>SYSTEM NORMAL</b>";
+  panel.Status = 0x10;  // fault
+  OpenDisplay();
+  ASSERT_TRUE(Polls(1));
+  TFaciaLook* look = dialog->ShownLook();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->objectName(), c.look);
+  EXPECT_FALSE(dialog->lblPleaseWait->isVisible());
+  // Panel texts are plain text: markup shows as it came.
+  EXPECT_EQ(look->lblLCDLine1->textFormat(), Qt::PlainText);
+  EXPECT_EQ(look->lblLCDLine1->text(), QString("<b>SYSTEM NORMAL</b>").leftJustified(40, ' '));
+  auto* fault = look->findChild<TIndicatorLight*>("FaultLED");
+  ASSERT_NE(fault, nullptr);
+  EXPECT_TRUE(fault->IsOn());
+  EXPECT_FALSE(look->findChild<TIndicatorLight*>("TestLED")->IsOn());
+  EXPECT_EQ(look->KeyShape(FaciaKey::Accept)->objectName(), c.accept ? "shpAccept" : "shpMute");
+  EXPECT_EQ(look->KeyShape(FaciaKey::Shift2)->isVisibleTo(look), c.shift2Visible);
+  for (quint8 k = 0; k < FaciaKey::COUNT; ++k) ASSERT_NE(look->KeyShape(k), nullptr) << int(k);
+  EXPECT_EQ(dialog->lblSoftVersion->text(), QString::fromLatin1(c.version));
+}
+INSTANTIATE_TEST_SUITE_P(Live, LookShown, ::testing::ValuesIn(kLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveDialog, GeneralInfoTreeAndClosingLog) {
+  panel.Loops = 2;
+  panel.Name = "Riverside";
+  panel.SetDevice(1, 1);
+  panel.SetDevice(1, 12);
+  panel.SetDevice(2, 3);
+  dialog->show();
+  EXPECT_EQ(dialog->lblName->text(), "Not Available");
+  EXPECT_FALSE(dialog->trvDevices->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }, 5000));
+  ASSERT_TRUE(Polls(1));
+  EXPECT_TRUE(dialog->trvDevices->isEnabled());
+  EXPECT_EQ(dialog->lblName->text(), "Riverside");
+  EXPECT_EQ(dialog->lblService->text(), "0800 123456");
+  EXPECT_EQ(dialog->lblProtocol->text(), "Tovan");
+  EXPECT_EQ(dialog->lblLoopsInUse->text(), "2");
+  EXPECT_EQ(dialog->lblMaxZones->text(), "200");
+  QStringList top;
+  for (int i = 0; i < dialog->trvDevices->topLevelItemCount(); ++i) top << dialog->trvDevices->topLevelItem(i)->text(0);
+  EXPECT_EQ(top, (QStringList{"Loop 1", "Loop 2", "Peripherals"}));
+  ASSERT_EQ(dialog->GroupNode(1)->childCount(), 2);
+  EXPECT_EQ(dialog->GroupNode(1)->child(1)->text(0), "Address 12");
+  EXPECT_EQ(dialog->GroupNode(0)->childCount(), 0);
+  dialog->butClose->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), int(mrOk));
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(LogLines(), (QStringList{"1 Local connection started", "70 SOFT:834 A PROT:Tovan LOOPS:2 ZONES:200",
+                                     "90 Finished inspecting panel", "0 Ended local connection"}));
+}
+
+TEST_F(LiveDialog, ReopeningClearsTheQueueAndShowsKeysAtRest) {
+  OpenDisplay();
+  front.FlipShift();
+  ASSERT_TRUE(IsKeyLit(front.Keys[FaciaKey::Shift]));
+  dialog->butClose->click();
+  front.QueueKey(4);  // left over: never sent
+  panel.ClearRecords();
+  OpenDisplay();
+  ASSERT_TRUE(Polls(2));
+  EXPECT_TRUE(panel.KeysReceived.isEmpty());
+  EXPECT_FALSE(IsKeyLit(front.Keys[FaciaKey::Shift]));
+  EXPECT_FALSE(IsKeyLit(front.Keys[FaciaKey::Shift2]));
+}
+
+// ---- Keys --------------------------------------------------------------------------------
+
+struct TypedCase {
+  const char* name;
+  std::function<void(QWidget*)> type;
+  QList<quint8> sent;
+};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+const TypedCase kTyped[] = {
+    {"DigitAndItsLetters", [](QWidget* w) { QTest::keyClick(w, Qt::Key_5); QTest::keyClick(w, Qt::Key_F);
+                                            QTest::keyClick(w, Qt::Key_S); }, {5, 5, 5}},
+    {"NavigationKeys", [](QWidget* w) { QTest::keyClick(w, Qt::Key_K); QTest::keyClick(w, Qt::Key_Backspace);
+                                        QTest::keyClick(w, Qt::Key_F4); QTest::keyClick(w, Qt::Key_F11);
+                                        QTest::keyClick(w, Qt::Key_F10); QTest::keyClick(w, Qt::Key_Return); },
+     {10, 11, 12, 13, 14, 15}},
+    {"ShiftPressedAndReleasedThenDigit", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Shift);
+                                                          QTest::keyClick(w, Qt::Key_3); }, {81}},
+    {"ShiftHeldWithDigitFlipsTwice", [](QWidget* w) {
+       QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+       QTest::keyClick(w, Qt::Key_3, Qt::ShiftModifier);
+       QTest::keyRelease(w, Qt::Key_Shift); }, {3}},
+    {"AltIgnored", [](QWidget* w) { QTest::keyClick(w, Qt::Key_4, Qt::AltModifier); QTest::keyClick(w, Qt::Key_1); },
+     {1}},
+    {"KeypadNotMapped", [](QWidget* w) { QTest::keyClick(w, Qt::Key_7, Qt::KeypadModifier); QTest::keyClick(w, Qt::Key_2); },
+     {2}},
+};
+class Typed : public LiveDialog, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(Typed, KeysReachThePanelInOrder) {
+  OpenDisplay();
+  GetParam().type(dialog.get());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() >= GetParam().sent.size(); }, 3000));
+  ASSERT_TRUE(Polls(2));
+  EXPECT_EQ(panel.KeysReceived, GetParam().sent);
+}
+INSTANTIATE_TEST_SUITE_P(Live, Typed, ::testing::ValuesIn(kTyped),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyboardMap, EveryMappedKey) {
+  const std::pair<int, QList<int>> map[] = {
+      {0, {Qt::Key_0, Qt::Key_A, Qt::Key_N}},  {1, {Qt::Key_1, Qt::Key_B, Qt::Key_O}},
+      {2, {Qt::Key_2, Qt::Key_C, Qt::Key_P}},  {3, {Qt::Key_3, Qt::Key_D, Qt::Key_Q}},
+      {4, {Qt::Key_4, Qt::Key_E, Qt::Key_R}},  {5, {Qt::Key_5, Qt::Key_F, Qt::Key_S}},
+      {6, {Qt::Key_6, Qt::Key_G, Qt::Key_T}},  {7, {Qt::Key_7, Qt::Key_H, Qt::Key_U}},
+      {8, {Qt::Key_8, Qt::Key_I, Qt::Key_V}},  {9, {Qt::Key_9, Qt::Key_J, Qt::Key_W}},
+      {10, {Qt::Key_K, Qt::Key_X, Qt::Key_F2, Qt::Key_Period}},
+      {11, {Qt::Key_L, Qt::Key_Y, Qt::Key_F3, Qt::Key_Comma, Qt::Key_Backspace, Qt::Key_Delete}},
+      {12, {Qt::Key_M, Qt::Key_Z, Qt::Key_F4}}, {13, {Qt::Key_F11}}, {14, {Qt::Key_F10}},
+      {15, {Qt::Key_Return, Qt::Key_F9}}, {18, {Qt::Key_F8}}, {19, {Qt::Key_F7}}, {20, {Qt::Key_F6}},
+      {21, {Qt::Key_F1}}, {22, {Qt::Key_F5}},
+      {-1, {Qt::Key_Escape, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Space, Qt::Key_F12, Qt::Key_Enter, Qt::Key_Tab}},
+  };
+  for (const auto& [index, keys] : map)
+    for (int key : keys) EXPECT_EQ(TfrmPanel::FaciaKeyOf(key, Qt::NoModifier), index) << Qt::Key(key);
+  EXPECT_EQ(TfrmPanel::FaciaKeyOf(Qt::Key_7, Qt::KeypadModifier), -1);
+  EXPECT_EQ(TfrmPanel::FaciaKeyOf(Qt::Key_7, Qt::ControlModifier), 7);  // Ctrl changes nothing
+}
+
+TEST_F(LiveDialog, FunctionKeysAreControlKeysWithTheirLogTexts) {
+  OpenDisplay();
+  for (Qt::Key k : {Qt::Key_F6, Qt::Key_F1, Qt::Key_F7, Qt::Key_F5}) QTest::keyClick(dialog.get(), k);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 4; }, 3000));
+  ASSERT_TRUE(Polls(1));
+  EXPECT_EQ(panel.ControlsReceived, (QList<quint8>{2, 2, 5, 6}));
+  EXPECT_EQ(LogLines().mid(2), (QStringList{"48 Mute/Accept performed", "48 Mute/Accept performed",
+                                            "50 Silence performed", "47 Reset performed"}));
+}
+
+TEST_F(LiveDialog, MouseOnTheLooksKeys) {
+  panel.Version = "790 H";  // the older Brennic look: Shift 2 is a key, Mute serves as Accept
+  OpenDisplay();
+  TFaciaLook* look = dialog->ShownLook();
+  ASSERT_EQ(look->objectName(), "OldBrennicFacia");
+  // Released outside: painted back, nothing sent.
+  TShape* seven = look->KeyShape(7);
+  QTest::mousePress(seven, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(seven->Brush().rgb() & 0xFFFFFF, clPureBlue);
+  QTest::mouseRelease(seven, Qt::LeftButton, {}, QPoint(seven->width() + 5, 3));
+  EXPECT_NE(seven->Brush().rgb() & 0xFFFFFF, clPureBlue);
+  // The caption on a key acts as the key; Shift 2 flips both Shift keys.
+  auto* caption = look->KeyShape(8)->findChild<QLabel*>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->testAttribute(Qt::WA_TransparentForMouseEvents));
+  ClickKey(8);
+  ClickKey(FaciaKey::Shift2);
+  EXPECT_TRUE(IsKeyLit(front.Keys[FaciaKey::Shift]));
+  ClickKey(2);
+  ClickKey(FaciaKey::Mute);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2 && panel.ControlsReceived.size() == 1; }, 3000));
+  EXPECT_EQ(panel.KeysReceived, (QList<quint8>{8, 80}));
+  EXPECT_EQ(panel.ControlsReceived, (QList<quint8>{2}));
+}
+
+TEST_F(LiveDialog, OlderPellowShiftBarIgnoresTheMouse) {
+  panel.Version = "780 C";
+  OpenDisplay();
+  TShape* bar = dialog->ShownLook()->KeyShape(FaciaKey::Shift2);
+  EXPECT_TRUE(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
+  ClickKey(FaciaKey::Shift);
+  EXPECT_TRUE(IsKeyLit(front.Keys[FaciaKey::Shift2]));
+}
+
+TEST_F(LiveDialog, EvacuationAfterQuestionAndCountdown) {
+  OpenDisplay();
+  MessageScript::Current().ExpectExactly(QString::fromLatin1(IPanelTexts::EvacuationQuestion), MsgType::Warning,
+                                         mbYesNo, mrYes);
+  bool countdownSeen = false;
+  WhileModal(
+      [&] {
+        countdownSeen = countdownSeen || dialog->Evacuate()->isVisible();
+        return !dialog->Evacuate()->isVisible() && countdownSeen;
+      },
+      [&] {
+        QTest::keyPress(dialog.get(), Qt::Key_F8);
+        QTest::keyRelease(dialog.get(), Qt::Key_F8);
+      });
+  EXPECT_TRUE(countdownSeen);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 1; }, 3000));
+  EXPECT_EQ(panel.ControlsReceived, QList<quint8>{3});
+  ASSERT_TRUE(Polls(1));
+  EXPECT_TRUE(LogLines().contains("46 Evacuate performed"));
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(LiveDialog, EnableAndDisableFromThePopup) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 6);
+  OpenDisplay();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->DeviceNode(1, 6) != nullptr; }, 3000));
+  dialog->trvDevices->setCurrentItem(dialog->GroupNode(1));
+  EXPECT_FALSE(dialog->butInspect->isEnabled());
+  EXPECT_FALSE(dialog->PopupAvailable());
+  dialog->trvDevices->setCurrentItem(dialog->DeviceNode(1, 6));
+  EXPECT_TRUE(dialog->butInspect->isEnabled());
+  ASSERT_TRUE(dialog->PopupAvailable());
+  dialog->menDevicePopup();
+  EXPECT_EQ(dialog->pmiEDDevice->text(), "&Disable Device");
+  EXPECT_TRUE(dialog->pmiEDDevice->isVisible());
+  dialog->pmiEDDevice->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TfrmPanel::NodeImage(dialog->DeviceNode(1, 6)) == 3; }, 5000));
+  dialog->menDevicePopup();
+  EXPECT_EQ(dialog->pmiEDDevice->text(), "&Enable Device");
+  dialog->pmiEDDevice->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.EnableDisableReceived.size() == 2; }, 3000));
+  ASSERT_TRUE(Polls(1));
+  EXPECT_EQ(LogLines().mid(2), (QStringList{"52 Disabling Loop: 1 Address: 6", "53 Enabling Loop: 1 Address: 6"}));
+}
+
+TEST_F(LiveDialog, RecentEventsPage) {
+  for (quint16 n = 1; n <= 3; ++n) panel.AddLogEntry(n, 8, 0, n == 2 ? 2 : 0, 9, 1);
+  OpenDisplay();
+  ASSERT_TRUE(Polls(1));
+  dialog->PageControl->setCurrentIndex(1);
+  auto cell = [&](int r, int c) { return dialog->grdLog->model()->index(r, c).data().toString(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->grdLog->model()->rowCount() == 3; }, 3000));
+  EXPECT_TRUE(dialog->grdLog->isVisibleTo(dialog.get()));
+  EXPECT_FALSE(dialog->lblNotAvailable->isVisibleTo(dialog.get()));
+  EXPECT_EQ(cell(0, 0), "3");
+  EXPECT_EQ(cell(1, 5), "L2");
+  EXPECT_EQ(cell(1, 6), "9");
+  EXPECT_EQ(cell(0, 6), "");
+  EXPECT_EQ(cell(0, 1), "25/12");
+  EXPECT_EQ(cell(0, 2), "10:00");
+  EXPECT_EQ(cell(0, 4), "Panel reset");  // the panel's own message
+  EXPECT_EQ(dialog->grdLog->model()->headerData(3, Qt::Horizontal).toString(), "Panel ID");
+  EXPECT_EQ(dialog->grdLog->model()->columnCount(), 8);
+  // The rows stand in the table "RELog" in the program folder.
+  EXPECT_TRUE(QFile::exists(folder.File("RELog.db")));
+  EXPECT_EQ(dialog->tblLog.RecordCount(), 3);
+}
+
+TEST_F(LiveDialog, RecentEventsTableThatCannotBeMadeIsReportedAndTheDisplayGoesOn) {
+  ASSERT_TRUE(QDir(folder.Path()).mkpath("RELog.db/blocked"));  // a folder where the file should go
+  panel.AddLogEntry(1, 8, 0);
+  MessageScript::Current().ExpectContaining("The recent events cannot be shown:", mrOk);
+  OpenDisplay();
+  ASSERT_TRUE(Polls(2));
+  dialog->PageControl->setCurrentIndex(1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Session()->RecentEvents.size() == 1; }, 3000));
+  ASSERT_TRUE(Polls(1));
+  EXPECT_EQ(dialog->grdLog->model()->rowCount(), 0);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(LiveDialog, RecentEventsPageOfOlderSoftwareSaysNotAvailable) {
+  panel.Version = "813 A";
+  OpenDisplay();
+  ASSERT_TRUE(Polls(1));
+  dialog->PageControl->setCurrentIndex(1);
+  EXPECT_FALSE(dialog->grdLog->isVisibleTo(dialog.get()));
+  EXPECT_TRUE(dialog->lblNotAvailable->isVisibleTo(dialog.get()));
+  EXPECT_EQ(dialog->lblNotAvailable->text(), "Feature not available with this version of the panel software");
+}
+
+TEST_F(LiveDialog, SilentPanelClosesTheDisplay) {
+  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxRetries(0);
+  comms->PromptPeriod = 1;
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+  EXPECT_EQ(dialog->result(), int(mrOk));
+  EXPECT_FALSE(comms->Port->IsOpen());
+}
+
+TEST_F(LiveDialog, PortThatCannotOpenSaysSoAndCloses) {
+  comms->Port->SetDeviceName("/dev/nonexistent-port");
+  MessageScript::Current().ExpectContaining("The port could not be opened.", mrOk);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+}
+
+// ---- Inspection --------------------------------------------------------------------------
+
+class Inspection : public LiveDialog {
+ protected:
+  void OpenOn(int group, int address) {
+    OpenDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->DeviceNode(group, address) != nullptr; }, 3000));
+    dialog->trvDevices->setCurrentItem(dialog->DeviceNode(group, address));
+  }
+  TfrmInspect* inspector() { return dialog->Inspector; }
+};
+
+TEST_F(Inspection, ShowsTheDeviceAndItsAnalogueValuesThenStopsAllTrafficOnClose) {
+  panel.Protocol = 0;  // Apollo
+  panel.Loops = 2;
+  panel.SetDevice(2, 17);
+  panel.PointRecords[P::Key(2, 17)] = P::PointRecord(2, 5, 6, 0x20, 30, 55, 300, 4, "Stair <b>well</b>");
+  panel.ZoneTexts[5] = "Plant Room";
+  panel.AnalogueValues = {23, 40, 18, 25};
+  OpenOn(2, 17);
+  int framesAtClose = 0;
+  QString caption, zone;
+  WhileModal(
+      [&] {
+        if (!inspector()->isVisible()) return false;
+        if (inspector()->Session.LowValue != 18 || inspector()->lblAV->text() != "25") return false;
+        caption = inspector()->windowTitle();
+        zone = inspector()->lblZone->text();
+        framesAtClose = panel.ReceivedCount();
+        inspector()->butClose->click();
+        return true;
+      },
+      [&] { dialog->InspectSelected(); });
+  EXPECT_EQ(caption, "Inspecting Loop 2 Address 17");
+  EXPECT_EQ(inspector()->lblDescription->text(), "Stair <b>well</b>");
+  EXPECT_EQ(inspector()->lblDescription->textFormat(), Qt::PlainText);
+  EXPECT_EQ(inspector()->lblType->text(), "Apollo XP95/xplorer Optical Smoke");
+  EXPECT_EQ(zone, "5 (Plant Room)");
+  EXPECT_EQ(inspector()->lblEvent->text(), "300");
+  EXPECT_EQ(inspector()->lblGroup->text(), "4");
+  EXPECT_EQ(inspector()->lblPre->text(), "30");
+  EXPECT_EQ(inspector()->lblFire->text(), "55");
+  EXPECT_EQ(inspector()->lblLow->text(), "18");
+  EXPECT_EQ(inspector()->lblHigh->text(), "40");
+  // Once closed, the inspection sends nothing more; the display polls again.
+  const int statusAtClose = panel.ReceivedCount(P::cmdDeviceStatus);
+  ASSERT_TRUE(Polls(3));
+  EXPECT_LE(panel.ReceivedCount(P::cmdDeviceStatus), statusAtClose + 1);
+  const int status = panel.ReceivedCount(P::cmdDeviceStatus);
+  ASSERT_TRUE(Polls(3));
+  EXPECT_EQ(panel.ReceivedCount(P::cmdDeviceStatus), status);
+  EXPECT_GT(panel.ReceivedCount(), framesAtClose);
+}
+
+TEST_F(Inspection, ShortPointRecordSkipsTheZoneStep) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  panel.SetDevice(0, 4);
+  panel.ShortReply[P::cmdPoint] = 48;
+  panel.AnalogueValues = {20};
+  OpenOn(0, 4);
+  WhileModal(
+      [&] {
+        if (!inspector()->isVisible() || inspector()->lblAV->text() != "20") return false;
+        inspector()->butClose->click();
+        return true;
+      },
+      [&] { dialog->InspectSelected(); });
+  EXPECT_EQ(inspector()->windowTitle(), "Inspecting Peripheral Address 4");
+  EXPECT_EQ(panel.ReceivedCount(P::cmdZoneText), 0);
+  EXPECT_EQ(inspector()->lblZone->text(), "");
+  EXPECT_EQ(inspector()->lblType->text(), "");
+}
+
+TEST_F(Inspection, PauseContinueAndResetMeasurements) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  panel.PointRecords[P::Key(1, 3)] = P::PointRecord(1, 9, 7, 0, 1, 2, 3, 0, "Heat");
+  panel.AnalogueValues = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+  OpenOn(1, 3);
+  int step = 0, pausedAt = 0;
+  WhileModal(
+      [&] {
+        TfrmInspect* in = inspector();
+        if (!in->isVisible()) return false;
+        switch (step) {
+          case 0:
+            if (in->lblAV->text().isEmpty()) return false;
+            in->butPause->click();
+            EXPECT_EQ(in->butPause->text(), "&Continue");
+            pausedAt = panel.ReceivedCount(P::cmdDeviceStatus);
+            ++step;
+            return false;
+          case 1:
+            QTest::qWait(40);
+            // Paused: at most the request in flight is answered.
+            EXPECT_LE(panel.ReceivedCount(P::cmdDeviceStatus), pausedAt);
+            in->butReset->click();
+            EXPECT_EQ(in->lblLow->text(), "");
+            EXPECT_EQ(in->lblHigh->text(), "");
+            in->butShowHide->click();
+            EXPECT_EQ(in->butShowHide->text(), "&Show Grid");
+            EXPECT_FALSE(in->Graph->ShowGrid);
+            in->butPause->click();  // continue: one request at once
+            EXPECT_EQ(in->butPause->text(), "&Pause");
+            ++step;
+            return false;
+          default:
+            if (in->lblLow->text().isEmpty()) return false;
+            EXPECT_EQ(in->lblLow->text(), in->lblHigh->text());  // the first value after a reset sets both
+            in->butClose->click();
+            return true;
+        }
+      },
+      [&] { dialog->InspectSelected(); });
+  EXPECT_EQ(inspector()->lblType->text(), "Tovan Heat Sensor");
+  EXPECT_EQ(inspector()->lblZone->text(), "9");  // a zone without text shows its number alone
+}
+
+TEST_F(Inspection, SilentPanelDuringInspectionClosesBoth) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  OpenOn(1, 3);
+  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxRetries(0);
+  comms->PromptPeriod = 1;
+  panel.SilentFor.insert(P::cmdPoint);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  WhileModal([&] { return !inspector()->isVisible() && MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)) == 1; },
+             [&] { dialog->InspectSelected(); });
+  EXPECT_FALSE(inspector()->isVisible());
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), int(mrOk));
+  EXPECT_FALSE(comms->Port->IsOpen());
+}
+
+// ---- The countdown on its own ---------------------------------------------------------------
+
+TEST(Evacuation, CountsDownFlashesFasterAndEndsWithOk) {
+  TfrmEvacuate evac;
+  evac.show();
+  evac.tmrCountdown.stop();
+  evac.tmrFlash.stop();
+  EXPECT_EQ(evac.lblTime->text(), " TIME: 00:30");
+  EXPECT_EQ(evac.windowTitle(), "Initiating Evacuation Countdown");
+  EXPECT_EQ(evac.tmrFlash.interval(), TfrmEvacuate::SLOW_FLASH);
+  QStringList seen;
+  QList<int> periods;
+  for (int i = 0; i < 30; ++i) {
+    evac.tmrCountdownTimer();
+    seen << evac.lblTime->text();
+    periods << evac.tmrFlash.interval();
+  }
+  EXPECT_EQ(seen[0], " TIME: 00:29");
+  EXPECT_EQ(seen[19], " TIME: 00:10");
+  EXPECT_EQ(seen[20], " TIME: 00:09");
+  EXPECT_EQ(seen[29], " TIME: 00:00");
+  EXPECT_EQ(periods[8], 2000);   // 00:21
+  EXPECT_EQ(periods[9], 1000);   // 00:20
+  EXPECT_EQ(periods[18], 1000);  // 00:11
+  EXPECT_EQ(periods[19], 500);   // 00:10
+  const bool red = evac.IsRed();
+  evac.tmrFlashTimer();
+  EXPECT_NE(evac.IsRed(), red);
+  evac.tmrCountdownTimer();
+  EXPECT_EQ(evac.lblTime->text(), "EVACUATING...");
+  EXPECT_FALSE(evac.butCancel->isEnabled());
+  EXPECT_TRUE(evac.IsRed());
+  QTest::keyClick(&evac, Qt::Key_Escape);  // Cancel is gone, Esc with it
+  EXPECT_TRUE(evac.isVisible());
+  evac.tmrCountdownTimer();
+  EXPECT_FALSE(evac.isVisible());
+  EXPECT_EQ(evac.result(), int(mrOk));
+  // A second showing starts again from 00:30 with the slow flash.
+  evac.show();
+  EXPECT_EQ(evac.lblTime->text(), " TIME: 00:30");
+  EXPECT_EQ(evac.tmrFlash.interval(), TfrmEvacuate::SLOW_FLASH);
+  EXPECT_TRUE(evac.butCancel->isEnabled());
+  for (int i = 0; i < 29; ++i) evac.tmrCountdownTimer();
+  EXPECT_EQ(evac.lblTime->text(), " TIME: 00:01");
+  evac.butCancel->click();
+  EXPECT_EQ(evac.result(), int(mrCancel));
+  EXPECT_FALSE(evac.tmrCountdown.isActive());
+}
+
+TEST(Inspect, DeviceTypeTexts) {
+  struct Case { const char* protocol; quint8 loop, base, flags; const char* text; };
+  const Case cases[] = {
+      {"Apollo", 1, 6, 0x10, "Apollo XP90 Optical Smoke"}, {"Apollo", 1, 6, 0x30, "Apollo XP90 Optical Smoke"},
+      {"Apollo", 2, 8, 0x40, "Apollo Discovery Manual Call Point"}, {"Apollo", 3, 7, 0, "Apollo Heat Sensor"},
+      {"Hochiki", 1, 7, 0x20, "Hochiki Heat Sensor"}, {"Apollo", 6, 14, 0x20, "Printer"},
+      {"Nittan", 5, 19, 0, "Nittan Laser Sensor"}, {"Nittan", 5, 20, 0, "Nittan Device"},
+      {"Tovan", 1, 0, 0, "Tovan No valid device"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TInspectSession::DeviceTypeText(c.protocol, P::PointRecord(c.loop, 1, c.base, c.flags, 0, 0, 0, 0, "")),
+              QByteArray(c.text)) << c.text;
+  EXPECT_EQ(TInspectSession::DeviceTypeText("Apollo", QByteArray(48, '\x01')), QByteArray());
+}
+}  // namespace
