@@ -16,6 +16,7 @@
 #include "ActivityCodes.h"
 #include "Logger.h"
 #include "Messages.h"
+#include "PanelExchange.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Tovancomms.h"
@@ -255,19 +256,7 @@ void TfrmTransfer::ResetForm() {
 
 void TfrmTransfer::FormShow() {
   ResetForm();
-  const bool opened = Comms->StartExchange(
-      this,
-      [this] {
-        // Giving up on a silent panel: the manager is already disabled.
-        done(QDialog::Accepted);
-      },
-      &prompts_);
-  if (!opened) {
-    Comms->Mgr->SetEnabled(false);
-    MessageDlg(QStringLiteral("The port could not be opened.\n\n") + Comms->PortError(), MsgType::Error, mbOK);
-    QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
-    return;
-  }
+  if (!StartPanelExchange(this, &prompts_)) return;
   Guarded([this] { Send(TTransferRequest::GetInfo); });
 }
 

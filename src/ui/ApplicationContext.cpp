@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Intdisplay.h"
 #include "Main.h"
+#include "EventLogForms.h"
 #include "ReportWindows.h"
 #include "SerialComPort.h"
 #include "Splashscreen.h"
@@ -16,6 +17,7 @@
 TApplicationContext::TApplicationContext() = default;
 
 TApplicationContext::~TApplicationContext() {
+  if (eventLogForms_) FreeEventLogForms();
   if (reportWindows_) FreeReportWindows();
   transfer_.reset();
   if (frmStartup == startup_.get()) frmStartup = nullptr;
@@ -70,4 +72,9 @@ void TApplicationContext::CreateTransferForms() { transfer_ = std::make_unique<T
 void TApplicationContext::CreateReportWindows() {
   ::CreateReportWindows(main_.get());
   reportWindows_ = true;
+}
+
+void TApplicationContext::CreateEventLogForms() {
+  ::CreateEventLogForms(main_.get());
+  eventLogForms_ = true;
 }

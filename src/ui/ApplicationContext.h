@@ -8,7 +8,8 @@
 // frmNoDevices, frmPanel, frmEvacuate, CurrentPanel) only point at these objects.
 //
 // Made in this order: splash, communications module, panel front state, main window,
-// start-up dialog, panel dialogs, report windows. Freed: report windows, panel
+// start-up dialog, panel dialogs, report windows, event-log forms. Freed: event-log
+// forms, report windows, panel
 // dialogs, start-up dialog, main window, configuration, communications module (which
 // hangs up a line it still holds), panel front state, splash. The main window's close
 // frees the configuration and the module already, through the same slots; the
@@ -43,6 +44,9 @@ class TApplicationContext {
   void CreateTransferForms();
   // The report forms, the report selection dialog and the preview; after the main window.
   void CreateReportWindows();
+  // The event-log window, the printer set-up dialog and the event-log report; after the
+  // report windows, whose printer they use.
+  void CreateEventLogForms();
 
  private:
   std::unique_ptr<TfrmSplash> splash_;
@@ -51,4 +55,5 @@ class TApplicationContext {
   std::unique_ptr<TfrmStartup> startup_;
   std::unique_ptr<TTransferForms> transfer_;
   bool reportWindows_ = false;  // made and freed by the reports' own pair of functions
+  bool eventLogForms_ = false;  // likewise by the event log's pair
 };

@@ -82,14 +82,16 @@ int main(int argc, char** argv) {
 
   int result = 1;
   try {
-    // 3. The data modules Comms (with its dial-up dialog) and IPanel come first. Then the forms, each once, frmMain first so that it is the
-    //    main form. The main window's close frees Comms.
+    // 3. The data modules Comms (with its dial-up dialog) and IPanel come first. Then
+    //    the forms, each once, frmMain first so that it is the main form. The main
+    //    window's close frees Comms.
     context.CreateComms(true);
     context.CreateFrontPanelModule();
     TfrmMain& window = context.CreateMainWindow();
     context.CreateStartupDialog();
     context.CreateTransferForms();
     context.CreateReportWindows();
+    context.CreateEventLogForms();
     app.setWindowIcon(window.windowIcon());
 
     StartupProbe startupProbe(clock);

@@ -568,7 +568,6 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 
 // --- reports ---
 // actPreviewExecute, actPrintExecute: MainReports.cpp
-void TfrmMain::actPrintSetupExecute() { NotConnected("actPrintSetup"); }
 
 // --- editors: MainEditors.cpp; the calculator export: MainCalculator.cpp ---
 

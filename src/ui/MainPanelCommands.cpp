@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "DatabaseCopies.h"
 #include "Editors.h"
+#include "EventLog.h"
 #include "Globals.h"
 #include "Ipdisplay.h"
 #include "Logger.h"
@@ -69,8 +70,8 @@ void TfrmMain::InteractivePanelDisplayExecute() {
 }
 
 void TfrmMain::DownloadEventLogExecute() {
-  // The event log connects here: RunPanelDialog([] { return frmEventLog->exec(); }).
-  NotConnected("DownloadEventLog");
+  if (!frmEventLog) return;
+  RunPanelDialog([] { return frmEventLog->exec(); });
 }
 
 void TfrmMain::actCaptureTextExecute() {

@@ -11,6 +11,8 @@ inline constexpr quint32 OldSoftware = 760;
 inline constexpr quint32 RelayBaseFirst = 778;
 inline constexpr quint32 RelayBaseLast = 800;
 inline constexpr quint32 RelayBase = 818;
+// The event log holds 999 entries instead of 500.
+inline constexpr quint32 LongEventLog = 800;
 // The panel's name and service number are read and written.
 inline constexpr quint32 NameAndService = 814;
 // Hochiki records carry the sensitivity in setting A and the sounder in setting B.

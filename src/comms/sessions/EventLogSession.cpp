@@ -1,0 +1,112 @@
+#include "EventLogSession.h"
+
+#include "ActivityCodes.h"
+#include "Logger.h"
+#include "PanelInfo.h"
+#include "PanelSoftware.h"
+#include "TTovanPacket.h"
+#include "Tovancommsmanager.h"
+
+TEventLogSession::TEventLogSession(TTovanCommsMgr& link, TLogger* logger,
+                                   std::function<quint8()> netAddress)
+    : RequestInfoPacket(new TTovanPacket),
+      LogEntryPacket(new TTovanPacket),
+      link_(link),
+      logger_(logger),
+      netAddress_(std::move(netAddress)),
+      info_(RequestInfoPacket),
+      entry_(LogEntryPacket) {
+  RequestInfoPacket->setObjectName(QStringLiteral("RequestInfoPacket"));
+  RequestInfoPacket->Description = QStringLiteral("Panel info request");
+  RequestInfoPacket->SetID(PanelInfoCommand::ID);
+  RequestInfoPacket->SetTo(1);
+  RequestInfoPacket->BeforeTx = [this](QObject*) {
+    RequestInfoPacket->SetTo(netAddress_());
+    RequestInfoPacket->SetData(PanelInfoRequestData());
+  };
+  RequestInfoPacket->OnRxReply = [this](QObject*, TTovanPacketFrame reply) {
+    RequestInfoPacketRxReply(reply.Data());
+  };
+
+  LogEntryPacket->setObjectName(QStringLiteral("LogEntryPacket"));
+  LogEntryPacket->Description = QStringLiteral("Request a log entry");
+  LogEntryPacket->SetID(LogEntryCommand);
+  LogEntryPacket->SetTo(1);
+  LogEntryPacket->BeforeTx = [this](QObject*) {
+    LogEntryPacket->SetTo(netAddress_());
+    ++EntryCounter;
+    LogEntryPacket->SetData(LogEntryRequestData(EntryCounter));
+  };
+  LogEntryPacket->OnRxReply = [this](QObject*, TTovanPacketFrame reply) {
+    LogEntryPacketRxReply(reply.Data());
+  };
+}
+
+TEventLogSession::~TEventLogSession() = default;
+
+void TEventLogSession::Start() {
+  Downloading = true;
+  EntryCounter = 0;
+  SoftwareNumber = 0;
+  ProgressValue = 0;
+  ProgressMax = 0;
+  StopEnabled = false;
+  link_.Transmit(RequestInfoPacket);
+}
+
+void TEventLogSession::RequestInfoPacketRxReply(const AnsiString& data) {
+  const auto info = ParsePanelInfo(data);
+  if (!info) return;  // a short reply: the download never starts
+  if (logger_)
+    logger_->LogPanelSummary(ActivityCode::LogDownloadStarted, info->VersionText,
+                             PanelProtocolName(info->Protocol, info->Variant),
+                             AnsiString::number(info->Loops), AnsiString::number(info->Zones));
+  SoftwareNumber = info->SoftwareNumber;
+  ProgressMax = SoftwareNumber < PanelSoftware::LongEventLog ? SHORT_LOG : LONG_LOG;
+  if (info->Protocol == HOCHIKI && OnLongPromptPeriod) OnLongPromptPeriod();
+  if (Downloading) SendNextEntry();
+}
+
+void TEventLogSession::LogEntryPacketRxReply(const AnsiString& data) {
+  ++ProgressValue;
+  // A short reply adds no row but still counts, and the chain goes on.
+  if (const auto record = TLogEntryRecord::Decode(data); record && OnRow) OnRow(DecodeLogEntry(*record));
+  if (ProgressValue < ProgressMax) {
+    StopEnabled = true;
+    if (OnEntryReply) OnEntryReply();
+    if (Downloading) SendNextEntry();
+  } else {
+    StopEnabled = false;
+    if (OnEntryReply) OnEntryReply();
+    Log(ActivityCode::LogDownloadEnded, "Log download complete");
+  }
+}
+
+bool TEventLogSession::ToggleStop() {
+  Downloading = !Downloading;
+  // A request still in flight carries the chain on when its reply comes; a second
+  // one now would skip entries.
+  if (Downloading && !link_.Busy()) SendNextEntry();
+  return Downloading;
+}
+
+void TEventLogSession::Pause() {
+  Downloading = true;
+  ToggleStop();
+}
+
+void TEventLogSession::Abandon() {
+  Downloading = false;
+  if (ProgressValue < ProgressMax || ProgressMax == 0)
+    Log(ActivityCode::LogDownloadEnded, "Log download incomplete");
+}
+
+void TEventLogSession::SendNextEntry() {
+  // Never past the end of the log, whatever presses came before.
+  if (ProgressMax == 0 || EntryCounter >= ProgressMax) return;
+  link_.Transmit(LogEntryPacket);
+}
+
+void TEventLogSession::Log(quint8 activity, const AnsiString& text) const {
+  if (logger_) logger_->LogActivity(activity, text);
+}

@@ -1,0 +1,68 @@
+// Downloads a full 999-entry event log (panel software 834, every entry a recorded
+// event) from the simulated panel through the real event-log window and serial port.
+// Prints the requests, the bytes each way, the elapsed time, the process's CPU time
+// and both as a share of what the same bytes take on the 9600-baud 8N1 wire (960
+// bytes per second). Target: at most 2 %.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <cstdio>
+#include <ctime>
+
+#include "EventLog.h"
+#include "Messages.h"
+#include "SimulatedLogPanel.h"
+#include "Table.h"
+#include "TempProgramFolder.h"
+#include "Tovancomms.h"
+#include "WaitFor.h"
+
+namespace {
+constexpr double kWireBytesPerSecond = 960.0;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TempProgramFolder folder;
+  SetMessageHandler([](const MessageRequest& m) {
+    std::fprintf(stderr, "message: %s\n", m.text.toLocal8Bit().constData());
+    return int(mrOk);
+  });
+
+  SimulatedLogPanel panel;
+  if (!panel.Start()) return 1;
+  panel.SetSoftware(834);
+  for (int n = 1; n <= 999; ++n)
+    panel.Log[n] = SimulatedLogPanel::Entry{1, quint8(1 + n % 6), quint8(n % 127), 0, quint8(n % 200),
+                                            quint8(n % 90), quint16(n % 1440), quint8(1 + n % 28), quint8(1 + n % 12)};
+  TComms comms;
+  comms.Port->SetDeviceName(panel.DeviceName());
+  TfrmEventLog window;
+
+  QElapsedTimer clock;
+  clock.start();
+  const double cpu0 = CpuSeconds();
+  window.show();
+  const bool ok = WaitFor([&] { return window.Session() && window.Session()->Complete(); }, 600000);
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  const double cpu = CpuSeconds() - cpu0;
+  window.butClose->click();
+
+  qint64 out = panel.RawReceived().size(), in = 0;
+  for (const QByteArray& reply : panel.Sent()) in += reply.size();
+  const double wire = double(out + in) / kWireBytesPerSecond;
+  std::printf("event log  requests %5d  rows %4d  bytes PC->panel %6lld  panel->PC %6lld  wire %6.1f s\n",
+              panel.ReceivedCount(), window.Log().RecordCount(), static_cast<long long>(out),
+              static_cast<long long>(in), wire);
+  std::printf("elapsed %7.3f s  share %5.2f %%   cpu (program and simulated panel) %7.3f s  share %5.2f %%\n",
+              seconds, 100.0 * seconds / wire, cpu, 100.0 * cpu / wire);
+  if (!ok) std::printf("the download did not complete\n");
+  return ok ? 0 : 1;
+}
