@@ -104,7 +104,7 @@ void TfrmCommsSetup::LoadComPort() {
 
 void TfrmCommsSetup::SaveComPort() {
   auto reg = OpenRegistry();
-  reg->setValue(QStringLiteral("Setup/Com Port"), qMax(1, Comms->Port->ComNumber()) - 1);
+  SetRegistryValue(*reg, QStringLiteral("Setup/Com Port"), qMax(1, Comms->Port->ComNumber()) - 1);
 }
 
 QList<int> TfrmCommsSetup::AvailablePorts() {

@@ -1,5 +1,7 @@
 #include "FileHistory.h"
 
+#include "Inifile.h"
+
 namespace {
 const QString kSection = QStringLiteral("File History");
 // "FILE " and the position: the value names under "File History".
@@ -55,7 +57,7 @@ void TFileHistory::Load(QSettings& settings) {
 
 void TFileHistory::Save(QSettings& settings) const {
   settings.beginGroup(kSection);
-  for (int n = 1; n <= MaxEntries; ++n) settings.setValue(ValueName(n), Path(n));
+  for (int n = 1; n <= MaxEntries; ++n) SetRegistryValue(settings, ValueName(n), Path(n));
   settings.endGroup();
   settings.sync();
 }

@@ -43,6 +43,12 @@ std::unique_ptr<QSettings> OpenRegistry() {
                                      key.mid(slash + 1));
 }
 
+void SetRegistryValue(QSettings& reg, const QString& key, const QVariant& value) {
+  // Compared as text: that is how the settings file holds every value.
+  if (reg.contains(key) && reg.value(key).toString() == value.toString()) return;
+  reg.setValue(key, value);
+}
+
 bool RegistryHasSection(QSettings& reg, const QString& section) {
   return reg.childGroups().contains(section);
 }

@@ -22,5 +22,9 @@ bool IsInspectOnlyMode();
 // <user config>/<product>/<prod_name>.<version_no>.ini.
 std::unique_ptr<QSettings> OpenRegistry();
 
+// Writes a per-user value only when it differs from the stored one: settings unchanged
+// since the start are not rewritten (and synced to disk) when the program closes.
+void SetRegistryValue(QSettings& reg, const QString& key, const QVariant& value);
+
 // True when the per-user settings hold the section (group) `section`.
 bool RegistryHasSection(QSettings& reg, const QString& section);

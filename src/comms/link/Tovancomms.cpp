@@ -153,7 +153,7 @@ void TComms::SaveModemInit() const {
   const AnsiString& cmd = Modem->ConfigCommand;
   if (cmd.size() <= 4) return;
   auto reg = OpenRegistry();
-  reg->setValue(QStringLiteral("Setup/Modem Init"), ToQString(cmd.mid(2, cmd.size() - 4)));
+  SetRegistryValue(*reg, QStringLiteral("Setup/Modem Init"), ToQString(cmd.mid(2, cmd.size() - 4)));
 }
 
 void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts) {

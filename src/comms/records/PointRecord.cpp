@@ -169,13 +169,16 @@ quint8 DeviceOutputFlags(const TAddressSlot& slot) {
 
 namespace {
 
+// Protocol-5 panel software before the relay base type knows a relay as an I/O unit.
+bool KnowsRelayBase(quint32 sw) {
+  return sw >= PanelSoftware::RelayBase || (sw >= PanelSoftware::RelayBaseFirst && sw <= PanelSoftware::RelayBaseLast);
+}
+
 // The base type a panel of this software knows the device by: a relay goes as an I/O
 // unit to protocol-5 panels whose software predates the relay base type.
 quint8 SentBaseType(const TLoop& loop, const TAddressSlot& slot, quint32 sw) {
   if (IsTaken(slot)) return 0;
-  const bool knowsRelay =
-      sw >= PanelSoftware::RelayBase || (sw >= PanelSoftware::RelayBaseFirst && sw <= PanelSoftware::RelayBaseLast);
-  if (slot.BaseType == BaseTypes::RLY && loop.Protocol == kProtocolFive && !knowsRelay) return BaseTypes::IO;
+  if (slot.BaseType == BaseTypes::RLY && loop.Protocol == kProtocolFive && !KnowsRelayBase(sw)) return BaseTypes::IO;
   return slot.BaseType;
 }
 
@@ -413,7 +416,10 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
   const bool peripheral = loop.Protocol == LoopProtocols::Peripheral.Protocol;
   quint8 base = record.BaseType;
   const quint8 raw = peripheral ? 0 : record.RawType;
-  if (loop.Protocol == kProtocolFive && base == BaseTypes::IO) base = BaseTypes::RLY;
+  // Only a panel that knows relays as I/O units reports a relay so; from the software
+  // that knows the relay base type on, an I/O unit is an I/O unit.
+  if (loop.Protocol == kProtocolFive && base == BaseTypes::IO && !KnowsRelayBase(context.SoftwareNumber))
+    base = BaseTypes::RLY;
 
   slot->Expanded = expandedBit;
   slot->BaseSounder = flags & PointFlags::BaseSounder;

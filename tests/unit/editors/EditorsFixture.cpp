@@ -1,5 +1,7 @@
 #include "EditorsFixture.h"
 
+#include <QFile>
+
 #include "ConfigFile.h"
 #include "NewPanel.h"
 #include "Setupform.h"
@@ -63,4 +65,9 @@ void EditorsFixture::EditRow(TTable& t, int row, const char* field, const QVaria
 
 QVariant EditorsFixture::ValueAt(TTable& t, int row, const char* field) {
   return t.ValueAt(row - 1, t.FieldByName(field).Index());
+}
+
+QByteArray EditorsFixture::FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

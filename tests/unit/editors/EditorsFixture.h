@@ -42,6 +42,8 @@ class EditorsFixture : public ::testing::Test {
   // Moves to row n (1-based) of a table and rewrites one field.
   static void EditRow(TTable& t, int row, const char* field, const QVariant& value);
   static QVariant ValueAt(TTable& t, int row, const char* field);
+  // The bytes of a file, empty when it cannot be read.
+  static QByteArray FileBytes(const QString& path);
 
   std::unique_ptr<TWorkingTablesFolder> tables_;
   std::unique_ptr<TfrmMain> window_;

@@ -1,19 +1,12 @@
 // Looking through a configuration changes nothing: a file holding values the editors'
 // fields cannot show as they are, opened, every editor shown and left, saved again,
 // is byte for byte the file that was opened. An edited row still stores what it shows.
-#include <QFile>
-
 #include "ConfigFile.h"
 #include "EditorsFixture.h"
 #include "OutOfRangeConfiguration.h"
 #include "WorkingTableAccess.h"
 
 namespace {
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct UntouchedCase {
   const char* name;
@@ -46,7 +39,7 @@ TEST_P(UntouchedConfiguration, OpenedLookedThroughAndSavedIsTheSameFile) {
   OutOfRange::VisitEveryEditor(*window_, 2);  // a second round: the refills change nothing either
   const QString saved = tables_->Folder->File("again.lyf");
   ASSERT_TRUE(SaveConfigFile(saved));
-  EXPECT_EQ(Bytes(saved).toHex(' '), Bytes(opened).toHex(' '));
+  EXPECT_EQ(FileBytes(saved).toHex(' '), FileBytes(opened).toHex(' '));
 }
 
 const UntouchedCase kUntouchedCases[] = {

@@ -2,6 +2,9 @@
 // per-user settings across runs.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -116,5 +119,39 @@ TEST_F(FileHistorySettings, AHandWrittenListGivesItsFirstFiveDifferentPaths) {
 TEST(FileHistory, StripHistoryKeysLeavesThePath) {
   EXPECT_EQ(TFileHistory::StripHistoryKeys({"FILE 1=/sites/a=b.lyf", "FILE 2=/x.lyf"}),
             (QStringList{"/sites/a=b.lyf", "/x.lyf"}));
+}
+}  // namespace
+
+namespace {
+// Closing the program rewrites the settings file only when the list has changed: an
+// unchanged list writes (and syncs) nothing.
+TEST(FileHistoryWrites, AnUnchangedListIsNotWrittenAgain) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("settings.ini");
+  const TFileHistory h = HistoryOf(Paths({"a", "b"}));
+  {
+    QSettings s(file, QSettings::IniFormat);
+    h.Save(s);
+  }
+  const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+  }
+  {
+    QSettings s(file, QSettings::IniFormat);
+    h.Save(s);
+  }
+  EXPECT_EQ(QFileInfo(file).lastModified(), past);
+  {
+    QSettings s(file, QSettings::IniFormat);
+    HistoryOf(Paths({"c", "a", "b"})).Save(s);
+  }
+  EXPECT_NE(QFileInfo(file).lastModified(), past);
+  QSettings s(file, QSettings::IniFormat);
+  TFileHistory read;
+  read.Load(s);
+  EXPECT_EQ(read.Paths(), Paths({"c", "a", "b"}));
 }
 }  // namespace

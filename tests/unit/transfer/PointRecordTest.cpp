@@ -245,6 +245,29 @@ TEST_F(PointRead, AddressOutsideTheLoopChangesNothing) {
   EXPECT_FALSE(ReadPointRecord(loop, Record(1, 0, 0, PointFlags::Expanded), expanded, context));
 }
 
+// A protocol-5 I/O unit stays an I/O unit when the panel's software knows relays by
+// their own base type; only older software reports a relay as an I/O unit.
+struct IoReadCase {
+  const char* name;
+  quint32 software;
+  quint8 base;  // as received
+};
+class ProtocolFiveIoRead : public PointRead, public ::testing::WithParamInterface<IoReadCase> {};
+
+TEST_P(ProtocolFiveIoRead, IoUnitKeepsItsBaseWhereThePanelKnowsRelays) {
+  context.SoftwareNumber = GetParam().software;
+  TLoop maltrex(LoopProtocols::Maltrex);
+  ReadPointRecord(maltrex, Record(7, 3, 84, PointFlags::NotTaken, 2), expanded, context);
+  EXPECT_EQ(maltrex.Item(7)->BaseType, GetParam().base);
+  EXPECT_EQ(GetDBRefField(maltrex.Item(7)->DBRef, DBRefField::BaseType), GetParam().base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, ProtocolFiveIoRead,
+                         ::testing::Values(IoReadCase{"Before777", 777, 9}, IoReadCase{"From778", 778, 3},
+                                           IoReadCase{"At800", 800, 3}, IoReadCase{"At817", 817, 9},
+                                           IoReadCase{"From818", 818, 3}, IoReadCase{"At834", 834, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PointRead, ProtocolFiveIoBecomesRelayAndApolloFamilies) {
   TLoop maltrex(LoopProtocols::Maltrex);
   ReadPointRecord(maltrex, Record(120, 3, 9, PointFlags::NotTaken, 1), expanded, context);
