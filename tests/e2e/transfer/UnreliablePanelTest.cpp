@@ -12,6 +12,8 @@
 #include "EventLog.h"
 #include "Inspectform.h"
 #include "Ipdisplay.h"
+#include "PanelCopy.h"
+#include "PanelDiff.h"
 #include "SimulatedLivePanel.h"
 #include "SimulatedLogPanel.h"
 #include "TextCapture.h"
@@ -132,12 +134,18 @@ class UnreliablePanel : public TransferTest,
     Misbehave();
     MessageScript::Current().AlwaysAnswer(
         QString::fromLatin1(receive ? TransferTexts::OverwritePC : TransferTexts::OverwritePanel), mrYes);
+    const auto before = ClonePanel(p);
     if (receive)
       Download();
     else
       Upload();
     EXPECT_FALSE(transfer->isVisible());
-    return transfer->lblProgress->text() == (receive ? "Download Complete" : "Upload Complete");
+    const bool completed = transfer->lblProgress->text() == (receive ? "Download Complete" : "Upload Complete");
+    // A receive that did not complete leaves the configuration as it was.
+    if (receive && !completed) {
+      EXPECT_EQ(PanelDiff(*before, p), QStringList());
+    }
+    return completed;
   }
 
   void MakeDisplay() {
