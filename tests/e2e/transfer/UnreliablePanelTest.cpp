@@ -1,0 +1,289 @@
+// Every panel dialog against a panel that misbehaves in each way the simulated panel
+// knows: the dialog ends in bounded time, with the link manager disabled and the port
+// closed. A panel whose good reply still comes (after stray bytes, in pieces, late or
+// on the resend) misbehaves for its first requests from the moment the operation starts
+// and then behaves (a whole transfer with a timeout on every request would take
+// minutes); the operation completes.
+#include <QElapsedTimer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "EventLog.h"
+#include "Inspectform.h"
+#include "Ipdisplay.h"
+#include "PanelCopy.h"
+#include "PanelDiff.h"
+#include "SimulatedLivePanel.h"
+#include "SimulatedLogPanel.h"
+#include "TextCapture.h"
+#include "TransferFixture.h"
+#include "WaitFor.h"
+
+namespace {
+
+using Failure = SimulatedPanel::Failure;
+using Page = TfrmTextCapture::Page;
+
+enum class Dialog { Send, Receive, Live, Inspect, EventLog, TextCapture };
+
+struct DialogCase {
+  const char* name;
+  Dialog dialog;
+};
+struct FailureCase {
+  const char* name;
+  Failure failure;
+  bool completes;  // a good reply comes in the end
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const DialogCase kDialogs[] = {{"Send", Dialog::Send},         {"Receive", Dialog::Receive},
+                               {"Live", Dialog::Live},         {"Inspect", Dialog::Inspect},
+                               {"EventLog", Dialog::EventLog}, {"TextCapture", Dialog::TextCapture}};
+const FailureCase kFailures[] = {
+    {"Silent", Failure::Silent, false},           {"BadChecksum", Failure::BadChecksum, false},
+    {"GarbagePrefix", Failure::GarbagePrefix, true}, {"SplitReply", Failure::SplitReply, true},
+    {"Delay", Failure::Delay, true},             {"WrongSender", Failure::WrongSender, false},
+    {"WrongCommand", Failure::WrongCommand, false}, {"DropFirstAttempt", Failure::DropFirstAttempt, true},
+};
+
+constexpr int kBoundMs = 8000;  // the longest any case may take to end
+constexpr int kMisbehavingRequests = 8;  // requests a recovering panel spoils
+
+class UnreliablePanel : public TransferTest,
+                        public ::testing::WithParamInterface<std::tuple<DialogCase, FailureCase>> {
+ protected:
+  void SetUp() override {
+    const auto& [d, f] = GetParam();
+    which = d.dialog;
+    failure = f;
+    switch (which) {
+      case Dialog::Send:
+      case Dialog::Receive: sim = &panel; break;
+      case Dialog::Live:
+      case Dialog::Inspect: sim = &live; break;
+      case Dialog::EventLog: sim = &log; break;
+      case Dialog::TextCapture: sim = &text; ServeText(); break;
+    }
+    ASSERT_TRUE(sim->Start());
+    auto serial = std::make_unique<TSerialComPort>();
+    serial->SetDeviceName(sim->DeviceName());
+    StartOn(std::move(serial));
+    comms->Mgr->SetRxTimeout(110);
+    comms->Mgr->SetRxRetries(0);
+    comms->PromptPeriod = 2;  // a resend, then the question
+    // Pieces and a delay well inside the reply timeout.
+    sim->SplitGapMs = 1;
+    sim->ReplyDelayMs = 60;
+    MessageScript::Current().AlwaysAnswer(QString::fromLatin1(kPanelNotResponding), mrAbort);
+    QObject::connect(sim, &SimulatedPanel::FrameReceived, [this](const SimulatedPanel::Frame&) {
+      if (spoilLeft > 0 && --spoilLeft == 0) {
+        sim->SetFailure(Failure::None);
+        recoveredAt = sim->ReceivedCount();
+      }
+    });
+  }
+  // The panel starts to misbehave; one that recovers does so after a few requests.
+  void Misbehave() {
+    sim->SetFailure(failure.failure);
+    spoilLeft = failure.completes ? kMisbehavingRequests : 0;
+  }
+  void TearDown() override {
+    display.reset();
+    capture.reset();
+    window.reset();
+    TransferTest::TearDown();
+  }
+
+  // A family-600 panel with two zones and one loop for the text retrieval.
+  void ServeText() {
+    text.SetHandler(44, [](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
+      QByteArray info(17, '\0');
+      info[3] = 2;
+      info[4] = 2;
+      info[7] = char(LoopProtocols::Apollo.Protocol);
+      return info;
+    });
+    text.SetHandler(76, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+      return QByteArray("d") + f.data.at(1) + QByteArray("Zone text").leftJustified(20, ' ');
+    });
+    text.SetHandler(82, [](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
+      return QByteArray(29, '\0') + QByteArray("Device").leftJustified(20, ' ');
+    });
+  }
+
+  // Runs the case's dialog; true when its operation completed.
+  bool Run() {
+    switch (which) {
+      case Dialog::Send: return RunTransfer(false);
+      case Dialog::Receive: return RunTransfer(true);
+      case Dialog::Live: return RunLive();
+      case Dialog::Inspect: return RunInspect();
+      case Dialog::EventLog: return RunEventLog();
+      case Dialog::TextCapture: return RunTextCapture();
+    }
+    return false;
+  }
+
+  bool RunTransfer(bool receive) {
+    TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+    PlaceDevice(*p.Loops.Item(1), 3, 6, 4, 1, 0);
+    panel.SetSoftware(834);
+    Misbehave();
+    MessageScript::Current().AlwaysAnswer(
+        QString::fromLatin1(receive ? TransferTexts::OverwritePC : TransferTexts::OverwritePanel), mrYes);
+    const auto before = ClonePanel(p);
+    if (receive)
+      Download();
+    else
+      Upload();
+    EXPECT_FALSE(transfer->isVisible());
+    const bool completed = transfer->lblProgress->text() == (receive ? "Download Complete" : "Upload Complete");
+    // A receive that did not complete leaves the configuration as it was.
+    if (receive && !completed) {
+      EXPECT_EQ(PanelDiff(*before, p), QStringList());
+    }
+    return completed;
+  }
+
+  void MakeDisplay() {
+    display = std::make_unique<TfrmPanel>(nullptr, &front, comms.get());
+    display->setModal(true);
+    TLiveSession* s = display->Session();
+    s->UpdateTimer.setInterval(5);
+    s->FireFlashTimer.setInterval(20);
+    s->LinkWaitTimer.setInterval(5);
+    display->Inspector->Session.InspectTimer.setInterval(5);
+    display->Inspector->Session.UpdateTimer.setInterval(5);
+  }
+  // The panel has recovered and answered a few more requests.
+  bool Recovered() const { return recoveredAt >= 0 && sim->ReceivedCount() >= recoveredAt + 3; }
+  bool DisplayWorks() { return display->ShownLook() && !display->lblPleaseWait->isVisible() && Recovered(); }
+
+  bool RunLive() {
+    MakeDisplay();
+    Misbehave();
+    display->show();
+    const bool worked = WaitFor([&] { return !display->isVisible() || DisplayWorks(); }, kBoundMs);
+    EXPECT_TRUE(worked) << "the display neither worked nor ended";
+    const bool completed = worked && display->isVisible();
+    if (display->isVisible()) display->butClose->click();
+    EXPECT_TRUE(WaitFor([&] { return !display->isVisible(); }, kBoundMs));
+    return completed;
+  }
+
+  bool RunInspect() {
+    live.Loops = 1;
+    live.SetDevice(1, 3);
+    live.AnalogueValues = {21, 22, 23};
+    MakeDisplay();
+    display->show();
+    if (!WaitFor([&] { return display->DeviceNode(1, 3) != nullptr; }, kBoundMs)) {
+      ADD_FAILURE() << "the display did not list the device";
+      return false;
+    }
+    display->trvDevices->setCurrentItem(display->DeviceNode(1, 3));
+    Misbehave();
+    bool completed = false;
+    QTimer robot;
+    QObject::connect(&robot, &QTimer::timeout, [&] {
+      TfrmInspect* in = display->Inspector;
+      if (in->isVisible() && !in->lblAV->text().isEmpty() && Recovered()) {
+        completed = true;
+        in->butClose->click();
+      }
+    });
+    robot.start(3);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      ADD_FAILURE() << "the inspection did not end";
+      display->Inspector->done(0);
+    });
+    guard.start(kBoundMs);
+    display->InspectSelected();
+    robot.stop();
+    EXPECT_FALSE(display->Inspector->isVisible());
+    if (display->isVisible()) display->butClose->click();
+    EXPECT_TRUE(WaitFor([&] { return !display->isVisible(); }, kBoundMs));
+    return completed;
+  }
+
+  bool RunEventLog() {
+    log.SetSoftware(799);  // 500 entries
+    Misbehave();
+    window = std::make_unique<TfrmEventLog>();
+    window->show();
+    const bool ended = WaitFor(
+        [&] { return !window->isVisible() || (window->Session() && window->Session()->Complete()); }, kBoundMs);
+    EXPECT_TRUE(ended) << "the download neither completed nor ended";
+    const bool completed = ended && window->isVisible() && window->Log().RecordCount() == 500;
+    WaitFor([&] { return !comms->Mgr->Busy(); }, 500);
+    if (window->isVisible()) window->butClose->click();
+    EXPECT_FALSE(window->isVisible());
+    return completed;
+  }
+
+  bool RunTextCapture() {
+    TLYPanel model(PanelTypes::OneLoop, LoopProtocols::Apollo);
+    capture = std::make_unique<TfrmTextCapture>(model);
+    capture->show();
+    capture->butNext->click();
+    EXPECT_EQ(capture->CurrentPage(), Page::wzdChooseTask);
+    Misbehave();
+    capture->butNext->click();
+    const bool ended =
+        WaitFor([&] { return !capture->isVisible() || capture->CurrentPage() == Page::wzdComplete; }, kBoundMs);
+    EXPECT_TRUE(ended) << "the retrieval neither completed nor ended";
+    const bool completed = ended && capture->isVisible() && capture->CurrentPage() == Page::wzdComplete;
+    if (completed) {
+      capture->butNext->click();  // Finish
+      EXPECT_EQ(*model.Zones.Item(2), "Zone text");
+      EXPECT_EQ(model.Loops.Item(1)->Item(126)->Description, "Device");
+    }
+    EXPECT_FALSE(capture->isVisible());
+    capture.reset();
+    return completed;
+  }
+
+  Dialog which = Dialog::Send;
+  int spoilLeft = 0;
+  int recoveredAt = -1;  // frames received when the panel recovered
+  FailureCase failure{};
+  SimulatedPanel* sim = nullptr;
+  SimulatedLivePanel live;
+  SimulatedLogPanel log;
+  SimulatedPanel text;
+  TIPanel front;
+  std::unique_ptr<TfrmPanel> display;
+  std::unique_ptr<TfrmEventLog> window;
+  std::unique_ptr<TfrmTextCapture> capture;
+};
+
+TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
+  QElapsedTimer clock;
+  clock.start();
+  const bool completed = Run();
+  EXPECT_LT(clock.elapsed(), kBoundMs);
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(completed, failure.completes);
+  const int asked = MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding));
+  if (failure.completes) {
+    EXPECT_EQ(spoilLeft, 0) << "the dialog never met the misbehaviour";
+    EXPECT_EQ(asked, 0);
+  } else {
+    EXPECT_GE(asked, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, UnreliablePanel,
+                         ::testing::Combine(::testing::ValuesIn(kDialogs), ::testing::ValuesIn(kFailures)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
