@@ -76,6 +76,16 @@ void KeepFilledRows(TTable& table) {
   all[&table] = std::move(rows);
 }
 
+// Ends a walk's batch of writes where no error may leave: the rows in memory are the
+// table's truth while the program runs, so a batch the engine could not finish loses
+// nothing the editors show.
+void EndWritesQuietly(TTable& table) {
+  try {
+    table.EndWrites();
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 TTable& LoopDevicesTable() { return Tables().tblDevices; }
@@ -91,6 +101,8 @@ TTableWalk::TTableWalk(TTable& table, Kind kind)
   if (kind == Store && (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert))
     table.Post();
   table.DisableControls();
+  // The rows a walk writes reach the table's file together.
+  table.BeginWrites();
   try {
     if (kind == Fill) {
       FilledRows().remove(&table);
@@ -98,6 +110,7 @@ TTableWalk::TTableWalk(TTable& table, Kind kind)
     }
     table.First();
   } catch (...) {
+    EndWritesQuietly(table);
     table.EnableControls();
     throw;
   }
@@ -112,6 +125,7 @@ TTableWalk::~TTableWalk() {
   } catch (...) {
     // The walk's own error, if any, is the one the engineer sees.
   }
+  EndWritesQuietly(table_);
   table_.EnableControls();
 }
 

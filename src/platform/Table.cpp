@@ -1,5 +1,7 @@
 #include "Table.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <optional>
 
 #include "ProgramFolder.h"
 
@@ -103,10 +106,21 @@ std::atomic<int> connectionCounter{0};
 }  // namespace
 
 // One engine connection, with a connection name of its own per table file.
+namespace {
+const QString kRowIdMark = QStringLiteral(":rowid");
+}  // namespace
+
 struct TTable::Connection {
   QString name;
   QSqlDatabase db;
   std::unique_ptr<QSqlQuery> insert, update, remove;
+  // The statements' placeholders by name, one per written field: binding by position
+  // makes the SQL layer format and look up a name for every value bound.
+  QStringList marks;
+  // The values bound to the insert and the update statements last. A statement keeps
+  // its bound values from one execution to the next, so a row of a fill rebinds only
+  // the fields that differ from the row before. Emptied after a failed execution.
+  std::vector<std::optional<QVariant>> insertBound, updateBound;
   ~Connection() {
     insert.reset();
     update.reset();
@@ -401,12 +415,16 @@ void TTable::LoadRows() {
 }
 
 void TTable::PrepareStatements() {
-  QStringList names, marks, sets;
+  QStringList names, sets;
+  QStringList& marks = conn_->marks;
+  marks.clear();
+  conn_->insertBound.clear();
+  conn_->updateBound.clear();
   for (const TFieldDef& f : schema_.Fields) {
     if (f.Type == TFieldType::AutoInc) continue;
     names << Q(f.Name);
-    marks << "?";
-    sets << Q(f.Name) + " = ?";
+    marks << QString(":v%1").arg(marks.size());
+    sets << Q(f.Name) + " = " + marks.last();
   }
   auto prepare = [this](std::unique_ptr<QSqlQuery>& q, const QString& sql) {
     q = std::make_unique<QSqlQuery>(conn_->db);
@@ -415,16 +433,35 @@ void TTable::PrepareStatements() {
   const QString t = Q(schema_.Name);
   if (names.isEmpty()) {  // only an auto-increment field: nothing to write but the row
     prepare(conn_->insert, QString("INSERT INTO %1 DEFAULT VALUES").arg(t));
-    prepare(conn_->update, QString("SELECT ?"));
+    prepare(conn_->update, QString("SELECT :rowid"));
   } else {
     prepare(conn_->insert, QString("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(", "), marks.join(", ")));
-    prepare(conn_->update, QString("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(", ")));
+    prepare(conn_->update, QString("UPDATE %1 SET %2 WHERE rowid = :rowid").arg(t, sets.join(", ")));
   }
-  prepare(conn_->remove, QString("DELETE FROM %1 WHERE rowid = ?").arg(t));
+  prepare(conn_->remove, QString("DELETE FROM %1 WHERE rowid = :rowid").arg(t));
+}
+
+void TTable::BeginWrites() {
+  if (writeBatches_++ > 0 || !Active()) return;
+  batchOpen_ = conn_->db.transaction();
+}
+
+void TTable::EndWrites() {
+  if (writeBatches_ == 0 || --writeBatches_ > 0 || !batchOpen_) return;
+  batchOpen_ = false;
+  if (Active() && !conn_->db.commit()) {
+    const QString error = conn_->db.lastError().text();
+    conn_->db.rollback();
+    EngineError("Cannot write to", error);
+  }
 }
 
 void TTable::Close() {
   if (!Active()) return;
+  if (batchOpen_) {
+    conn_->db.commit();
+    batchOpen_ = false;
+  }
   state_ = TDataSetState::Inactive;
   conn_.reset();
   view_.clear();
@@ -696,9 +733,10 @@ QVariant TTable::Convert(int field, const QVariant& value) const {
   const TFieldDef& d = schema_.Fields[field];
   if (value.isNull()) return QVariant();
   const bool isText = value.typeId() == QMetaType::QByteArray || value.typeId() == QMetaType::QString;
-  const QString shown = isText ? QString::fromLatin1(ToBytes(value)) : value.toString();
+  // The value as text, made only where a text is parsed or a refusal quotes it.
+  auto shown = [&] { return isText ? QString::fromLatin1(ToBytes(value)) : value.toString(); };
   auto invalid = [&]() -> ETableError {
-    return ETableError(QString("'%1' is not a valid value for field '%2'.").arg(shown, d.Name));
+    return ETableError(QString("'%1' is not a valid value for field '%2'.").arg(shown(), d.Name));
   };
   switch (d.Type) {
     case TFieldType::Text: {
@@ -711,7 +749,7 @@ QVariant TTable::Convert(int field, const QVariant& value) const {
     }
     case TFieldType::Boolean: {
       if (!isText) return value.toBool();
-      const QString s = shown.trimmed();
+      const QString s = shown().trimmed();
       if (s.isEmpty()) return QVariant();
       for (const QString& t : {d.TrueText, QString("True"), QString("Yes"), QString("1")})
         if (!t.isEmpty() && s.compare(t, Qt::CaseInsensitive) == 0) return true;
@@ -721,18 +759,18 @@ QVariant TTable::Convert(int field, const QVariant& value) const {
     }
     case TFieldType::Float: {
       bool ok = true;
-      const double v = isText ? shown.trimmed().toDouble(&ok) : value.toDouble(&ok);
-      if (isText && shown.trimmed().isEmpty()) return QVariant();
+      const double v = isText ? shown().trimmed().toDouble(&ok) : value.toDouble(&ok);
+      if (isText && shown().trimmed().isEmpty()) return QVariant();
       if (!ok) throw invalid();
       return v;
     }
     case TFieldType::Date: {
-      const QDate v = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(shown.trimmed(), Qt::ISODate);
+      const QDate v = value.typeId() == QMetaType::QDate ? value.toDate() : QDate::fromString(shown().trimmed(), Qt::ISODate);
       if (!v.isValid()) throw invalid();
       return v;
     }
     case TFieldType::Time: {
-      const QTime v = value.typeId() == QMetaType::QTime ? value.toTime() : QTime::fromString(shown.trimmed(), Qt::ISODate);
+      const QTime v = value.typeId() == QMetaType::QTime ? value.toTime() : QTime::fromString(shown().trimmed(), Qt::ISODate);
       if (!v.isValid()) throw invalid();
       return v;
     }
@@ -740,8 +778,8 @@ QVariant TTable::Convert(int field, const QVariant& value) const {
       qint64 v = 0;
       bool ok = true;
       if (isText) {
-        if (shown.trimmed().isEmpty()) return QVariant();
-        v = shown.trimmed().toLongLong(&ok);
+        if (shown().trimmed().isEmpty()) return QVariant();
+        v = shown().trimmed().toLongLong(&ok);
       } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double dv = value.toDouble();
         ok = dv == double(qint64(dv));
@@ -782,13 +820,18 @@ void TTable::CheckRequired() const {
   }
 }
 
-int TTable::BindRow(QSqlQuery& q, const std::vector<QVariant>& values) const {
+void TTable::BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
+                     const std::vector<QVariant>& values) const {
+  if (bound.size() != values.size()) bound.assign(values.size(), std::nullopt);
   int p = 0;
   for (size_t i = 0; i < values.size(); ++i) {
     const TFieldType t = schema_.Fields[int(i)].Type;
-    if (t != TFieldType::AutoInc) q.bindValue(p++, ToSql(values[i], t));
+    if (t == TFieldType::AutoInc) continue;
+    const QString& mark = conn_->marks[p++];
+    if (bound[i] && bound[i]->typeId() == values[i].typeId() && *bound[i] == values[i]) continue;
+    q.bindValue(mark, ToSql(values[i], t));
+    bound[i] = values[i];
   }
-  return p;
 }
 
 // ---------------------------------------------------------------------------------
@@ -829,8 +872,11 @@ void TTable::Post() {
   CheckRequired();
   if (state_ == TDataSetState::Insert) {
     QSqlQuery& q = *conn_->insert;
-    BindRow(q, buffer_);
-    if (!q.exec()) EngineError("Cannot add a row to", q.lastError().text());
+    BindRow(q, conn_->insertBound, buffer_);
+    if (!q.exec()) {
+      conn_->insertBound.clear();
+      EngineError("Cannot add a row to", q.lastError().text());
+    }
     auto row = std::make_unique<Row>();
     row->rowid = q.lastInsertId().toLongLong();
     row->values = buffer_;
@@ -855,8 +901,12 @@ void TTable::Post() {
   // Edit: write first, so a refused update leaves the cached row as it was.
   Row* r = view_[size_t(pos_)];
   QSqlQuery& q = *conn_->update;
-  q.bindValue(BindRow(q, buffer_), r->rowid);
-  if (!q.exec()) EngineError("Cannot change a row of", q.lastError().text());
+  BindRow(q, conn_->updateBound, buffer_);
+  q.bindValue(kRowIdMark, r->rowid);
+  if (!q.exec()) {
+    conn_->updateBound.clear();
+    EngineError("Cannot change a row of", q.lastError().text());
+  }
   r->values = buffer_;
   state_ = TDataSetState::Browse;
   if (indexFields_.empty() && !filtered_) {
@@ -920,8 +970,12 @@ void TTable::SetValueAt(int row, int field, const QVariant& value) {
   if (d.Required && (v.isNull() || (d.Type == TFieldType::Text && v.toByteArray().isEmpty())))
     throw ETableError(QString("Field '%1' must have a value.").arg(d.Name));
   QSqlQuery& q = *conn_->update;
-  q.bindValue(BindRow(q, values), r->rowid);
-  if (!q.exec()) EngineError("Cannot change a row of", q.lastError().text());
+  BindRow(q, conn_->updateBound, values);
+  q.bindValue(kRowIdMark, r->rowid);
+  if (!q.exec()) {
+    conn_->updateBound.clear();
+    EngineError("Cannot change a row of", q.lastError().text());
+  }
   r->values = std::move(values);
   if (indexFields_.empty() && !filtered_) {
     Notify(&TTable::RowChanged, row);
@@ -956,7 +1010,7 @@ void TTable::Delete() {
     throw ETableError(QString("The table \"%1\" has no row to delete.").arg(schema_.Name));
   Row* r = view_[size_t(pos_)];
   QSqlQuery& q = *conn_->remove;
-  q.bindValue(0, r->rowid);
+  q.bindValue(kRowIdMark, r->rowid);
   if (!q.exec()) EngineError("Cannot delete a row of", q.lastError().text());
   const int old = pos_;
   Notify(&TTable::RowAboutToBeRemoved, old);

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AnsiString.h"
@@ -153,6 +154,14 @@ class TTable : public QObject {
   void Cancel();
   void Delete();  // the current row; the cursor moves to the next one
 
+  // --- batches of writes ---
+  // Writes between BeginWrites and the matching EndWrites reach the file together,
+  // in one engine transaction, instead of one by one (a fill of thousands of rows).
+  // The rows in memory change at once either way. Pairs may nest; only the outer
+  // pair counts. Closing the table ends an open batch.
+  void BeginWrites();
+  void EndWrites();
+
   // --- data-aware controls ---
   // While disabled, the table signals nothing; enabling again signals one reset.
   void DisableControls() { ++disabled_; }
@@ -214,7 +223,9 @@ class TTable : public QObject {
   void LoadIndexes();
   void LoadRows();
   void PrepareStatements();
-  int BindRow(QSqlQuery& q, const std::vector<QVariant>& values) const;  // next position
+  // Binds a row's values to a statement, skipping those already bound there.
+  void BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
+               const std::vector<QVariant>& values) const;
   [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
   // Takes the row at view position old out and puts it back where its key and the
   // filter place it, signalling each move; the new position, -1 when filtered out.
@@ -244,4 +255,6 @@ class TTable : public QObject {
   bool filtered_ = false;
   const Row* filterRow_ = nullptr;  // the candidate while the filter runs
   int disabled_ = 0;
+  int writeBatches_ = 0;
+  bool batchOpen_ = false;  // the engine transaction of the outer batch is open
 };

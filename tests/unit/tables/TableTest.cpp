@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <optional>
+#include <vector>
 
 #include "Table.h"
 #include "QtPrinters.h"
@@ -193,6 +195,76 @@ TEST_F(TableTest, CursorWalksInsertsAndDeletes) {
   table.Edit();
   EXPECT_EQ(table.State(), TDataSetState::Insert);
   table.Cancel();
+}
+
+// Rows written in a batch, where neighbouring rows repeat, drop or change single
+// values, read back from the file exactly as they were written, with the edits and a
+// refused row in between; a batch still open when the table closes is kept too.
+TEST_F(TableTest, ABatchOfRowsReachesTheFileValueForValue) {
+  struct Row {
+    int zone;
+    const char* name;
+    std::optional<int> group;
+    const char* description;
+  };
+  const std::vector<Row> rows{{5, "A", 7, "x"}, {5, "A", 7, "x"},     {5, "B", std::nullopt, "x"},
+                              {6, "B", 7, ""},  {6, "B", std::nullopt, ""}, {200, "C", 0, "x"}};
+  auto append = [this](const Row& r) {
+    table.Append();
+    table.FieldByName("Zone ").SetAsInteger(r.zone);
+    table.FieldByName("Name").SetAsString(r.name);
+    if (r.group) table.FieldByName("Group").SetAsInteger(*r.group);
+    table.FieldByName("Description").SetAsString(r.description);
+    table.Post();
+  };
+  auto expectInFile = [this](const std::vector<Row>& expected) {
+    table.Close();
+    table.Open();
+    ASSERT_EQ(table.RecordCount(), int(expected.size()));
+    int i = 0;
+    for (table.First(); !table.Eof(); table.Next(), ++i) {
+      SCOPED_TRACE(i);
+      const Row& r = expected[size_t(i)];
+      EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), r.zone);
+      EXPECT_EQ(table.FieldByName("Name").AsString(), r.name);
+      EXPECT_EQ(table.FieldByName("Group").IsNull(), !r.group);
+      if (r.group) EXPECT_EQ(table.FieldByName("Group").AsInteger(), *r.group);
+      EXPECT_EQ(table.FieldByName("Description").AsString(), r.description);
+    }
+  };
+
+  table.BeginWrites();
+  table.BeginWrites();
+  for (const Row& r : rows) append(r);
+  // A row the table refuses leaves the batch and the rows before it as they were.
+  table.Append();
+  table.FieldByName("Zone ").SetAsInteger(1);
+  EXPECT_THROW(table.Post(), ETableError);
+  table.Cancel();
+  table.EndWrites();
+  // Edits inside the batch: the second row loses its group, the third gets one.
+  table.SetRecNo(2);
+  table.Edit();
+  table.FieldByName("Group").Clear();
+  table.Post();
+  table.Next();
+  table.Edit();
+  table.FieldByName("Group").SetAsInteger(7);
+  table.Post();
+  table.EndWrites();
+  std::vector<Row> expected = rows;
+  expected[1].group.reset();
+  expected[2].group = 7;
+  expectInFile(expected);
+
+  table.BeginWrites();
+  append({9, "D", 3, "y"});
+  expected.push_back({9, "D", 3, "y"});
+  expectInFile(expected);  // closed with the batch open
+  table.EndWrites();       // the pair is ended all the same
+  append({10, "E", std::nullopt, "z"});
+  expected.push_back({10, "E", std::nullopt, "z"});
+  expectInFile(expected);
 }
 
 TEST_F(TableTest, EmptyTableRestartsTheAutoIncrement) {
