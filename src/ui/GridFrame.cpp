@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -34,16 +35,41 @@ void StyleEditorHeading(QLabel* heading) {
   heading->setAlignment(Qt::AlignCenter);
 }
 
-void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars) {
+namespace {
+// The width a column's cells ask for on the rows measured.
+int ContentWidth(QTableView* grid, int column, const QList<int>& rows) {
+  QAbstractItemModel* model = grid->model();
+  QStyleOptionViewItem option;
+  option.initFrom(grid);
+  option.font = grid->font();
+  option.fontMetrics = grid->fontMetrics();
+  option.features |= grid->wordWrap() ? QStyleOptionViewItem::WrapText : QStyleOptionViewItem::None;
+  int width = 0;
+  for (int row : rows) {
+    const QModelIndex index = model->index(row, column);
+    width = std::max(width, grid->itemDelegateForIndex(index)->sizeHint(option, index).width());
+  }
+  return width + (grid->showGrid() ? 1 : 0);
+}
+}  // namespace
+
+void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars, int sampleRows) {
   QHeaderView* header = grid->horizontalHeader();
   QAbstractItemModel* model = grid->model();
   if (!model) return;
+  const int rowCount = model->rowCount();
+  QList<int> rows;
+  if (sampleRows < 0 || rowCount <= sampleRows) {
+    for (int r = 0; r < rowCount; ++r) rows << r;
+  } else {
+    for (int r = 0; r < sampleRows / 2; ++r) rows << r;
+    for (int r = rowCount - (sampleRows - sampleRows / 2); r < rowCount; ++r) rows << r;
+  }
   const int charWidth = grid->fontMetrics().averageCharWidth();
   for (int c = 0; c < header->count(); ++c) {
     const QString caption = model->headerData(c, Qt::Horizontal).toString();
     const int chars = minChars.value(caption, 0);
-    const int contents = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c);
-    header->resizeSection(c, std::max({header->sectionSizeHint(c), contents, chars * charWidth,
+    header->resizeSection(c, std::max({header->sectionSizeHint(c), ContentWidth(grid, c, rows), chars * charWidth,
                                        header->minimumSectionSize()}));
   }
 }

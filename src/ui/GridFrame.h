@@ -29,8 +29,11 @@ void WarnIfAboveEN54(QObject* context, int seconds);
 QLabel* MakeEditorHeading(const QString& text, QWidget* parent);
 void StyleEditorHeading(QLabel* heading);
 // Widens each column of the grid so that its caption and its texts are read whole, and
-// to at least `minChars` average characters where given (caption -> characters).
-void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars = {});
+// to at least `minChars` average characters where given (caption -> characters). The
+// texts measured are those of every row, or with sampleRows of that many rows, half
+// from the top and half from the bottom, for a grid whose rows are of a few kinds
+// grouped in order (measuring thousands of rows would cost more than a switch may take).
+void FitColumnsToCaptions(QTableView* grid, const QHash<QString, int>& minChars = {}, int sampleRows = -1);
 
 class TGridFrame : public QFrame {
   Q_OBJECT

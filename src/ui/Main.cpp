@@ -423,6 +423,7 @@ void TfrmMain::EnableConfigurationCommands() {
   for (QToolButton* b : {butCut, butCopy, butLoops[0], butPeriphs, butZone, ToolButton11,
                          ToolButton12, ToolButton13, ToolButton15})
     b->setEnabled(true);
+  WarmEditorFrames();
 }
 
 void TfrmMain::SetLoopCommands(int loopCount) {

@@ -223,6 +223,10 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // The six editor frames, hidden, in the client area, and the data sources between
   // the working tables and their grids (MainEditors.cpp).
   void CreateEditorFrames();
+  // Once, after the first configuration has come up: what Qt builds on an editor's
+  // first showing is built then instead of on the first switch.
+  void WarmEditorFrames();
+  bool editorsWarmed_ = false;
 
   TfrmGenSetup* frmGenSetup1 = nullptr;
   TfrmLoopEdit* frmLoopEdit1 = nullptr;

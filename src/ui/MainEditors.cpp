@@ -2,6 +2,7 @@
 // switch the editor, and what the model asks of the main window through IMainWindow.
 #include <QAction>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,21 @@ void TfrmMain::CreateEditorFrames() {
   frmEvLogEdit1 = new TfrmEvLogEdit;
   frmInputAction = new TfrmInputAction(this);
   for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
+}
+
+void TfrmMain::WarmEditorFrames() {
+  if (editorsWarmed_) return;
+  editorsWarmed_ = true;
+  // The first showing of a frame polishes its controls in the style, lays them out at
+  // the client area's size and rasterises the glyphs of its fonts; painting each
+  // hidden frame once into a pixmap does all of it, when the event loop is next idle.
+  QTimer::singleShot(0, this, [this] {
+    for (QWidget* frame : EditorFrames()) {
+      if (frame->isVisible()) continue;
+      frame->resize(ClientArea->size());
+      (void)frame->grab();
+    }
+  });
 }
 
 QList<QWidget*> TfrmMain::EditorFrames() const {

@@ -19,6 +19,9 @@ constexpr int kMaxPattern = 150;
 constexpr int kMaxEvent = 800;
 const QColor kPlaceholderBackground(0x80, 0x80, 0x80);
 const QColor kUndrivenText(0xFF, 0x00, 0x00);
+// The rows run onboard, loop by loop, then the peripheral loop: the first and the last
+// rows hold every kind of text the columns show, the widest output numbers included.
+constexpr int kFitSampleRows = 64;
 
 // The columns that cannot be entered come first; entering one moves to "Output Type".
 const QStringList kFixedFields{OutputsFields::OutputNo, OutputsFields::Loop, OutputsFields::Address,
@@ -94,21 +97,29 @@ TOutputRow TfrmOutpEdit::RowAt(int row) const {
   TOutputRow r;
   TTable* t = Table();
   if (!t || row < 0 || row >= t->RecordCount()) return r;
-  auto value = [&](const char* field) { return t->ValueAt(row, t->FieldByName(field).Index()); };
-  r.OutputNo = value("Output No.").toInt();
-  r.Loop = value("Loop").toInt();
-  r.Address = value("Address").toInt();
-  r.SubAddr = value("SubAddr").toInt();
-  r.Silence = value("Silence").toBool();
-  r.Evac = value("Evac").toBool();
-  r.Pulse = value("Pulse").toBool();
-  r.Pattern = value("Pattern").toInt();
-  r.PrimaryEvent = value("Primary Event").toInt();
-  r.PulseEvent = value("Pulse Event").toInt();
-  r.SounderVol = value("Sounder Vol").toInt();
-  r.SounderFreq = value("Sounder Freq").toByteArray();
-  r.Level = value("Level").toInt();
-  r.Mode = value("Mode").toInt();
+  // Every cell drawn reads its row: the field positions are looked up once per table.
+  if (fieldsOf_ != t) {
+    const char* const names[] = {"Output No.", "Loop",        "Address",      "SubAddr",    "Silence",
+                                 "Evac",       "Pulse",       "Pattern",      "Primary Event", "Pulse Event",
+                                 "Sounder Vol", "Sounder Freq", "Level",       "Mode"};
+    for (size_t i = 0; i < fields_.size(); ++i) fields_[i] = t->FieldByName(names[i]).Index();
+    fieldsOf_ = t;
+  }
+  auto value = [&](size_t i) { return t->ValueAt(row, fields_[i]); };
+  r.OutputNo = value(0).toInt();
+  r.Loop = value(1).toInt();
+  r.Address = value(2).toInt();
+  r.SubAddr = value(3).toInt();
+  r.Silence = value(4).toBool();
+  r.Evac = value(5).toBool();
+  r.Pulse = value(6).toBool();
+  r.Pattern = value(7).toInt();
+  r.PrimaryEvent = value(8).toInt();
+  r.PulseEvent = value(9).toInt();
+  r.SounderVol = value(10).toInt();
+  r.SounderFreq = value(11).toByteArray();
+  r.Level = value(12).toInt();
+  r.Mode = value(13).toInt();
   return r;
 }
 
@@ -196,7 +207,8 @@ void TfrmOutpEdit::SetupGrid() {
   FitColumnsToCaptions(grdOutputs, {{"Output No.", 10}, {"Location", 10}, {"Address", 8},
                                     {"Sub Address", 10}, {"Output Type", 8}, {"Can Evacuate", 5},
                                     {"Can Pulse", 5}, {"Ringing Pattern", 10}, {"Continuous Event", 10},
-                                    {"Pulse Event", 10}, {"Sounder Vol", 4}, {"Sounder Freq", 4}});
+                                    {"Pulse Event", 10}, {"Sounder Vol", 4}, {"Sounder Freq", 4}},
+                       kFitSampleRows);
   show();
 }
 
@@ -212,11 +224,13 @@ void TfrmOutpEdit::grdOutputsColEnter(const QModelIndex& current) {
 QVariant TfrmOutpEdit::CellRole(int rowIndex, int column, int role) const {
   if (role != Qt::BackgroundRole && role != Qt::ForegroundRole && role != Qt::DecorationRole) return {};
   if (!CurrentPanel) return {};
-  const TOutputRow row = RowAt(rowIndex);
-  const TLYPanel& panel = *CurrentPanel;
   if (role == Qt::DecorationRole) {
     auto* source = qobject_cast<TTableModel*>(grdOutputs->model());
     if (!source || column != source->ColumnOfField("Address")) return {};
+  }
+  const TOutputRow row = RowAt(rowIndex);
+  const TLYPanel& panel = *CurrentPanel;
+  if (role == Qt::DecorationRole) {
     switch (OutputAddressPicture(panel, row.Loop, row.Address, row.SubAddr)) {
       case TOutputPicture::Sounder: return imgSounder;
       case TOutputPicture::Led: return imgLED;

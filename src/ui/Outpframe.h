@@ -5,6 +5,7 @@
 // and read-only state from the row when a cell is entered.
 #include <QMetaObject>
 #include <QPixmap>
+#include <array>
 #include <memory>
 
 #include "CellControlDelegate.h"
@@ -49,6 +50,8 @@ class TfrmOutpEdit : public TGridFrame {
   TTable* Table() const;
 
   std::unique_ptr<Ui::TfrmOutpEdit> ui_;
+  mutable const TTable* fieldsOf_ = nullptr;
+  mutable std::array<int, 14> fields_{};
   QMetaObject::Connection colEnter_;
 };
 
