@@ -3,6 +3,7 @@
 // before anything of it is used; the first fault ends the read with its reason.
 #include <QFile>
 #include <stdexcept>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "DeviceCatalogue.h"
@@ -256,15 +257,24 @@ class TConfigReader {
 
   void ReadRingingPatterns(TByteReader& in) {
     in.SetWhat("the ringing pattern section");
+    // The records of one pattern follow one another; they are written to it together,
+    // in file order, when the next pattern begins or the section ends.
+    uint16_t pattern = 0;
+    std::vector<TZonalSetting> runs;
+    auto writeRuns = [&] {
+      if (pattern != 0) panel_.RingingPatterns.Item(pattern)->SetRanges(runs);
+      runs.clear();
+    };
     for (int n = 1;; ++n) {
-      const QString what = QStringLiteral("ringing pattern record %1").arg(n);
+      // Texts for a refusal only: a file holds tens of thousands of these records.
+      auto what = [n] { return QStringLiteral("ringing pattern record %1").arg(n); };
       const uint8_t hi = in.Byte();
-      if (hi == EndOfSection) return;
-      TByteReader rec = in.Record(8, what);
+      if (hi == EndOfSection) break;
+      TByteReader rec = in.Record(8, in.Left() >= 8 ? QString() : what());
       const uint16_t p = BytesToWord(hi, rec.Byte());
       if (p < 1 || p > panel_.RingingPatterns.Count())
         throw EFormat(QStringLiteral("%1 names ringing pattern %2, but the panel has patterns 1 to %3.")
-                          .arg(what)
+                          .arg(what())
                           .arg(p)
                           .arg(panel_.RingingPatterns.Count()));
       const uint16_t start = rec.Word();
@@ -274,13 +284,18 @@ class TConfigReader {
       const int zones = panel_.Zones.Count();
       if (start < 1 || start > zones || end < 1 || end > zones)
         throw EFormat(QStringLiteral("%1 names zones %2 to %3, but the panel has zones 1 to %4.")
-                          .arg(what)
+                          .arg(what())
                           .arg(start)
                           .arg(end)
                           .arg(zones));
-      AddUsedPattern(used_, panel_, p, false);
-      panel_.RingingPatterns.Item(p)->SetRange(start, end, mode, delay);
+      if (p != pattern) {
+        writeRuns();
+        pattern = p;
+        AddUsedPattern(used_, panel_, p, false);
+      }
+      runs.push_back(TZonalSetting(start, end, mode, delay));
     }
+    writeRuns();
   }
 
   void ReadEventLogic(TByteReader& in) {

@@ -74,6 +74,31 @@ void TRingingPattern::SetRange(uint16_t start, uint16_t end, uint8_t mode, uint1
     InsertSplit(start, end, mode, delay);
 }
 
+void TRingingPattern::SetRanges(const std::vector<TZonalSetting>& runs) {
+  bool ascending = items_.empty();
+  int next = 1;  // the lowest zone the next run may start at
+  for (const TZonalSetting& r : runs) {
+    if (!ascending) break;
+    ascending = r.StartZone >= next && r.StartZone <= r.EndZone && r.EndZone <= ZoneCount;
+    next = r.EndZone + 1;
+  }
+  if (!ascending) {
+    for (const TZonalSetting& r : runs) SetRange(r.StartZone, r.EndZone, r.Mode, r.Delay);
+    return;
+  }
+  if (runs.empty()) return;
+  // As SetRange leaves it: the whole-range "OFF" run, without delay, cut by each run.
+  items_.reserve(2 * runs.size() + 1);
+  int from = 1;
+  for (const TZonalSetting& r : runs) {
+    if (r.StartZone > from) Append(static_cast<uint16_t>(from), static_cast<uint16_t>(r.StartZone - 1), 1, 0);
+    Append(r.StartZone, r.EndZone, r.Mode, r.Delay);
+    from = r.EndZone + 1;
+  }
+  if (from <= ZoneCount) Append(static_cast<uint16_t>(from), ZoneCount, 1, 0);
+  items_.shrink_to_fit();
+}
+
 void TRingingPattern::Clear() {
   items_.clear();
   items_.shrink_to_fit();

@@ -82,6 +82,12 @@ class TRingingPattern {
   // start is above end; a run wholly before or after the covered zones is added
   // in front or at the end, any other run goes through InsertSplit.
   void SetRange(uint16_t start, uint16_t end, uint8_t mode, uint16_t delay);
+  // Writes runs in their order, with the same result as SetRange on each of them.
+  // Runs that ascend without overlap inside 1..ZoneCount onto an empty pattern (what a
+  // configuration file holds for each pattern) are laid down in one pass, the "OFF"
+  // runs between them included; others go through SetRange one by one, which costs
+  // a scan of the list per run.
+  void SetRanges(const std::vector<TZonalSetting>& runs);
   void Clear();
   // Frees setting n and closes up; only 2..Count are accepted, else
   // " is an invalid setting number.". The neighbours are not adjusted.

@@ -330,6 +330,35 @@ TEST_F(ConfigFileRead, LongTextsFromAFileAreCutToTwentyCharacters) {
   EXPECT_EQ(*CurrentPanel->Zones.Item(9), QByteArray(20, 'z'));
 }
 
+// Pattern records apply in file order, one over the other, also when another
+// pattern's records come between them or a record overlaps or turns back.
+TEST_F(ConfigFileRead, RingingPatternRecordsApplyInFileOrder) {
+  struct Record {
+    uint16_t pattern, start, end;
+    uint8_t mode;
+    uint16_t delay;
+  };
+  const std::vector<Record> records{{9, 10, 20, 0, 30}, {8, 1, 200, 2, 0},  {9, 30, 40, 3, 0},
+                                    {9, 15, 35, 5, 10},  {8, 50, 60, 4, 0},  {9, 5, 5, 6, 0},
+                                    {12, 1, 100, 0, 0},  {12, 101, 200, 7, 600}};
+  TFileSpec f;
+  for (const Record& r : records) {
+    f.Patterns += char(r.pattern >> 8) + QByteArray(1, char(r.pattern)) + char(r.start >> 8) + char(r.start) +
+                  char(r.end >> 8) + char(r.end) + char(r.mode) + char(r.delay >> 8) + char(r.delay);
+  }
+  ASSERT_TRUE(Load(BuildFile(f)));
+  TRingingPatterns expected(200, 200);
+  for (const Record& r : records) expected.Item(r.pattern)->SetRange(r.start, r.end, r.mode, r.delay);
+  for (int p : {8, 9, 12}) {
+    SCOPED_TRACE(p);
+    const TRingingPattern& read = *CurrentPanel->RingingPatterns.Item(p);
+    ASSERT_EQ(read.Count(), expected.Item(p)->Count());
+    for (int i = 0; i < read.Count(); ++i) EXPECT_TRUE(*read.Get(i) == *expected.Item(p)->Get(i)) << i;
+  }
+  // Listed in the order the file first names them, after the onboard outputs' own.
+  EXPECT_EQ(UsedPatterns, TUsedPatterns({1, 2, 3, 4, 5, 6, 9, 8, 12}));
+}
+
 TEST_F(ConfigFileRead, OutputsRingingPatternsAndLogicAreRead) {
   TFileSpec f;
   TDeviceRecordSpec d;

@@ -133,6 +133,72 @@ TEST(RingingPattern, RandomWritesKeepTheRunsContiguousAndExact) {
 
 // Runs outside 1..ZoneCount (zone 0 in front, zones above 200 at the end) as a
 // file or a panel may hand them over: the list stays ascending and without overlap.
+// Writing a list of runs at once ends exactly as writing them one by one does: runs
+// that ascend (as a file holds them), and every list that does not, which goes the
+// slow way: touching, gapped, overlapping, reversed, out of range, onto a used pattern.
+struct SetRangesCase {
+  const char* name;
+  Runs before;
+  Runs runs;
+};
+void PrintTo(const SetRangesCase& c, std::ostream* os) { *os << c.name; }
+
+class SetRangesCases : public ::testing::TestWithParam<SetRangesCase> {};
+
+TEST_P(SetRangesCases, EndAsSetRangeOnEachRun) {
+  const SetRangesCase& c = GetParam();
+  TRingingPattern atOnce(200), oneByOne(200);
+  for (const TZonalSetting& s : c.before) {
+    atOnce.SetRange(s.StartZone, s.EndZone, s.Mode, s.Delay);
+    oneByOne.SetRange(s.StartZone, s.EndZone, s.Mode, s.Delay);
+  }
+  atOnce.SetRanges(c.runs);
+  for (const TZonalSetting& s : c.runs) oneByOne.SetRange(s.StartZone, s.EndZone, s.Mode, s.Delay);
+  EXPECT_EQ(RunsOf(oneByOne), RunsOf(atOnce)) << DumpPattern(atOnce);
+}
+
+Runs EveryZoneItsOwnRun() {
+  Runs r;
+  for (uint16_t z = 1; z <= 200; ++z) r.push_back(R(z, z, uint8_t(z % 8), uint16_t(10 * (z % 3))));
+  return r;
+}
+
+const SetRangesCase kSetRangesCases[] = {
+    {"Nothing", {}, {}},
+    {"WholeRange", {}, {R(1, 200, 0, 0)}},
+    {"EveryZoneItsOwnRun", {}, EveryZoneItsOwnRun()},
+    {"GapsBeforeBetweenAndAfter", {}, {R(5, 9, 0, 10), R(20, 20, 2, 0), R(21, 30, 3, 600)}},
+    {"RunsThatEqualOFF", {}, {R(1, 10, 1, 0), R(11, 200, 1, 0)}},
+    {"LastZone", {}, {R(150, 200, 4, 0)}},
+    {"Overlapping", {}, {R(10, 20, 0, 0), R(15, 30, 2, 0)}},
+    {"Descending", {}, {R(50, 60, 0, 0), R(10, 20, 2, 0)}},
+    {"Reversed", {}, {R(20, 10, 0, 0), R(30, 40, 2, 0)}},
+    {"ZoneZero", {}, {R(0, 0, 0, 0), R(1, 5, 2, 0)}},
+    {"BeyondTheZoneCount", {}, {R(1, 5, 2, 0), R(199, 201, 3, 0)}},
+    {"OntoAUsedPattern", {R(10, 20, 0, 30)}, {R(1, 5, 2, 0), R(6, 9, 3, 0)}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SetRangesCases, ::testing::ValuesIn(kSetRangesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RingingPattern, RandomListsWrittenAtOnceEndAsOneByOne) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 300; ++round) {
+    Runs runs;
+    // Mostly ascending lists, as files hold them, now and then with a run out of order.
+    int zone = 1 + int(rng() % 5);
+    while (zone <= 200 && runs.size() < 40) {
+      const int end = std::min(200, zone + int(rng() % 12));
+      runs.push_back(R(uint16_t(zone), uint16_t(end), uint8_t(rng() % 8), uint16_t(rng() % 3 * 10)));
+      zone = end + 1 + int(rng() % 3);
+      if (rng() % 25 == 0) zone -= int(rng() % 20);
+    }
+    TRingingPattern atOnce(200), oneByOne(200);
+    atOnce.SetRanges(runs);
+    for (const TZonalSetting& s : runs) oneByOne.SetRange(s.StartZone, s.EndZone, s.Mode, s.Delay);
+    ASSERT_EQ(RunsOf(oneByOne), RunsOf(atOnce)) << "round " << round << "\n" << DumpPattern(atOnce);
+  }
+}
+
 TEST(RingingPattern, RunsOutsideTheZoneCountKeepTheListOrdered) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> zone(0, 230);
