@@ -110,7 +110,8 @@ std::optional<TPointRecord> TPointRecord::Decode(const AnsiString& data) {
 }
 
 AnsiString PointReadRequest(quint8 loop, quint8 address) {
-  return AnsiString("d") + char(loop) + char(address);
+  const char d[] = {'d', char(loop), char(address)};
+  return AnsiString(d, sizeof d);
 }
 
 quint8 HochikiVolumeCode(quint8 level) {

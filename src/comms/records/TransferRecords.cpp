@@ -22,13 +22,16 @@ std::optional<TNameService> DecodeNameService(const AnsiString& data) {
                       TrimTrailingBlanks(data.mid(21, NAME_WIDTH))};
 }
 
+// The read requests go out by the thousand in a receive: each is made in one piece.
 AnsiString WordReadRequest(quint16 number) {
-  AnsiString d(1, READ_REQUEST);
-  AppendWord(d, number);
-  return d;
+  const char d[] = {READ_REQUEST, char(number & 0xFF), char(number >> 8)};
+  return AnsiString(d, sizeof d);
 }
 
-AnsiString ByteReadRequest(quint8 number) { return AnsiString(1, READ_REQUEST) + char(number); }
+AnsiString ByteReadRequest(quint8 number) {
+  const char d[] = {READ_REQUEST, char(number)};
+  return AnsiString(d, sizeof d);
+}
 
 std::optional<quint16> DecodeLastOutputDriver(const AnsiString& data) {
   if (data.size() <= 2) return std::nullopt;

@@ -498,7 +498,9 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
   if (request != TTransferRequest::GetLastOutputDriver) ++ProgressPosition;
   // A reply that does not answer the request as asked is read as no data at all: the
   // receive moves on past it, as past any record it cannot use.
-  const TReplyOutcome outcome = CheckReply(request, ReadRequest(request), reply);
+  // The request is made again only for a reply long enough to be compared with it.
+  const TReplyOutcome outcome =
+      CheckReply(request, reply.size() >= RequiredReplyLength(request) ? ReadRequest(request) : AnsiString(), reply);
   const AnsiString data = outcome == TReplyOutcome::Ok ? reply : AnsiString();
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
@@ -565,49 +567,58 @@ AnsiString TTransferSession::RequestData(TTransferRequest request) {
     case TTransferRequest::GetNameService: return AnsiString(1, READ_REQUEST);
     case TTransferRequest::SetLCD: return PhaseData();
     case TTransferRequest::SetNameService:
-      StatusText = "Uploading General Settings";
+      StatusText = QByteArrayLiteral("Uploading General Settings");
       return EncodeNameService(panel_.Settings.ProjectName, panel_.Settings.ServicePhoneNo);
     case TTransferRequest::SetAddress: {
-      StatusText = CurrentLoop == 0 ? AnsiString("Uploading Peripherals")
-                                    : "Uploading Loop " + AnsiString::number(CurrentLoop) + "/" +
-                                          AnsiString::number(LoopsInUse);
+      SetLoopStatus(true);
       TPointWriteContext context{panel_.Settings.SoftwareVersion.Number, panel_.Loops.Protocol};
       return BuildPointRecord(*LoopOf(CurrentLoop), ToWireLoop(CurrentLoop), CurrentAddress, context).Encode();
     }
     case TTransferRequest::SetOutput:
-      StatusText = "Uploading Output Settings";
+      StatusText = QByteArrayLiteral("Uploading Output Settings");
       return OutputRecordData();
     case TTransferRequest::SetPattern:
-      StatusText = "Uploading Ringing Patterns";
+      StatusText = QByteArrayLiteral("Uploading Ringing Patterns");
       return PatternRecordData();
     case TTransferRequest::SetZone:
-      StatusText = "Uploading Zones";
+      StatusText = QByteArrayLiteral("Uploading Zones");
       if (ZoneCounter == 0) return ZoneClearRequest();
       return EncodeZoneRecord(quint8(ZoneCounter), *panel_.Zones.Item(ZoneCounter));
     case TTransferRequest::SetLogic:
-      StatusText = "Uploading Event Logic";
+      StatusText = QByteArrayLiteral("Uploading Event Logic");
       if (LogicCounter == 0) return AnsiString(1, CLEAR_TABLE);
       return EncodeLogicRecord(quint8(LogicCounter), *panel_.EventLogic.Item(LogicCounter));
     case TTransferRequest::GetLastOutputDriver:
     case TTransferRequest::GetOutput:
-      StatusText = "Downloading Output Settings";
+      StatusText = QByteArrayLiteral("Downloading Output Settings");
       return ReadRequest(request);
     case TTransferRequest::GetAddress:
-      StatusText = CurrentLoop == 0 ? AnsiString("Downloading Peripherals")
-                                    : "Downloading Loop " + AnsiString::number(CurrentLoop) + "/" +
-                                          AnsiString::number(LoopsInUse);
+      SetLoopStatus(false);
       return ReadRequest(request);
     case TTransferRequest::GetPattern:
-      StatusText = "Downloading Ringing Patterns";
+      StatusText = QByteArrayLiteral("Downloading Ringing Patterns");
       return ReadRequest(request);
     case TTransferRequest::GetZone:
-      StatusText = "Downloading Zones";
+      StatusText = QByteArrayLiteral("Downloading Zones");
       return ReadRequest(request);
     case TTransferRequest::GetLogic:
-      StatusText = "Downloading Event Logic";
+      StatusText = QByteArrayLiteral("Downloading Event Logic");
       return ReadRequest(request);
   }
   return {};
+}
+
+void TTransferSession::SetLoopStatus(bool upload) {
+  // Every address of a loop is asked for with the same text: it is made once a loop.
+  const int key = (upload ? 0x10000 : 0) | CurrentLoop << 8 | LoopsInUse;
+  if (key != loopStatusKey_) {
+    loopStatusKey_ = key;
+    const AnsiString verb = upload ? QByteArrayLiteral("Uploading") : QByteArrayLiteral("Downloading");
+    loopStatus_ = CurrentLoop == 0 ? verb + " Peripherals"
+                                   : verb + " Loop " + AnsiString::number(CurrentLoop) + "/" +
+                                         AnsiString::number(LoopsInUse);
+  }
+  StatusText = loopStatus_;
 }
 
 AnsiString TTransferSession::ReadRequest(TTransferRequest request) const {

@@ -242,6 +242,10 @@ class TTransferSession {
   // The data of a read request at the current counters.
   AnsiString ReadRequest(TTransferRequest request) const;
   AnsiString PatternRecordData();
+  // StatusText for the address requests of the current loop.
+  void SetLoopStatus(bool upload);
+  int loopStatusKey_ = -1;  // the loop, loop count and direction loopStatus_ was made for
+  AnsiString loopStatus_;
 
   TLYPanel& panel_;
   TSessionContext context_;
