@@ -21,7 +21,7 @@ const QColor kPlaceholderBackground(0x80, 0x80, 0x80);
 const QColor kUndrivenText(0xFF, 0x00, 0x00);
 // The rows run onboard, loop by loop, then the peripheral loop: the first and the last
 // rows hold every kind of text the columns show, the widest output numbers included.
-constexpr int kFitSampleRows = 64;
+constexpr int kFitSampleRows = 32;
 
 // The columns that cannot be entered come first; entering one moves to "Output Type".
 const QStringList kFixedFields{OutputsFields::OutputNo, OutputsFields::Loop, OutputsFields::Address,
