@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "Messages.h"
 #include "ui_Evacuation.h"
@@ -43,6 +44,8 @@ void TfrmEvacuate::SetRed(bool red) {
 
 void TfrmEvacuate::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // Centred on the screen, wherever the live display stands.
+  if (const QScreen* desktop = screen()) move(pos() + desktop->availableGeometry().center() - frameGeometry().center());
   FormShow();
 }
 

@@ -76,6 +76,16 @@ void TCellControlDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
   }
 }
 
+void TCellControlDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const {
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int need = combo->sizeHint().width();
+    if (need > editor->width()) editor->resize(need, editor->height());
+  }
+}
+
 void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                         const QModelIndex& index) const {
   QVariant value;
