@@ -84,6 +84,8 @@ TEST_F(WindowLayout, EveryEditorOfTheMainWindow) {
   ShowLoopEditor(0, true);
   Check(window_.get(), "Peripheral loop editor");
   ShowZoneTextEditor(true);
+  EditRow(ZoneTextTable(), 1, "Description", "Plant Room North Win");  // the field's 20 characters
+  EditRow(ZoneTextTable(), 1, "Description ", "Plant Room South Win");  // the second column's field
   Check(window_.get(), "Zone text editor");
   ShowOutputsEditor(true);
   Check(window_.get(), "Outputs editor");
@@ -151,6 +153,23 @@ TEST_F(WindowLayout, EveryDialog) {
   TAboutBox about(QString::fromLatin1(ProductCaption), QStringLiteral("About ") + QString::fromLatin1(ApplicationTitle),
                   QStringLiteral("Version ") + QString::fromLatin1(ProductVersion) + QStringLiteral("  (software LY-623A)"),
                   window_.get());
+
+  // The inspection dialog with the longest texts a device can give it, on both pages.
+  inspect.setWindowTitle("Inspecting Peripheral Address 200");
+  const struct {
+    QLabel* label;
+    const char* text;
+  } longest[] = {{inspect.lblDescription, "Ground Floor Landing"},
+                 {inspect.lblType, "Apollo XP95/xplorer Sounder/Sounder Control Circuit"},
+                 {inspect.lblZone, "200 (Plant Room North Wing)"},
+                 {inspect.lblEvent, "65535"},
+                 {inspect.lblGroup, "255"},
+                 {inspect.lblPre, "255"},
+                 {inspect.lblFire, "255"},
+                 {inspect.lblLow, "255"},
+                 {inspect.lblAV, "255"},
+                 {inspect.lblHigh, "255"}};
+  for (const auto& l : longest) l.label->setText(l.text);
 
   // The event log with entries whose descriptions take the whole 40 characters.
   TfrmEventLog& log = *frmEventLog;
@@ -230,6 +249,14 @@ class LookLayout : public ::testing::TestWithParam<TFacia> {};
 TEST_P(LookLayout, SummaryScreenShowsTheLookWithNothingCutOrCovered) {
   TfrmPanel display;
   display.Session()->OnSelectFacia(GetParam());
+  // The General Info page as a panel fills it, with its longest texts.
+  const struct {
+    QLabel* label;
+    const char* text;
+  } values[] = {{display.lblName, "Hospital North Wing"}, {display.lblService, "0800 123 456 789 012"},
+                {display.lblSoftVersion, "834 H"},          {display.lblProtocol, "Brennic"},
+                {display.lblLoopsInUse, "5"},               {display.lblMaxZones, "Not Available"}};
+  for (const auto& v : values) v.label->setText(v.text);
   ASSERT_TRUE(display.Look(GetParam())->isVisibleTo(&display));
   const QString name = QStringLiteral("Summary Screen, ") + display.Look(GetParam())->objectName();
   const QStringList faults = LayoutFaults(&display, name);
