@@ -17,6 +17,7 @@
 
 #include "Evacuation.h"
 #include "Facia.h"
+#include "GridColumns.h"
 #include "Inspectform.h"
 #include "Messages.h"
 #include "RecentEventsTable.h"
@@ -97,6 +98,8 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
                      {"fldAddress", {}, rowText(&TRecentEvent::AddressText)},
                      {"fldSub", {}, rowText(&TRecentEvent::SubText)}});
   grdLog->setModel(dsLog);
+  // Columns in characters, each at least as wide as its heading; the page scrolls sideways.
+  SetColumnChars(grdLog, {3, 5, 5, 3, 40, 3, 3, 3});
   // The six looks lie over "Please Wait"; one is shown once the panel has answered.
   for (int i = 0; i < 6; ++i) {
     looks_[i] = new TFaciaLook(TFacia(i), faciaArea_);

@@ -332,12 +332,14 @@ void TfrmLoopEdit::BindGrid(TTableModel* source) {
     TGridFrame::BindGrid(source);
     // Widths in characters, as the columns were laid out for the engineers.
     // The action column is 12 characters, or as wide as its longest action where the
-    // font needs more for it ("Silence/Resound").
-    const QFontMetrics fm = grdDevices->fontMetrics();
-    const int digit = fm.horizontalAdvance(QLatin1Char('0'));
+    // font needs more for it ("Silence/Resound", bold on a device's row).
+    QFont bold = grdDevices->font();
+    bold.setBold(true);
+    const QFontMetrics boldFm(bold);
     int widest = 0;
-    for (const char* action : InputActionTexts) widest = std::max(widest, fm.horizontalAdvance(QLatin1String(action)));
-    const int actionChars = std::max(12, (widest + digit - 1) / digit);
+    for (const char* action : InputActionTexts) widest = std::max(widest, boldFm.horizontalAdvance(QLatin1String(action)));
+    int actionChars = 12;
+    while (grdDevices->fontMetrics().horizontalAdvance(QString(actionChars, QLatin1Char('0'))) < widest) ++actionChars;
     SetColumnChars(grdDevices, {7, 44, 40, 5, 5, 5, 5, 8, actionChars, 4, 4, 9, 6});
     connect(source, &TTableModel::CurrentRowChanged, this, &TfrmLoopEdit::FollowTableCursor);
     connect(source, &QAbstractItemModel::modelReset, this, [this, source] {

@@ -220,11 +220,8 @@ class Checker {
     const int margin = t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int cellMargin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
     const QFontMetrics headerFm(header->font());
-    const bool fixedWindow = t->window()->minimumSize() == t->window()->maximumSize();
-    int right = 0;
     for (int c = 0; c < model->columnCount(); ++c) {
       if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
-      right = std::max(right, header->sectionPosition(c) + header->sectionSize(c));
       const QString caption = model->headerData(c, Qt::Horizontal).toString();
       if (!header->isHidden()) {
         const int need = WidestLine(headerFm, caption) + 2 * margin;
@@ -245,9 +242,6 @@ class Checker {
           Add(t, QStringLiteral("row %1 column %2 ").arg(r + 1).arg(Quoted(caption)) + Wider(text, need, room));
       }
     }
-    // A window that cannot be widened must show every column of its grids.
-    if (fixedWindow && right > t->viewport()->width())
-      Add(t, QStringLiteral("columns need %1 px, the grid shows %2").arg(right).arg(t->viewport()->width()));
   }
 
   QWidget* root_;

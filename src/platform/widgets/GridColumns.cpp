@@ -35,13 +35,13 @@ class TColumnChars : public QObject {
 
 int ColumnWidthForChars(const QTableView* grid, int chars, const QString& heading) {
   const QHeaderView* header = grid->horizontalHeader();
-  const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   const int cellMargin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
   const int headMargin = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
   const QFontMetrics headFm(header->font());
   int headingWidth = 0;
   for (const QString& line : heading.split(QLatin1Char('\n'))) headingWidth = std::max(headingWidth, headFm.horizontalAdvance(line));
-  return std::max(chars * digit + cellMargin, headingWidth + headMargin);
+  const int digits = grid->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0')));
+  return std::max(digits + cellMargin, headingWidth + headMargin);
 }
 
 void SetColumnChars(QTableView* grid, const QList<int>& chars) {

@@ -33,6 +33,7 @@
 #include "Ipdisplay.h"
 #include "LayoutCheck.h"
 #include "Loopframe.h"
+#include "RecentEventsTable.h"
 #include "MessageScript.h"
 #include "Newcontact.h"
 #include "ProductNames.h"
@@ -69,6 +70,9 @@ TEST_F(WindowLayout, EveryEditorOfTheMainWindow) {
   ShowLoopEditor(1, true);
   ChooseType("OS-A120");  // a call point: one input with its action
   for (int a = 1; a <= 3; ++a) InsertAt(a);
+  ChooseType("OS-A160 Zone Monitor 4 Input (Expandable)");  // the longest type text
+  MessageScript::Current().Expect("Do you want this device in expanded mode?", mrNo);
+  InsertAt(4);
   EditRow(LoopDevicesTable(), 1, "Description", "Ground Floor Landing");  // the field's 20 characters
   EditRow(LoopDevicesTable(), 2, "Input Action", "Fault Warning");
   Check(window_.get(), "Loop 1 editor");
@@ -99,13 +103,16 @@ TEST_F(WindowLayout, EveryEditorOfTheMainWindow) {
 TEST_F(WindowLayout, LoopGridColumnsAreAsWideAsTheirCharacters) {
   ShowLoopEditor(1, true);
   QTableView* grid = window_->LoopEditor().grdDevices;
-  const int ch = grid->fontMetrics().horizontalAdvance('0');
-  const int longestAction = grid->fontMetrics().horizontalAdvance("Silence/Resound");
+  const QFontMetrics fm = grid->fontMetrics();
+  const int ch = fm.horizontalAdvance('0');
+  QFont bold = grid->font();
+  bold.setBold(true);  // a device's row
+  const int longestAction = QFontMetrics(bold).horizontalAdvance("Silence/Resound");
   const struct {
     int column, chars, atLeast;
   } widths[] = {{TfrmLoopEdit::colDescription, 44, 0}, {TfrmLoopEdit::colInputAction, 12, longestAction}};
   for (const auto& w : widths) {
-    const int least = std::max(w.chars * ch, w.atLeast);
+    const int least = std::max(fm.horizontalAdvance(QString(w.chars, '0')), w.atLeast);
     EXPECT_GE(grid->columnWidth(w.column), least) << "column " << w.column;
     EXPECT_LT(grid->columnWidth(w.column), least + 3 * ch) << "column " << w.column;
   }
@@ -191,6 +198,23 @@ TEST_F(WindowLayout, EveryDialog) {
     AppendEventLogRow(log.Log(), row);
   }
 
+  // The Summary Screen's recent events with the widest texts.
+  TfrmPanel& display = *frmPanel;
+  display.tblLog.CreateTable();
+  display.tblLog.Open();
+  display.dsLog->SetTable(&display.tblLog);
+  TRecentEvent recent;
+  recent.EventNo = 999;
+  recent.Date = "31/12";
+  recent.Time = "23:59";
+  recent.Panel = 99;
+  recent.Description = "EARTH FAULT TO +VE ON EXTERNAL WIRING";
+  recent.Loop = 6;
+  recent.Address = 200;
+  recent.Sub = 255;
+  display.Session()->RecentEvents = {recent, recent};
+  FillRecentEvents(display.tblLog, display.Session()->RecentEvents);
+
   QStringList checked;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w == window_.get() || qobject_cast<QMenu*>(w) || w->inherits("QTipLabel")) continue;
@@ -208,6 +232,8 @@ TEST_F(WindowLayout, EveryDialog) {
     EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), log.grdLog->viewport()->width());
     EXPECT_EQ(log.minimumSize(), log.maximumSize()) << "a fixed window";
   }
+  display.dsLog->SetTable(nullptr);
+  display.tblLog.Close();
   log.LogModel().SetTable(nullptr);
   log.Log().Close();
   FreeEventLogForms();
@@ -257,6 +283,9 @@ TEST_P(LookLayout, SummaryScreenShowsTheLookWithNothingCutOrCovered) {
                 {display.lblSoftVersion, "834 H"},          {display.lblProtocol, "Brennic"},
                 {display.lblLoopsInUse, "5"},               {display.lblMaxZones, "Not Available"}};
   for (const auto& v : values) v.label->setText(v.text);
+  // The display's two lines with the panel's 40 characters each.
+  display.Look(GetParam())->lblLCDLine1->setText("FIRE ALARM  Zone 200  Plant Room North W");
+  display.Look(GetParam())->lblLCDLine2->setText("Loop 5 Address 200 Optical Smoke Sensor ");
   ASSERT_TRUE(display.Look(GetParam())->isVisibleTo(&display));
   const QString name = QStringLiteral("Summary Screen, ") + display.Look(GetParam())->objectName();
   const QStringList faults = LayoutFaults(&display, name);
