@@ -21,12 +21,12 @@ struct TFaciaKeyDesc {
   QRect rect;
   TColour fill;
   TColour outline;
-  QString caption = {};  // on the key (reacts as the key)
+  QString caption{};    // on the key (reacts as the key)
   bool visible = true;
   bool reacts = true;   // false: the key and its caption ignore the mouse
   TKeyPicture picture = TKeyPicture::None;
   // The newer Tovan keypad's two letters under the sign: one dark, one blue.
-  QString darkLetter = {}, blueLetter = {};
+  QString darkLetter{}, blueLetter{};
 };
 
 struct TFaciaLightDesc {
