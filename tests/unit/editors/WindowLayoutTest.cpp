@@ -111,10 +111,14 @@ TEST_F(WindowLayout, LoopGridColumnsAreAsWideAsTheirCharacters) {
   const struct {
     int column, chars, atLeast;
   } widths[] = {{TfrmLoopEdit::colDescription, 44, 0}, {TfrmLoopEdit::colInputAction, 12, longestAction}};
-  for (const auto& w : widths) {
-    const int least = std::max(fm.horizontalAdvance(QString(w.chars, '0')), w.atLeast);
-    EXPECT_GE(grid->columnWidth(w.column), least) << "column " << w.column;
-    EXPECT_LT(grid->columnWidth(w.column), least + 3 * ch) << "column " << w.column;
+  // The widths hold for the first loop shown and after a switch to another loop.
+  for (const uint8_t loop : {1, 2}) {
+    ShowLoopEditor(loop, true);
+    for (const auto& w : widths) {
+      const int least = std::max(fm.horizontalAdvance(QString(w.chars, '0')), w.atLeast);
+      EXPECT_GE(grid->columnWidth(w.column), least) << "loop " << int(loop) << " column " << w.column;
+      EXPECT_LT(grid->columnWidth(w.column), least + 3 * ch) << "loop " << int(loop) << " column " << w.column;
+    }
   }
 }
 
