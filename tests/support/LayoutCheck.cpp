@@ -15,6 +15,7 @@
 #include <QResizeEvent>
 #include <QRadioButton>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -285,19 +286,26 @@ QStringList LayoutFaults(QWidget* window, const QString& windowName) {
   TQuietShow shown(window);
   Checker check(window, name);
   check.Walk(window);
-  // Every page of every tab widget, one after the other.
-  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-    if (!tabs->isVisibleTo(window)) continue;
-    const int was = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
+  // Every page of every tab widget and wizard, one after the other.
+  for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
+    if (!pages->isVisibleTo(window)) continue;
+    auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget());
+    const int was = pages->currentIndex();
+    for (int i = 0; i < pages->count(); ++i) {
       if (i == was) continue;
-      const QSignalBlocker quiet(tabs);
-      tabs->setCurrentIndex(i);
+      const QSignalBlocker quiet(pages), quietTabs(tabs);
+      if (tabs)
+        tabs->setCurrentIndex(i);
+      else
+        pages->setCurrentIndex(i);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       check.Walk(window);
     }
-    const QSignalBlocker quiet(tabs);
-    tabs->setCurrentIndex(was);
+    const QSignalBlocker quiet(pages), quietTabs(tabs);
+    if (tabs)
+      tabs->setCurrentIndex(was);
+    else
+      pages->setCurrentIndex(was);
   }
   return check.faults;
 }

@@ -27,7 +27,7 @@ class TQuietShow : public QObject {
 // The faults of one window as it stands now, one line each: "window: control: what".
 // A hidden window is shown for the check without its show and hide handlers, so a
 // dialog whose opening talks to a panel is checked without a link; every page of its
-// tab widgets is visited in turn.
+// tab widgets and wizards is visited in turn.
 QStringList LayoutFaults(QWidget* window, const QString& windowName = {});
 
 // The name a fault uses for a control: its object name, else its class and text.
