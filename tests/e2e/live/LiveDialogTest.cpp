@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QDir>
@@ -360,6 +361,33 @@ INSTANTIATE_TEST_SUITE_P(Live, EvacuationQuestionOutlived,
                          ::testing::Values(QuestionOutlivedCase{"LinkGivenUp", true},
                                            QuestionOutlivedCase{"DisplayClosed", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On screen the question is a message box over the display: the display's end closes
+// it with its cautious answer rather than leaving it for a late Yes.
+TEST_F(LiveDialog, EndingTheDisplayClosesTheQuestionBoxOverIt) {
+  OpenDisplay();
+  int answer = -1;
+  const MessageHandler script = SetMessageHandler([&](const MessageRequest& r) {
+    QMessageBox box(QMessageBox::Warning, QString(), r.text, QMessageBox::Yes | QMessageBox::No, dialog.get());
+    QTimer::singleShot(50, dialog.get(), [&] { dialog->close(); });
+    box.exec();
+    answer = box.clickedButton() == box.button(QMessageBox::Yes) ? mrYes : mrNo;
+    return answer;
+  });
+  QTimer guard;  // a box left open would hold the test: answer Yes after a while
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
+  });
+  guard.start(2000);
+  QTest::keyPress(dialog.get(), Qt::Key_F8);
+  QTest::keyRelease(dialog.get(), Qt::Key_F8);
+  SetMessageHandler(script);
+  EXPECT_EQ(answer, int(mrNo));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(dialog->Evacuate()->isVisible());
+  EXPECT_TRUE(panel.ControlsReceived.isEmpty());
+}
 
 // The link given up while the countdown runs ends it with abort, before "EVACUATING...".
 TEST_F(LiveDialog, LinkGivenUpDuringTheCountdownEndsItUnsent) {
