@@ -17,11 +17,11 @@ class MessageScript {
     QString text;
     int answer = mrOk;
     bool contains = false;                 // match a part of the text
-    std::optional<MsgType> type;           // check the kind when given
-    std::optional<MsgButtons> buttons;     // check the buttons when given
+    std::optional<MsgType> type{};         // check the kind when given
+    std::optional<MsgButtons> buttons{};   // check the buttons when given
     // Runs while the message is up, before it is answered (the engineer takes time:
     // timers fire and replies arrive meanwhile).
-    std::function<void()> whileShown;
+    std::function<void()> whileShown{};
   };
 
   // Expects the exact text next, answered with `answer`.
