@@ -105,13 +105,14 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
 
 bool CommitOpenCellEdit(QAbstractItemView* grid) {
   if (!grid || !grid->model()) return false;
-  const QModelIndex index = grid->currentIndex();
+  const QPersistentModelIndex index = grid->currentIndex();
   // The view's own record of the control open on the cell: a control it no longer
   // knows (closed, or left over from a reset) is never written back.
   QWidget* editor = index.isValid() ? grid->indexWidget(index) : nullptr;
   QAbstractItemDelegate* delegate = editor ? grid->itemDelegateForIndex(index) : nullptr;
   if (!delegate) return false;
   emit delegate->commitData(editor);
-  emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  // A commit that reloads the row has closed the control already.
+  if (grid->indexWidget(index) == editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   return true;
 }

@@ -161,3 +161,24 @@ TEST_F(EditorsFixture, TheLoopChosenAgainKeepsWhatIsTypedInTheOpenCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell still being typed in when the configuration is replaced (New, Open, a
+// receive) belongs to the configuration that is gone: it is dropped, never written
+// into the new one.
+TEST_F(EditorsFixture, AnOpenCellOfAReplacedConfigurationIsDropped) {
+  window_->ZoneText1->trigger();
+  QTableView* grid = window_->ZoneTextEditor().grdZone;
+  ASSERT_NE(TypeIntoCell(grid, GridCell(grid, 2, "Description"), "Old Site"), nullptr);
+  EditorWarnings::Seen().clear();
+  EditorWarnings warnings;
+  NewConfiguration(2, LoopProtocols::Apollo);
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(GridText(grid, 2, "Description"), "");
+  window_->GeneralOptions1->trigger();
+  EXPECT_EQ(*CurrentPanel->Zones.Item(3), "");
+  EXPECT_EQ(EditorWarnings::Seen(), QStringList());
+}
+
+}  // namespace
