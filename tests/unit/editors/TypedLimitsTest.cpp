@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "CellTyping.h"
 #include "Commssetup.h"
@@ -26,6 +27,7 @@
 #include "Newcontact.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
+#include "PrintSetup.h"
 #include "Zoneframe.h"
 
 namespace {
@@ -175,27 +177,33 @@ TEST_P(TextCell, CharactersTheFileCannotHoldAreRefusedAsTyped) {
 INSTANTIATE_TEST_SUITE_P(EveryEditor, TextCell, ::testing::ValuesIn(kTextCells),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The dialogs' number fields: the contact's and the communications setup's panel address.
+// The dialogs' number fields: the contact's and the communications setup's panel
+// address, the copies to print.
 TEST_F(EditorsFixture, DialogNumberFieldsRefuseANumberOutsideTheirLimits) {
   TfrmContactMgmt contacts(WorkingTables->tblContactDetails);
   TfrmCommsSetup setup;
+  TfrmPrintSetup printSetup;
   struct Field {
     const char* name;
     QSpinBox* spin;
+    std::vector<const char*> outside;
   };
-  const Field fields[] = {{"spnNetAddress", contacts.spnNetAddress}, {"spnNetAddr", setup.spnNetAddr}};
+  const Field fields[] = {{"spnNetAddress", contacts.spnNetAddress, {"120", "0", "100"}},
+                          {"spnNetAddr", setup.spnNetAddr, {"120", "0", "100"}},
+                          {"spnCopies", printSetup.spnCopies, {"150", "101"}}};
   for (const Field& f : fields) {
     auto* spin = qobject_cast<TLimitedSpinBox*>(f.spin);
     ASSERT_NE(spin, nullptr) << f.name;
     spin->setValue(7);
     spin->KeepAsEntered();
-    for (const char* typed : {"120", "0", "100"}) {
+    for (const char* typed : f.outside) {
       RefusalLog refusals;
       spin->selectAll();
       TypeKeys(spin, typed);
       QTest::keyClick(spin, Qt::Key_Return);
       EXPECT_EQ(spin->value(), 7) << f.name << " " << typed;
-      EXPECT_EQ(refusals.Lines(), QStringList{QString(f.name) + ": " + TLimitedSpinBox::RangeRefusal(typed, 1, 99)})
+      EXPECT_EQ(refusals.Lines(), QStringList{QString(f.name) + ": " + TLimitedSpinBox::RangeRefusal(
+                                                                          typed, spin->minimum(), spin->maximum())})
           << f.name << " " << typed;
     }
     spin->selectAll();
