@@ -23,6 +23,7 @@
 #include "FileTextValidator.h"
 #include "GridCells.h"
 #include "LimitedSpinBox.h"
+#include "MessageScript.h"
 #include "Loopframe.h"
 #include "Newcontact.h"
 #include "Outpframe.h"
@@ -57,6 +58,17 @@ std::optional<QString> TypeAndEnter(QTableView* grid, const QModelIndex& cell, c
   return name;
 }
 
+// An input/output unit of two inputs placed unexpanded, whose number of inputs can be
+// edited.
+void OpenLoopWithUnexpandedUnit(TfrmMain& w) {
+  w.LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = w.LoopEditor();
+  loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A140", Qt::MatchStartsWith));
+  loop.GoToAddress(10);
+  MessageScript::Current().Expect("Do you want this device in expanded mode?", mrNo);
+  loop.InsertOrRemoveAtCursor();
+}
+
 struct GridCase {
   const char* name;
   std::function<void(TfrmMain&)> open;
@@ -88,6 +100,7 @@ const GridCase kNumberCells[] = {
     {"LoopFire", OpenLoopWithDevices, LoopGrid, 7, "Alarm Level", 900},
     {"LoopSensBand", OpenLoopWithDevices, LoopGrid, 7, "Sens Band"},
     {"LoopOutputs", OpenLoopWithDevices, LoopGrid, 8, "Outputs", 10},
+    {"LoopInputs", OpenLoopWithUnexpandedUnit, LoopGrid, 9, "Inputs", 20},
     {"OutputsPattern", OpenOutputs, OutputsGrid, 0, "Pattern", 200},
     {"OutputsContinuousEvent", OpenOutputs, OutputsGrid, 0, "Primary Event", 999},
     {"OutputsPulseEvent", OpenOutputs, OutputsGrid, 1, "Pulse Event"},
