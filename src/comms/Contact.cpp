@@ -67,7 +67,8 @@ TfrmContactMgmt::TfrmContactMgmt(TTable& contacts, QWidget* parent)
   spnNetAddress->setRange(MIN_NET_ADDRESS, MAX_NET_ADDRESS);
   // Every text is kept in the contact list as single-byte characters; blanks cannot be
   // typed into the number the modem dials.
-  for (QLineEdit* edit : Edits()) KeepStorableText(edit, edit == edtConnect ? QStringLiteral(" ") : QString(), kContactList);
+  for (QLineEdit* edit : Edits())
+    KeepStorableText(edit, edit == edtConnect ? QStringLiteral(" ") : QString(), kContactList);
   KeepStorableText(memNotes, {}, kContactList);
   // The number dialled is needed as much as the names: the list cannot keep a contact without it.
   for (QWidget* w : {static_cast<QWidget*>(edtSiteName), static_cast<QWidget*>(edtName),

@@ -1,8 +1,8 @@
 #include "CellControlDelegate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QAbstractItemView>
 
 #include "FileTextValidator.h"
 #include "LimitedSpinBox.h"

@@ -160,9 +160,6 @@ TEST_F(EditorsFixture, TheLoopChosenAgainKeepsWhatIsTypedInTheOpenCell) {
   EXPECT_EQ(GridText(grid, 5, "Description"), "Plant Room");
 }
 
-}  // namespace
-
-namespace {
 
 // A cell still being typed in when the configuration is replaced (New, Open, a
 // receive) belongs to the configuration that is gone: it is dropped, never written
@@ -179,6 +176,22 @@ TEST_F(EditorsFixture, AnOpenCellOfAReplacedConfigurationIsDropped) {
   window_->GeneralOptions1->trigger();
   EXPECT_EQ(*CurrentPanel->Zones.Item(3), "");
   EXPECT_EQ(EditorWarnings::Seen(), QStringList());
+}
+
+
+// A number past the cell's limits still open when the editor is left is refused as
+// Enter would refuse it: the model keeps its value, never a cut one.
+TEST_F(EditorsFixture, ANumberPastItsLimitsStillOpenWhenTheEditorIsLeftIsRefused) {
+  window_->Outputs1->trigger();
+  const uint16_t before = CurrentPanel->OnboardOutputs.Item(1)->PrimaryEvent;
+  QTableView* grid = window_->OutputsEditor().grdOutputs;
+  RefusalLog refusals;
+  ASSERT_NE(TypeIntoCell(grid, GridCell(grid, 0, "Primary Event"), "999"), nullptr);
+  window_->GeneralOptions1->trigger();
+  EXPECT_EQ(CurrentPanel->OnboardOutputs.Item(1)->PrimaryEvent, before);
+  ASSERT_EQ(refusals.Lines().size(), 1);
+  EXPECT_TRUE(refusals.Lines()[0].endsWith("999 is out of range: enter a number from 0 to 800."))
+      << refusals.Lines()[0].toStdString();
 }
 
 }  // namespace
