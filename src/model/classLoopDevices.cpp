@@ -34,14 +34,12 @@ bool TDevice::IsSensor() const { return IsSensorBaseType(BaseType); }
 
 // ---- TLoopAddressSlots, TLoop, TLoops ----
 
-TLoopAddressSlots::TLoopAddressSlots(int count) {
-  items_.reserve(count > 0 ? count : 0);
-  for (int i = 0; i < count; ++i) items_.push_back(std::make_unique<TAddressSlot>());
-}
+TLoopAddressSlots::TLoopAddressSlots(int count)
+    : count_(count > 0 ? count : 0), items_(std::make_unique<TAddressSlot[]>(size_t(count_))) {}
 
 TAddressSlot* TLoopAddressSlots::Item(int n) const {
   CheckItemRange(n, 1, Count(), RangeText::Address);
-  return items_[n - 1].get();
+  return &items_[n - 1];
 }
 
 TLoop::TLoop(const TLpProtocolDetails& row)

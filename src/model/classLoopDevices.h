@@ -182,12 +182,15 @@ class TAddressSlot : public TDevice {
 class TLoopAddressSlots {
  public:
   explicit TLoopAddressSlots(int count);
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return count_; }
   // Slot of address n (1..Count), else " is an invalid address.".
   TAddressSlot* Item(int n) const;
 
  private:
-  std::vector<std::unique_ptr<TAddressSlot>> items_;
+  // The slots never change in number, so they are made in one block: a configuration
+  // has over a thousand of them, made afresh for every New, Open and receive.
+  int count_;
+  std::unique_ptr<TAddressSlot[]> items_;
 };
 
 // One loop: its protocol and its address slots.

@@ -1,5 +1,7 @@
 #include "TransferRequests.h"
 
+#include <iterator>
+
 #include "PanelInfo.h"
 #include "PointRecord.h"
 #include "TransferRecords.h"
@@ -31,10 +33,18 @@ constexpr TRequestRule kRules[] = {
     {TTransferRequest::GetLogic, TransferCommand::Logic, LOGIC_READ_MIN_LENGTH},
 };
 
+// The rows stand in the order of the requests, so each request finds its own at once
+// (every reply of a receive looks its rule up).
+constexpr bool RowsInRequestOrder() {
+  for (size_t i = 0; i < std::size(kRules); ++i)
+    if (static_cast<size_t>(kRules[i].Request) != i) return false;
+  return true;
+}
+static_assert(RowsInRequestOrder(), "one row per request, in the order of the requests");
+
 const TRequestRule& RuleOf(TTransferRequest request) {
-  for (const TRequestRule& r : kRules)
-    if (r.Request == request) return r;
-  return kRules[0];  // every request has a row
+  const auto i = static_cast<size_t>(request);
+  return i < std::size(kRules) ? kRules[i] : kRules[0];
 }
 
 }  // namespace
