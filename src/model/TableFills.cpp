@@ -60,7 +60,7 @@ void FillOnboardOutputRows(TTable& table, int& outputNo) {
     row.SounderFreq = SounderFrequencyText(0);
     row.Level = maltrex ? 2 : 3;
     row.Mode = maltrex ? 16 : 14;
-    AppendRow(table, row);
+    PutRow(table, row.OutputNo - 1, row);
   }
 }
 
@@ -89,19 +89,21 @@ void FillLoopOutputRows(TTable& table, int& outputNo, int loopNo, TLoop& loop) {
         row.Level = 1;
         row.Mode = 1;
       }
-      AppendRow(table, row);
+      PutRow(table, row.OutputNo - 1, row);
     }
   }
 }
 
 void FillOutputsTable() {
   TTable& table = OutputsTable();
-  TTableWalk walk(table, TTableWalk::Fill);
+  // Thousands of rows: those that are already as the model has them stay untouched.
+  TTableWalk walk(table, TTableWalk::Refill);
   int outputNo = 0;
   FillOnboardOutputRows(table, outputNo);
   for (int n = 1; n <= CurrentPanel->Loops.Count(); ++n)
     FillLoopOutputRows(table, outputNo, n, *CurrentPanel->Loops.Item(n));
   FillLoopOutputRows(table, outputNo, kPeripheralLoopNumber, CurrentPanel->PeripheralLoop);
+  DropRowsFrom(table, outputNo);
 }
 
 void FillEventLogicTable() {

@@ -104,10 +104,8 @@ TTableWalk::TTableWalk(TTable& table, Kind kind)
   // The rows a walk writes reach the table's file together.
   table.BeginWrites();
   try {
-    if (kind == Fill) {
-      FilledRows().remove(&table);
-      table.EmptyTable();
-    }
+    if (kind == Fill || kind == Refill) FilledRows().remove(&table);
+    if (kind == Fill) table.EmptyTable();
     table.First();
   } catch (...) {
     EndWritesQuietly(table);
@@ -121,7 +119,7 @@ TTableWalk::~TTableWalk() {
     if (table_.State() == TDataSetState::Edit || table_.State() == TDataSetState::Insert) table_.Cancel();
     table_.First();
     // A fill cut short by an error keeps no copy: every row then counts as edited.
-    if (kind_ == Fill && std::uncaught_exceptions() == uncaught_) KeepFilledRows(table_);
+    if (kind_ != Store && std::uncaught_exceptions() == uncaught_) KeepFilledRows(table_);
   } catch (...) {
     // The walk's own error, if any, is the one the engineer sees.
   }
@@ -152,7 +150,23 @@ void AppendRow(TTable& table, const TZoneTextRow& row) {
 }
 
 void AppendRow(TTable& table, const TOutputRow& row) {
-  table.Append();
+  PutRow(table, table.RecordCount(), row);
+}
+
+void DropRowsFrom(TTable& table, int row) {
+  while (table.RecordCount() > row) {
+    table.Last();
+    table.Delete();
+  }
+}
+
+void PutRow(TTable& table, int position, const TOutputRow& row) {
+  if (position < table.RecordCount()) {
+    table.SetRecNo(position + 1);
+    table.Edit();
+  } else {
+    table.Append();
+  }
   SetNumberInRange(table, OutputsFields::OutputNo, row.OutputNo);
   SetNumberInRange(table, OutputsFields::Loop, row.Loop);
   SetNumberInRange(table, OutputsFields::Address, row.Address);

@@ -27,9 +27,13 @@ TTable& InputActionsTable();   // "Input Actions"
 // configuration, not even where a fill could only show a value within its field's
 // range. While the table holds another number of rows than the fill wrote (or was
 // never filled), every row counts as edited.
+//
+// A refill writes its rows over those the table holds, in order, and drops the rows
+// left over: a row that is already as the fill would write it is not written again,
+// so entering an editor whose rows have not changed costs no writes.
 class TTableWalk {
  public:
-  enum Kind { Fill, Store };
+  enum Kind { Fill, Refill, Store };
   TTableWalk(TTable& table, Kind kind);
   ~TTableWalk();
   TTableWalk(const TTableWalk&) = delete;
@@ -55,6 +59,10 @@ void SetNumberInRange(TTable& table, const QString& field, qint64 value);
 // nearest end of the field's valid range, so one odd value never stops a fill.
 void AppendRow(TTable& table, const TZoneTextRow& row);
 void AppendRow(TTable& table, const TOutputRow& row);
+// Refills: writes the row at 0-based position `row` (appended at the end); after the
+// last, DropRowsFrom removes those beyond.
+void PutRow(TTable& table, int row, const TOutputRow& values);
+void DropRowsFrom(TTable& table, int row);
 void AppendRow(TTable& table, const TEventLogicRow& row);
 // Reads the current row (stores).
 TLoopDeviceRow ReadLoopDeviceRow(TTable& table);

@@ -108,6 +108,14 @@ std::atomic<int> connectionCounter{0};
 // One engine connection, with a connection name of its own per table file.
 namespace {
 const QString kRowIdMark = QStringLiteral(":rowid");
+
+// Equal field by field, each of the same type.
+bool SameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].typeId() != b[i].typeId() || a[i] != b[i]) return false;
+  return true;
+}
 }  // namespace
 
 struct TTable::Connection {
@@ -900,6 +908,11 @@ void TTable::Post() {
   }
   // Edit: write first, so a refused update leaves the cached row as it was.
   Row* r = view_[size_t(pos_)];
+  if (SameValues(buffer_, r->values)) {
+    // Nothing changed: nothing to write, nothing moves.
+    state_ = TDataSetState::Browse;
+    return;
+  }
   QSqlQuery& q = *conn_->update;
   BindRow(q, conn_->updateBound, buffer_);
   q.bindValue(kRowIdMark, r->rowid);

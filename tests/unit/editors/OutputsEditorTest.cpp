@@ -138,6 +138,49 @@ TEST_F(OutputsEditor, EveryCaptionIsReadWholeAtTheFirstSize) {
   }
 }
 
+// Entering the editor again writes the rows over those of the last time: rows of a
+// device gone are dropped, new ones added, a changed one rewritten, and the table's
+// file holds what the grid shows.
+TEST_F(OutputsEditor, EnteringAgainShowsTheModelAsItIsNow) {
+  NewConfiguration(2, LoopProtocols::Apollo);
+  Place(1, 3, Ref(2, 7), 2);
+  Place(1, 5, Ref(9, 2), 1);
+  Place(1, 9, Ref(2, 7), 4);
+  window_->Outputs1->trigger();
+  ASSERT_EQ(Grid()->model()->rowCount(), 6 + 7);
+  window_->GeneralOptions1->trigger();
+
+  CurrentPanel->Loops.Item(1)->Item(3)->Set(0, 0, 0, 0, 0, false, false);
+  CurrentPanel->Loops.Item(1)->Item(9)->Set(0, 0, 0, 0, 0, false, false);
+  CurrentPanel->Loops.Item(1)->Item(5)->OutputPoints.Item(1)->Pattern = 9;
+  Place(1, 7, Ref(2, 7), 2);
+  Place(2, 1, Ref(9, 2), 1);
+  window_->Outputs1->trigger();
+
+  struct Expected {
+    int loop, address, subAddr, pattern;
+  };
+  const std::vector<Expected> loopRows{{1, 5, 1, 9}, {1, 7, 1, 1}, {1, 7, 2, 1}, {2, 1, 1, 1}};
+  EXPECT_EQ(GridCell(Grid(), 6, "Pattern").data().toString(), "9");
+  TTable& table = OutputsTable();
+  for (const char* from : {"memory", "the table's file"}) {
+    SCOPED_TRACE(from);
+    ASSERT_EQ(table.RecordCount(), 6 + int(loopRows.size()));
+    for (size_t i = 0; i < loopRows.size(); ++i) {
+      const int row = 6 + int(i) + 1;
+      SCOPED_TRACE(row);
+      EXPECT_EQ(ValueAt(table, row, "Output No.").toInt(), row);
+      EXPECT_EQ(ValueAt(table, row, "Loop").toInt(), loopRows[i].loop);
+      EXPECT_EQ(ValueAt(table, row, "Address").toInt(), loopRows[i].address);
+      EXPECT_EQ(ValueAt(table, row, "SubAddr").toInt(), loopRows[i].subAddr);
+      EXPECT_EQ(ValueAt(table, row, "Pattern").toInt(), loopRows[i].pattern);
+    }
+    // Read again from the file: what was written over, added and dropped reached it.
+    table.Close();
+    table.Open();
+  }
+}
+
 // The Level/Mode and Sounder Vol/Freq controls by protocol, on a device that has them.
 struct ProtocolControls {
   const char* name;
