@@ -110,8 +110,14 @@ TfrmLoopEdit::TfrmLoopEdit(QWidget* parent)
   lblWhich = ui_->lblWhich;
   butInsert = ui_->butInsert;
   butRemove = ui_->butRemove;
-  lblWhich->hide();
-  cbBaseSounder->hide();
+  // The base-sounder choice keeps its room while hidden, so that choosing a device type
+  // never moves the grid under the mouse.
+  for (QWidget* w : {static_cast<QWidget*>(lblWhich), static_cast<QWidget*>(cbBaseSounder)}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+    w->hide();
+  }
 
   // The address column is the rows' only header; rows are as tall as one line of text.
   grdDevices->verticalHeader()->hide();
@@ -224,11 +230,17 @@ void TfrmLoopEdit::LoadLoopTable(uint8_t n) {
 // --- rows ---------------------------------------------------------------------------
 
 void TfrmLoopEdit::ShowDeviceRow(const TAddressSlot& slot, bool withDetails) {
+  using namespace LoopDevicesFields;
   TTable& t = Table();
   t.Edit();
   if (withDetails) SetDetailFields(t, slot);
   SetDeviceFields(t, slot, GetDeviceCapabilities(slot.DBRef).DisplayText, true);
   t.Post();
+  // The row shows what the slot now holds: the store leaves the slot alone there, and a
+  // detail the engineer typed before (kept without details) still reaches it.
+  QStringList written{DeviceType, DBRef, Inputs, Expanded, InputAction, PreAlarmLevel, AlarmLevel, SensBand, Outputs};
+  if (withDetails) written << Description << Zone << Event << Group;
+  KeepFieldsAsFilled(t, t.CurrentRow(), written);
 }
 
 void TfrmLoopEdit::ShowAddress(int address, bool withDetails) {
@@ -239,40 +251,10 @@ void TfrmLoopEdit::ShowAddress(int address, bool withDetails) {
 void TfrmLoopEdit::StoreDeviceRow(TAddressSlot& slot) {
   TTable& t = Table();
   if (t.State() == TDataSetState::Edit || t.State() == TDataSetState::Insert) t.Post();
-  const TLoopDeviceRow row = ReadLoopDeviceRow(t);
-  slot.Description = row.Description;
-  slot.Zone = static_cast<uint16_t>(row.Zone);
-  slot.Event = static_cast<uint16_t>(row.Event);
-  slot.Group = static_cast<uint8_t>(row.Group);
-  const uint8_t action = InputActionCode(row.InputAction);
-  if (row.Inputs != 0 && slot.InputPoints.Count() != 0) {
-    TInputPoint& in = *slot.InputPoints.Item(1);
-    in.Action = action;
-    in.PreAlarmLevel = static_cast<uint8_t>(row.PreAlarmLevel);
-    in.AlarmLevel = static_cast<uint8_t>(row.AlarmLevel);
-    if (in.HasSensBand) in.SensBand = static_cast<uint8_t>(row.SensBand);
-  } else if (row.Outputs != 0) {
-    if (action > 0)
-      slot.SetFaultWarning();
-    else
-      slot.ClearFaultWarning();
-  }
-  if (row.Outputs != slot.OutputPoints.Count()) {
-    if (row.Outputs == 0) {
-      slot.OutputPoints.Clear();
-      slot.BaseSounder = false;
-    } else {
-      const TDeviceCapabilities type = GetDeviceCapabilities(slot.DBRef);
-      slot.OutputPoints.Reset(static_cast<uint8_t>(std::clamp(row.Outputs, 0, 255)));
-      for (int o = 1; o <= slot.OutputPoints.Count(); ++o) {
-        TOutputPoint& out = *slot.OutputPoints.Item(o);
-        out.Silence = type.Silenceable;
-        out.Evac = type.Evacuable;
-        out.Pulse = type.Pulseable;
-      }
-      if (slot.IsSensor()) slot.BaseSounder = true;
-    }
-  }
+  // A row the engineer has not edited holds nothing the slot lacks; an edited one goes
+  // in by the rule that stores the whole table.
+  if (RowEditedSinceFill(t, t.CurrentRow()))
+    StoreLoopDeviceRow(slot, ReadLoopDeviceRow(t), CurrentLoop == 0, CurrentPanel->Loops.Protocol);
 }
 
 int TfrmLoopEdit::CurrentAddress() const {
