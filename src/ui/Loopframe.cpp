@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -129,6 +131,7 @@ TfrmLoopEdit::TfrmLoopEdit(QWidget* parent)
                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   grdDevices->setItemDelegate(new TLoopCellDelegate(this, grdDevices));
   grdDevices->installEventFilter(this);
+  grdDevices->viewport()->installEventFilter(this);
 
   actInsert = new QAction(QStringLiteral("Insert"), this);
   actInsert->setObjectName("actInsert");
@@ -447,6 +450,16 @@ QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
 }
 
 bool TfrmLoopEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grdDevices->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A double-click on the action cell of an unexpanded multi-input device opens its
+    // inputs at once, without first opening the cell.
+    const QModelIndex at = grdDevices->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (at.isValid() && at.column() == colInputAction && ActionChoiceAt(at.row()).Ellipsis) {
+      grdDevices->setCurrentIndex(at);
+      QTimer::singleShot(0, this, [this] { SetupActionChoice(true); });
+      return true;
+    }
+  }
   if (watched == grdDevices && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
