@@ -216,14 +216,24 @@ TEST_F(EditorKeys, PerInputActionsOpenAtOneDoubleClickOrOneEnter) {
   const QPoint at = grid->visualRect(cell).center();
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
   QTRY_COMPARE(opened, 1);
+  // Also when the cell is already the current one.
+  grid->setFocus();
+  grid->setCurrentIndex(cell);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  QTRY_COMPARE(opened, 2);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  ASSERT_EQ(opened, 2) << "one double-click, one dialog";
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   QWidget* button = OpenCell(grid, cell);
   ASSERT_TRUE(qobject_cast<QPushButton*>(button)) << "the opened cell shows \"...\"";
   button->setFocus();
   QTest::keyClick(button, Qt::Key_Return);
-  QTRY_COMPARE(opened, 2);
+  QTRY_COMPARE(opened, 3);
   QTest::qWait(50);
-  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(opened, 3);
 }
 
 }  // namespace
