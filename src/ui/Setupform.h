@@ -69,12 +69,9 @@ class TfrmGenSetup : public QFrame {
 
  private slots:
   void editActiveLoopsChange(int value);
-  // Drops what the configuration file cannot carry back (see the .cpp).
-  void memNotesChange();
 
  private:
   void ShowRefusal(QWidget* field, const QString& reason);
-  bool cleaningNotes_ = false;
   // What the fields were given and what they showed of it (project number, name,
   // service number, location, notes).
   TGeneralOptionsFields given_;
