@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include "DeviceRules.h"
 #include "Globals.h"
@@ -232,6 +233,7 @@ void TfrmLoopEdit::RemoveDevice(bool clearDetails) {
 
 void TfrmLoopEdit::CopyDevices() {
   if (!loop_ || loop_->Slots.Count() == 0) return;
+  CommitOpenCellEdit(grdDevices);  // a cell still being typed in travels with the copy
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
   const int first = FirstAddressOfDevice(CurrentAddress()), last = LastAddressOfDevice(first);
   // The board takes the devices as the configuration holds them, with the cell edits

@@ -593,6 +593,27 @@ TEST_F(LoopEditor, CopyLeavesTheConfigurationAsItWas) {
   EXPECT_EQ(Slot(5).Event, 40001);
 }
 
+// A description still being typed when Copy is chosen travels with the copy; the
+// configuration gets it only when the editor is left.
+TEST_F(LoopEditor, CopyTakesTheCellStillBeingTyped) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  Choose("OS-A100");
+  InsertAt(8);
+  QTableView* grid = Frame().grdDevices;
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(7, TfrmLoopEdit::colDescription));
+  QTest::keyClick(grid, Qt::Key_S);  // typing opens the cell
+  auto* edit = grid->viewport()->findChild<QLineEdit*>("edtDescription");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, "tairs");
+  window_->CopyDevice->trigger();
+  EXPECT_EQ(Frame().Copyboard().Held().Item(1)->Description, "stairs");
+  EXPECT_EQ(Slot(8).Description, "");
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(8).Description, "stairs");
+}
+
 // The board holds the devices of one protocol: another protocol's loop refuses them and
 // says why, before anything is removed.
 TEST_F(LoopEditor, APasteIntoALoopOfAnotherProtocolIsRefusedWithTheReason) {
