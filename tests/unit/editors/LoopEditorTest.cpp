@@ -593,6 +593,23 @@ TEST_F(LoopEditor, CopyLeavesTheConfigurationAsItWas) {
   EXPECT_EQ(Slot(5).Event, 40001);
 }
 
+// Outputs set to 0 in the grid leave no base sounder (or call-point LED) behind, in
+// the configuration and in the file.
+TEST_F(LoopEditor, OutputsSetToNoneTakeTheBaseSounderAlong) {
+  Choose("OS-A103");  // its sounder base fitted: one output
+  InsertAt(30);
+  ASSERT_TRUE(Slot(30).BaseSounder);
+  EXPECT_TRUE(CommitGridCell(Frame().grdDevices, 29, "Outputs", 0));
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(30).OutputPoints.Count(), 0);
+  EXPECT_FALSE(Slot(30).BaseSounder);
+  const QString path = tables_->Folder->File("nobase.lyf");
+  ASSERT_TRUE(SaveConfigFile(path));
+  ASSERT_TRUE(OpenAsOpenDoes(path));
+  EXPECT_FALSE(Slot(30).BaseSounder);
+  EXPECT_EQ(Slot(30).DBRef, OutOfRange::DBRef(0, 1, 6, 30, 0));
+}
+
 // A description still being typed when Copy is chosen travels with the copy; the
 // configuration gets it only when the editor is left.
 TEST_F(LoopEditor, CopyTakesTheCellStillBeingTyped) {
