@@ -1,8 +1,12 @@
 #pragma once
 // Small lookups of a device type shared by the editors, the reports and the transfer.
 #include <cstdint>
+#include <optional>
 
 #include "AnsiString.h"
+
+struct TDeviceCapabilities;
+struct TInputPoint;
 
 // The family field (bits 19 to 21) of a DBRef.
 uint8_t GetDBRefFamily(uint32_t dbref);
@@ -11,3 +15,10 @@ uint8_t GetDBRefFamily(uint32_t dbref);
 AnsiString DeviceDisplayName(uint32_t dbref);
 // The catalogue's number of inputs of the type; 0 when it is not listed.
 int DeviceInputCount(uint32_t dbref);
+// The input a device of this type starts with when it is placed: the type's default
+// action, its "Pre" and "Fire" levels and its default sensitivity band.
+TInputPoint NewInputPoint(const TDeviceCapabilities& type);
+// The same for a DBRef, from the open catalogue (a type listed only without its
+// specification bits counts as that type); nothing when the type is not listed or no
+// catalogue is open.
+std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);

@@ -91,9 +91,12 @@ TEST_F(ShippedTables, HoldsTheSpecialTypesThatTheProgramRelies) {
     EXPECT_EQ(Count([&](const Device& d) {
                 return d.proto() == 2 && d.raw() == 240 && d.spec() == 0 && d.base() == base;
               }), 1) << "generic Hochiki base " << base;
+  // One type of each peripheral module, with raw type 0: the type a module received
+  // from a panel gets.
   for (int base = 11; base <= 17; ++base)
     EXPECT_EQ(Count([&](const Device& d) {
-                return d.dbref >= 0x3C000000 && d.dbref <= 0x3C100000 && d.base() == base;
+                return d.dbref >= 0x3C000000 && d.dbref <= 0x3C100000 && d.base() == base && d.raw() == 0 &&
+                       d.family() == 0 && d.spec() == 0;
               }), 1) << "peripheral module base " << base;
   // The ancillary base sounders that the calculator export counts.
   EXPECT_TRUE(Has(32894));
