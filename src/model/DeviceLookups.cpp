@@ -45,11 +45,14 @@ TInputPoint NewInputPoint(const TDeviceCapabilities& type) {
   return in;
 }
 
-std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
+std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref) {
   if (dbref == 0 || dbref == ExpandedSlotDBRef) return std::nullopt;
-  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return std::nullopt;
-  TTable& catalogue = WorkingTables->tblSupportedDevices;
   if (!FindCatalogueRow(catalogue, dbref) && !FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F}))
     return std::nullopt;
   return NewInputPoint(ReadDeviceCapabilities(catalogue));
+}
+
+std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
+  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return std::nullopt;
+  return CatalogueInputPoint(WorkingTables->tblSupportedDevices, dbref);
 }

@@ -5,6 +5,7 @@
 
 #include "AnsiString.h"
 
+class TTable;
 struct TDeviceCapabilities;
 struct TInputPoint;
 
@@ -18,7 +19,9 @@ int DeviceInputCount(uint32_t dbref);
 // The input a device of this type starts with when it is placed: the type's default
 // action, its "Pre" and "Fire" levels and its default sensitivity band.
 TInputPoint NewInputPoint(const TDeviceCapabilities& type);
-// The same for a DBRef, from the open catalogue (a type listed only without its
-// specification bits counts as that type); nothing when the type is not listed or no
-// catalogue is open.
+// The same for a DBRef, from the catalogue (a type listed only without its
+// specification bits counts as that type); nothing when the type is not listed. The
+// catalogue's cursor moves.
+std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref);
+// The same from the working tables' catalogue; nothing while it is not open.
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);

@@ -103,6 +103,27 @@ TEST_F(ShippedTables, HoldsTheSpecialTypesThatTheProgramRelies) {
   EXPECT_TRUE(Has(0x08009780));
 }
 
+// A received device is typed from what the panel reports: the family only where the
+// panel reports one, no specification bits, and no raw type on the peripheral loop. Every
+// catalogued type must be reachable that way, or a received device would be unknown.
+TEST_F(ShippedTables, EveryTypeIsOneAPanelCanReportBack) {
+  for (const Device& d : devices) {
+    const QString what = QStringLiteral("%1 protocol %2 family %3 base %4 raw %5 spec %6")
+                             .arg(d.dbref, 0, 16).arg(d.proto()).arg(d.family()).arg(d.base()).arg(d.raw()).arg(d.spec());
+    switch (d.proto()) {
+      case 0: EXPECT_TRUE(d.family() == 0 || d.family() == 1 || d.family() == 3) << what.toStdString(); break;
+      case 5: case 6: case 8:
+        EXPECT_TRUE(d.family() == 0 || (d.family() == 2 && d.base() == 2)) << what.toStdString();
+        break;
+      case 15: EXPECT_TRUE(d.family() == 0 && d.raw() == 0) << what.toStdString(); break;
+      default: EXPECT_EQ(d.family(), 0) << what.toStdString(); break;
+    }
+    if (d.spec() != 0) {
+      EXPECT_TRUE(Has(d.dbref & ~0x3Fu)) << "no row without the specification: " << what.toStdString();
+    }
+  }
+}
+
 TEST_F(ShippedTables, ConversionFieldsPointAtTypesThatExist) {
   QSet<int> olds;
   for (const Device& d : devices) {
@@ -110,7 +131,9 @@ TEST_F(ShippedTables, ConversionFieldsPointAtTypesThatExist) {
       EXPECT_FALSE(olds.contains(d.oldDBRef)) << "OldDBRef " << d.oldDBRef << " twice";
       olds.insert(d.oldDBRef);
     }
-    if (d.offset) EXPECT_TRUE(Has(d.dbref + quint32(d.offset))) << d.dbref << " + " << d.offset;
+    if (d.offset) {
+      EXPECT_TRUE(Has(d.dbref + quint32(d.offset))) << d.dbref << " + " << d.offset;
+    }
   }
 }
 
