@@ -103,10 +103,12 @@ int ShowMessageBox(const MessageRequest& req) {
   if (box->buttons().isEmpty()) box->addButton(QMessageBox::Ok);
   // A box of a dialog that stays on top would otherwise open underneath it. A box that
   // no window of this copy stands behind (onTop) must come above other programs' windows.
-  if (req.onTop || StaysOnTop(owner)) box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box->show();
-  box->raise();
-  box->activateWindow();
+  if (req.onTop || StaysOnTop(owner)) {
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box->show();
+    box->raise();
+    box->activateWindow();
+  }
   box->exec();
   if (!box) return EscapeResult(req.buttons);
   const auto clicked = box->standardButton(box->clickedButton());
