@@ -42,6 +42,7 @@
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
+#include "CellTyping.h"
 #include "Table.h"
 #include "SimModem.h"
 #include "SimulatedConfigPanel.h"
@@ -196,11 +197,12 @@ TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
   loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
   loop.GoToAddress(8);
   loop.InsertOrRemoveAtCursor();
-  // Cell edits not yet stored: the send commits the open editor first.
+  // Cell edits not yet stored: the send commits the open editor first, and the
+  // description is still being typed in its cell's open control.
   auto* grid = loop.grdDevices->model();
-  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
   ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
   ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  ASSERT_NE(TypeIntoCell(loop.grdDevices, grid->index(7, TfrmLoopEdit::colDescription), "Boiler House"), nullptr);
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
 
