@@ -237,7 +237,7 @@ void PrintTo(const SaveAsCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveAsName : public FileCommandsTest, public ::testing::WithParamInterface<SaveAsCase> {};
 
-TEST_P(SaveAsName, CompletesTheExtensionWithoutRegardToLetterCase) {
+TEST_P(SaveAsName, AppendsTheExtensionUnlessTheNameEndsInExactlyIt) {
   const SaveAsCase& c = GetParam();
   window.AnswerOk = true;
   ASSERT_TRUE(CreateNewConfiguration(true));
@@ -252,8 +252,8 @@ TEST_P(SaveAsName, CompletesTheExtensionWithoutRegardToLetterCase) {
 INSTANTIATE_TEST_SUITE_P(Names, SaveAsName,
                          ::testing::Values(SaveAsCase{"Plain", "plan", "plan.lyf"},
                                            SaveAsCase{"LowerCase", "plan.lyf", "plan.lyf"},
-                                           SaveAsCase{"UpperCase", "Site.LYF", "Site.LYF"},
-                                           SaveAsCase{"MixedCase", "Site.Lyf", "Site.Lyf"},
+                                           SaveAsCase{"UpperCase", "HOCHIKI.LYF", "HOCHIKI.LYF.lyf"},
+                                           SaveAsCase{"MixedCase", "Site.Lyf", "Site.Lyf.lyf"},
                                            SaveAsCase{"OtherExtension", "site.txt", "site.txt.lyf"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
