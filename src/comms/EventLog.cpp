@@ -27,8 +27,6 @@
 TfrmEventLog* frmEventLog = nullptr;
 
 namespace {
-const char* const SaveFilter = "Text (*.txt)|*.txt|CSV (Comma delimited)|*.csv|Web Page|*.html";
-
 // Grid columns: field, caption, width in characters.
 struct LogColumn {
   const QString& field;
@@ -217,15 +215,17 @@ void TfrmEventLog::butSaveClick() {
   FileDialogRequest request;
   request.kind = FileDialogRequest::Save;
   request.title = QStringLiteral("Save Log");
-  request.filter = QString::fromLatin1(SaveFilter);
+  request.filter = QString::fromLatin1(EventLogSaveFilter);
   request.defaultExt = QStringLiteral("txt");
   request.initialDir = ProgramFolder::Path();
   request.overwritePrompt = true;
-  const auto fileName = PromptForFile(request);
-  if (!fileName) return;
-  const QString error = SaveEventLog(*fileName, EventLogFormatOf(*fileName), FilteredRows(), filter_);
+  const auto choice = PromptForFileChoice(request);
+  if (!choice) return;
+  const QString& fileName = choice->fileName;
+  const QString error =
+      SaveEventLog(fileName, EventLogFormatOfFilter(choice->filterIndex), FilteredRows(), filter_);
   if (!error.isEmpty())
-    MessageDlg(QStringLiteral("The log could not be saved to ") + *fileName + QStringLiteral(".\n\n") + error,
+    MessageDlg(QStringLiteral("The log could not be saved to ") + fileName + QStringLiteral(".\n\n") + error,
                MsgType::Error, mbOK);
 }
 
