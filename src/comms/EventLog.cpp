@@ -27,6 +27,8 @@
 TfrmEventLog* frmEventLog = nullptr;
 
 namespace {
+const char* const SaveFilter = "Text (*.txt)|*.txt|CSV (Comma delimited)|*.csv|Web Page|*.html";
+
 // Grid columns: field, caption, width in characters.
 struct LogColumn {
   const QString& field;
@@ -215,7 +217,7 @@ void TfrmEventLog::butSaveClick() {
   FileDialogRequest request;
   request.kind = FileDialogRequest::Save;
   request.title = QStringLiteral("Save Log");
-  request.filter = QString::fromLatin1(EventLogSaveFilter);
+  request.filter = QString::fromLatin1(SaveFilter);
   request.defaultExt = QStringLiteral("txt");
   request.initialDir = ProgramFolder::Path();
   request.overwritePrompt = true;

@@ -18,11 +18,8 @@ AnsiString EventLogHtmlExport(const QList<TEventLogRow>& rows, TEventLogFilter f
 AnsiString EventLogExport(TEventLogFormat format, const QList<TEventLogRow>& rows,
                           TEventLogFilter filter);
 
-// The save dialog's filters, "Text (*.txt)", "CSV (Comma delimited)" and "Web Page".
-inline constexpr const char* EventLogSaveFilter =
-    "Text (*.txt)|*.txt|CSV (Comma delimited)|*.csv|Web Page|*.html";
-// The layout of the filter chosen in the save dialog (counted from 0): the second CSV,
-// the third HTML, any other text.
+// The layout of the filter chosen in the save dialog (counted from 0) among "Text",
+// "CSV (Comma delimited)" and "Web Page": the second CSV, the third HTML, any other text.
 TEventLogFormat EventLogFormatOfFilter(int filterIndex);
 
 // Writes the file whole or not at all; the reason when it cannot, else empty.
