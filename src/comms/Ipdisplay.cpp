@@ -57,10 +57,10 @@ void SetInfoText(QLabel* label, const AnsiString& text) {
 
 TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
     : QDialog(parent),
+      tblLog(RecentEventsSchema()),
       ownFront_(front || IPanel ? nullptr : std::make_unique<TIPanel>()),
       front_(front ? front : IPanel ? IPanel : ownFront_.get()),
       comms_(comms),
-      tblLog(RecentEventsSchema()),
       session_(*front_) {
   Ui::TfrmPanel ui;
   ui.setupUi(this);

@@ -55,8 +55,12 @@ int MessageScript::Answer(const MessageRequest& req) {
     bool match = e.contains ? req.text.contains(e.text) : req.text == e.text;
     if (match) {
       expected_.pop_front();
-      if (e.type) EXPECT_EQ(int(*e.type), int(req.type)) << "kind of message \"" << req.text.toStdString() << "\"";
-      if (e.buttons) EXPECT_EQ(*e.buttons, req.buttons) << "buttons of message \"" << req.text.toStdString() << "\"";
+      if (e.type) {
+        EXPECT_EQ(int(*e.type), int(req.type)) << "kind of message \"" << req.text.toStdString() << "\"";
+      }
+      if (e.buttons) {
+        EXPECT_EQ(*e.buttons, req.buttons) << "buttons of message \"" << req.text.toStdString() << "\"";
+      }
       return e.answer;
     }
   }

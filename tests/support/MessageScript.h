@@ -16,8 +16,8 @@ class MessageScript {
     QString text;
     int answer = mrOk;
     bool contains = false;                 // match a part of the text
-    std::optional<MsgType> type;           // check the kind when given
-    std::optional<MsgButtons> buttons;     // check the buttons when given
+    std::optional<MsgType> type{};         // check the kind when given
+    std::optional<MsgButtons> buttons{};   // check the buttons when given
   };
 
   // Expects the exact text next, answered with `answer`.

@@ -447,7 +447,7 @@ void TLiveSession::AddDeviceNodes(const AnsiString& bits) {
     for (int b = 0; b < 7; ++b) {
       const int address = i * 7 + b + 1;
       if (address > MAX_ADDRESS) break;
-      Nodes[group][address] = TestBit(At(bits, i), quint8(b)) ? imgNormal : NO_NODE;
+      Nodes[group][address] = TestBit(At(bits, i), quint8(b)) ? qint8(imgNormal) : NO_NODE;
     }
   if (OnDevicesChanged) OnDevicesChanged(group);
 }

@@ -85,7 +85,9 @@ TEST_F(LiveSessionTest, DisplayLinesAndLightsFollowThePanel) {
   EXPECT_EQ(front.StatusBits, panel.Status);
   const bool expected[8] = {true, false, true, false, true, false, false, true};
   for (int bit = 0; bit < 8; ++bit)
-    if (bit != 5) EXPECT_EQ(lights[bit].lit, expected[bit]) << "bit " << bit;
+    if (bit != 5) {
+      EXPECT_EQ(lights[bit].lit, expected[bit]) << "bit " << bit;
+    }
   // A short display reply leaves lines and lights alone and the poll goes on.
   panel.ShortReply[kLCD] = 88;
   panel.Status = 0;

@@ -138,8 +138,9 @@ TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
   const QtMessageHandler previous = qInstallMessageHandler(Collect);
   port.Write(QByteArray::fromHex("F101002C002DFD"));
   panel.WriteRaw(QByteArray::fromHex("FA00012D002EFD"));
-  QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
+  const bool answered = QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
   qInstallMessageHandler(previous);
+  EXPECT_TRUE(answered);
   QLoggingCategory::setFilterRules("ostle.wire.debug=false");
   ASSERT_GE(g_traced.size(), 2);
   EXPECT_TRUE(g_traced[0].endsWith("TX F1 01 00 2C 00 2D FD")) << g_traced[0].toStdString();
