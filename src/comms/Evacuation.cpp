@@ -1,7 +1,9 @@
 #include "Evacuation.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "Messages.h"
 #include "ui_Evacuation.h"
@@ -43,6 +45,8 @@ void TfrmEvacuate::SetRed(bool red) {
 
 void TfrmEvacuate::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // Centred on the screen, wherever the live display stands.
+  if (const QScreen* desktop = screen()) move(pos() + desktop->availableGeometry().center() - frameGeometry().center());
   FormShow();
 }
 
@@ -77,11 +81,17 @@ void TfrmEvacuate::tmrCountdownTimer() {
     lblTime->setText(TimeText(SecondsLeft));
     return;
   }
+  if (MayEvacuate && !MayEvacuate()) {
+    done(mrAbort);
+    return;
+  }
   tmrFlash.stop();
   SetRed(true);
   lblTime->setText(QStringLiteral("EVACUATING..."));
   butCancel->setEnabled(false);
 }
+
+void TfrmEvacuate::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void TfrmEvacuate::reject() {
   if (butCancel->isEnabled()) done(mrCancel);

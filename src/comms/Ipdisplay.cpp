@@ -17,6 +17,7 @@
 
 #include "Evacuation.h"
 #include "Facia.h"
+#include "GridColumns.h"
 #include "Inspectform.h"
 #include "Messages.h"
 #include "RecentEventsTable.h"
@@ -64,6 +65,7 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
       session_(*front_) {
   Ui::TfrmPanel ui;
   ui.setupUi(this);
+  setFixedSize(632, 423);  // the client area the look, the tree and the pages were laid out for
   trvDevices = ui.trvDevices;
   butInspect = ui.butInspect;
   faciaArea_ = ui.pnlFacia;
@@ -77,7 +79,11 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
   lblMaxZones = ui.lblMaxZones;
   grdLog = ui.grdLog;
   lblNotAvailable = ui.lblNotAvailable;
-  butClose = ui.butClose;
+  // "&Close" sits beside the page tabs along the foot of the page control.
+  butClose = new QPushButton(QStringLiteral("&Close"), this);
+  butClose->setObjectName("butClose");
+  butClose->setAutoDefault(false);
+  PageControl->setCornerWidget(butClose, Qt::BottomRightCorner);
   QFont small = grdLog->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   grdLog->setFont(small);
@@ -92,6 +98,8 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
                      {"fldAddress", {}, rowText(&TRecentEvent::AddressText)},
                      {"fldSub", {}, rowText(&TRecentEvent::SubText)}});
   grdLog->setModel(dsLog);
+  // Columns in characters, each at least as wide as its heading; the page scrolls sideways.
+  SetColumnChars(grdLog, {3, 5, 5, 3, 40, 3, 3, 3});
   // The six looks lie over "Please Wait"; one is shown once the panel has answered.
   for (int i = 0; i < 6; ++i) {
     looks_[i] = new TFaciaLook(TFacia(i), faciaArea_);
@@ -191,7 +199,7 @@ void TfrmPanel::showEvent(QShowEvent* e) {
 
 void TfrmPanel::FormShow() {
   closing_ = false;
-  front_->ShowEvacuation = [this] { return Evacuate()->exec(); };
+  front_->ShowEvacuation = [this] { return RunEvacuation(); };
   front_->Prompts = &prompts_;
   ResetDisplay();
   qApp->installEventFilter(this);
@@ -453,10 +461,45 @@ void TfrmPanel::AbortFromLink() {
   done(mrAbort);
 }
 
+bool TfrmPanel::LinkOpen() const {
+  TComms* comms = Link();
+  return !closing_ && isVisible() && session_.IsOpen() && comms && comms->Mgr->Enabled() && comms->Port->IsOpen();
+}
+
+int TfrmPanel::RunEvacuation() {
+  // The evacuation question may have been answered after the display ended (the link
+  // given up meanwhile): no countdown then, as the broadcast could never go out.
+  if (!LinkOpen()) return mrNone;
+  TfrmEvacuate* evac = Evacuate();
+  evac->MayEvacuate = [this] { return LinkOpen(); };
+  const int result = evac->exec();
+  evac->MayEvacuate = nullptr;
+  return result == mrOk && !LinkOpen() ? mrNone : result;
+}
+
+void TfrmPanel::EndOwnedDialogs() {
+  if (Inspector->isVisible()) Inspector->done(mrAbort);
+  TfrmEvacuate* evac = frmEvacuate ? frmEvacuate : ownEvacuate_.get();
+  if (evac && evac->isVisible()) evac->done(mrAbort);
+  // A question still open over the display (the evacuation question) ends with its
+  // cautious answer: nothing it would have started can reach the panel now.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d || d == this || !d->isVisible()) continue;
+    for (QWidget* p = d->parentWidget(); p; p = p->parentWidget())
+      if (p == this) {
+        d->reject();
+        break;
+      }
+  }
+}
+
 void TfrmPanel::done(int) {
   closing_ = true;
   qApp->removeEventFilter(this);
-  if (Inspector->isVisible()) Inspector->done(mrAbort);
+  EndOwnedDialogs();
+  // A command that did not go out before the end is dropped, never sent at the next opening.
+  front_->ClearQueue();
   session_.Close();
   if (Link()) Link()->EndExchange(this);
   // The main window always receives OK.

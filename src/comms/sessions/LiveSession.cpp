@@ -48,6 +48,9 @@ TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), f
   EventText = [](quint8 type, quint8 value) { return EventLogTexts().EventText(type, value); };
 
   RequestInfoPacket = MakePacket("RequestInfoPacket", "Panel info request", PanelInfoCommand::ID);
+  // Without the panel's information the display cannot start: a reply too short to
+  // read counts as none, resent and in the end asked about like a silent panel.
+  RequestInfoPacket->MinReplyData = PANEL_INFO_FULL_LENGTH;
   RequestInfoPacket->BeforeTx = [this](QObject*) {
     RequestInfoPacket->SetTo(connection_.NetAddress());
     RequestInfoPacket->SetData(PanelInfoRequestData());
@@ -223,7 +226,7 @@ void TLiveSession::ToggleDevice(quint8 group, quint8 address) {
 void TLiveSession::RequestInfoPacketRxReply(const AnsiString& data) {
   if (!open_) return;
   const std::optional<TPanelInfo> info = ParsePanelInfo(data);
-  if (!info) return;  // "Please Wait" stays until the engineer closes
+  if (!info) return;  // the link manager already refuses a reply this short
   SoftVersionText = info->VersionText;
   SoftwareNumber = info->SoftwareNumber;
   SoftwareLetter = info->SoftwareLetter;

@@ -65,11 +65,16 @@ TEST_P(Opening, SendsInformationNameAndPresenceRunThenPolls) {
 INSTANTIATE_TEST_SUITE_P(Live, Opening, ::testing::ValuesIn(kOpenings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LiveSessionTest, ShortInformationReplyLeavesTheDisplayWaiting) {
+// An information reply of 16 bytes is no answer: the link manager resends the request
+// at each timeout, and the display does not start on it.
+TEST_F(LiveSessionTest, ShortInformationReplyIsResentAsIfNoneCame) {
   panel.ShortReply[kInfo] = 16;
+  mgr.SetRxRetries(2);
+  int timeouts = 0;
+  mgr.OnRxTimeout = [&](QObject*, bool&) { ++timeouts; };
   Open();
-  QTest::qWait(100);
-  EXPECT_EQ(Commands(panel), QList<quint8>{kInfo});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 3000));
+  EXPECT_EQ(Commands(panel), (QList<quint8>{kInfo, kInfo, kInfo}));
   EXPECT_FALSE(session->TreeBuilt);
   EXPECT_EQ(session->SoftVersionText, "Not Available");
 }

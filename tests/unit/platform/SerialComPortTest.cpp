@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -109,6 +111,27 @@ TEST_F(PtyPort, KeepsInputUntilFlushed) {
   EXPECT_EQ(port.InBuffer(), "bc");
   port.FlushInBuffer();
   EXPECT_TRUE(port.InBuffer().isEmpty());
+}
+
+// The device behind an open port goes away (the cable's far side closes): its reads
+// end for ever. Whatever error number was left over from an earlier call (a pseudo-
+// terminal's refused modem-line query leaves "Inappropriate ioctl for device"), the
+// port reports the failure once and closes, instead of at every turn of the event loop.
+TEST_F(PtyPort, DeviceGoneIsReportedOnceAndClosesThePort) {
+  for (int leftOver : {EAGAIN, ENOTTY}) {
+    SCOPED_TRACE(strerror(leftOver));
+    SimulatedPanel far;
+    ASSERT_TRUE(far.Start());
+    TSerialComPort gone;
+    gone.SetDeviceName(far.DeviceName());
+    ASSERT_TRUE(gone.Open());
+    QSignalSpy errors(&gone, &TComPort::PortError);
+    far.Unplug();
+    errno = leftOver;
+    QTest::qWait(300);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_FALSE(gone.IsOpen());
+  }
 }
 
 TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
