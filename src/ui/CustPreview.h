@@ -3,8 +3,9 @@
 // and prints it; the report list beside it (frmSelection) switches between reports.
 #include <QWidget>
 #include <cstdint>
-#include <exception>
 #include <memory>
+
+#include "BandReport.h"
 
 namespace Ui {
 class TfrmCustPreview;
@@ -20,9 +21,16 @@ class TfrmCustPreview : public QWidget {
   explicit TfrmCustPreview(QWidget* mainWindow = nullptr);
   ~TfrmCustPreview() override;
 
-  // Shows the report from its first page, without waiting.
+  // Lays the report's pages out for the chosen printer and shows them from the top
+  // of the first page, without waiting.
   void ShowReport(TBandReport* report);
   TBandReport* Report() const { return report_; }
+  // The pages shown, as they were laid out.
+  const TReportLayout& Pages() const { return layout_; }
+  // Scrolls the view to the top of the page (counted from 1).
+  void ShowPageTop(int page);
+  // The pages as the preview control shows them, top to bottom.
+  QList<class QGraphicsItem*> PageItems() const;
 
   // "Maximise Preview": between the main window's area and the whole screen, zoomed
   // to width.
@@ -40,6 +48,7 @@ class TfrmCustPreview : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PaintReport(QPrinter* printer);
@@ -47,9 +56,13 @@ class TfrmCustPreview : public QWidget {
   void PlaceSelection();
 
   QWidget* mainWindow_;
+  // The preview's own page device: a PDF printer, so that the page is the laid-out page
+  // and not what some installed printer makes of it.
+  std::unique_ptr<QPrinter> previewPrinter_;
+  class QGraphicsView* pageView_ = nullptr;  // the preview control's view of the pages
   TBandReport* report_ = nullptr;
+  TReportLayout layout_;
   bool maximised_ = false;
-  std::exception_ptr paintError_;
 };
 
 class TfrmSelection : public QWidget {

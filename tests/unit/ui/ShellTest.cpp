@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,9 @@ TEST(FileFilterTest, PairsOfDescriptionAndPatternBecomeQtFilters) {
       {"Panel Configuration Files|*.lyf", "Panel Configuration Files (*.lyf)"},
       {"Text|*.txt|CSV files|*.csv", "Text (*.txt);;CSV files (*.csv)"},
       {"Pictures|*.bmp;*.jpg|All|*.*", "Pictures (*.bmp *.jpg);;All (*.*)"},
+      // A description that names its pattern already shows it once.
+      {"Text (*.txt)|*.txt|CSV (Comma delimited)|*.csv|Web Page|*.html",
+       "Text (*.txt);;CSV (Comma delimited) (*.csv);;Web Page (*.html)"},
       {"", ""},
   };
   for (const FilterCase& c : cases) EXPECT_EQ(QtFileFilter(c.ours), c.qt) << c.ours;
@@ -93,6 +97,33 @@ TEST(MessageBoxTest, AnOnTopMessageStaysAboveOtherWindows) {
     req.onTop = onTop;
     EXPECT_EQ(ShowMessageBox(req), mrOk);
     EXPECT_EQ(staysOnTop, onTop);
+  }
+}
+
+// A message raised while a dialog runs belongs to that dialog, and stays on top exactly
+// when the dialog does: a box under an always-on-top dialog could not be seen.
+TEST(MessageBoxTest, AMessageBelongsToTheDialogThatRaisedIt) {
+  for (bool dialogOnTop : {false, true}) {
+    QDialog raiser;
+    raiser.setWindowFlag(Qt::WindowStaysOnTopHint, dialogOnTop);
+    QWidget* parent = nullptr;
+    bool staysOnTop = !dialogOnTop;
+    int answer = mrNone;
+    QTimer::singleShot(0, &raiser, [&] {
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->button(QMessageBox::Yes)->click();
+      });
+      answer = ShowMessageBox(MessageRequest{"text", MsgType::Confirmation, mbYesNo, QString()});
+      raiser.accept();
+    });
+    raiser.exec();
+    EXPECT_EQ(answer, mrYes) << dialogOnTop;
+    EXPECT_EQ(parent, &raiser) << dialogOnTop;
+    EXPECT_EQ(staysOnTop, dialogOnTop);
   }
 }
 
