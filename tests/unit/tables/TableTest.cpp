@@ -228,7 +228,9 @@ TEST_F(TableTest, ABatchOfRowsReachesTheFileValueForValue) {
       EXPECT_EQ(table.FieldByName("Zone ").AsInteger(), r.zone);
       EXPECT_EQ(table.FieldByName("Name").AsString(), r.name);
       EXPECT_EQ(table.FieldByName("Group").IsNull(), !r.group);
-      if (r.group) EXPECT_EQ(table.FieldByName("Group").AsInteger(), *r.group);
+      if (r.group) {
+        EXPECT_EQ(table.FieldByName("Group").AsInteger(), *r.group);
+      }
       EXPECT_EQ(table.FieldByName("Description").AsString(), r.description);
     }
   };
