@@ -2,6 +2,8 @@
 // switch the editor, and what the model asks of the main window through IMainWindow.
 #include <QAction>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -20,6 +22,7 @@
 #include "Setupform.h"
 #include "TableModel.h"
 #include "Database.h"
+#include "WorkingTableAccess.h"
 #include "Zoneframe.h"
 
 namespace {
@@ -55,11 +58,26 @@ void TfrmMain::WarmEditorFrames() {
   // the client area's size and rasterises the glyphs of its fonts; painting each
   // hidden frame once into a pixmap does all of it, when the event loop is next idle.
   QTimer::singleShot(0, this, [this] {
+    // The loop grid takes its columns, widths and signals when first bound to its data
+    // source; bound now, a switch finds it bound.
+    if (!frmLoopEdit1->isVisible() && frmLoopEdit1->Grid()->model() != tdsDevices) {
+      tdsDevices->SetTable(&LoopDevicesTable());
+      frmLoopEdit1->BindGrid(tdsDevices);
+    }
     for (QWidget* frame : EditorFrames()) {
       if (frame->isVisible()) continue;
       frame->resize(ClientArea->size());
       (void)frame->grab();
     }
+    // The grids draw a device's row in bold: its glyphs too are made once now.
+    QFont bold = frmLoopEdit1->Grid()->font();
+    bold.setBold(true);
+    QPixmap glyphs(frmLoopEdit1->Grid()->fontMetrics().averageCharWidth() * 100, 2 * bold.pointSize() + 8);
+    QPainter painter(&glyphs);
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c) printable += QLatin1Char(c);
+    painter.setFont(bold);
+    painter.drawText(glyphs.rect(), Qt::TextWordWrap, printable);
   });
 }
 

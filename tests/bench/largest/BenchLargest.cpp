@@ -3,7 +3,8 @@
 // saving it. Each switch is taken several times; min, median and max are printed
 // against the goal: every switch within 50 ms, and the first loop switch after the
 // window opened no slower than the later ones. It runs itself twice, offscreen and on
-// an X display (DISPLAY, or an Xvfb it starts itself); the goal is judged on X.
+// an X display (DISPLAY, or an Xvfb with openbox it starts itself); the goal is judged
+// on X.
 // Offscreen it also times reading the configuration with its ringing patterns cut
 // into 50, 100 and 200 runs, to show how opening grows with them.
 //   bench_largest [rounds] [--fixture path]     (default: largest.lyf beside it)
@@ -258,7 +259,21 @@ int main(int argc, char** argv) {
     QThread::msleep(500);  // until the server accepts clients
     x11.insert("DISPLAY", ":96");
   }
-  const int onX = RunChild("X display (" + x11.value("DISPLAY") + ", judged here)", x11, childArgs);
+  // With a window manager where there is one (Debian's openbox), as on a desktop: the
+  // window is mapped, framed and focused by it.
+  QProcess windowManager;
+  const QString openbox = QStandardPaths::findExecutable("openbox");
+  if (xvfb.state() != QProcess::NotRunning && !openbox.isEmpty()) {
+    windowManager.setProcessEnvironment(x11);
+    windowManager.start(openbox, {});
+    if (windowManager.waitForStarted(5000)) QThread::msleep(300);
+  }
+  const QString manager = windowManager.state() != QProcess::NotRunning ? ", openbox" : "";
+  const int onX = RunChild("X display (" + x11.value("DISPLAY") + manager + ", judged here)", x11, childArgs);
+  if (windowManager.state() != QProcess::NotRunning) {
+    windowManager.terminate();
+    windowManager.waitForFinished(3000);
+  }
   if (xvfb.state() != QProcess::NotRunning) {
     xvfb.terminate();
     xvfb.waitForFinished(3000);
