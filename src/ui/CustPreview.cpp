@@ -44,7 +44,6 @@ TfrmCustPreview::TfrmCustPreview(QWidget* mainWindow)
       ui(std::make_unique<Ui::TfrmCustPreview>()),
       mainWindow_(mainWindow) {
   ui->setupUi(this);
-  connect(ui->QRPreview, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
   connect(ui->butMaximise, &QToolButton::clicked, this, &TfrmCustPreview::butMaximiseClick);
   connect(ui->butZoomFit, &QToolButton::clicked, this, &TfrmCustPreview::butZoomFitClick);
   connect(ui->butZoomWidth, &QToolButton::clicked, this, &TfrmCustPreview::butZoomWidthClick);
@@ -62,10 +61,20 @@ TfrmCustPreview::~TfrmCustPreview() {
   if (frmCustPreview == this) frmCustPreview = nullptr;
 }
 
+QPrintPreviewWidget* TfrmCustPreview::Preview() {
+  if (!preview_) {
+    preview_ = new QPrintPreviewWidget(this);
+    preview_->setObjectName(QStringLiteral("QRPreview"));
+    ui->layMain->addWidget(preview_, 1);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
+  }
+  return preview_;
+}
+
 void TfrmCustPreview::ShowReport(TBandReport* report) {
   report_ = report;
   paintError_ = nullptr;
-  ui->QRPreview->updatePreview();
+  Preview()->updatePreview();
   // An error while painting is not let through the preview control's own code; it
   // reaches the caller from here.
   if (paintError_) {
@@ -73,7 +82,7 @@ void TfrmCustPreview::ShowReport(TBandReport* report) {
     paintError_ = nullptr;
     std::rethrow_exception(error);
   }
-  ui->QRPreview->setCurrentPage(1);
+  Preview()->setCurrentPage(1);
   show();
   raise();
 }
@@ -119,11 +128,11 @@ void TfrmCustPreview::butMaximiseClick() {
 }
 
 void TfrmCustPreview::butZoomFitClick() {
-  ui->QRPreview->setZoomMode(QPrintPreviewWidget::FitInView);
+  Preview()->setZoomMode(QPrintPreviewWidget::FitInView);
 }
 
 void TfrmCustPreview::butZoomWidthClick() {
-  ui->QRPreview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  Preview()->setZoomMode(QPrintPreviewWidget::FitToWidth);
 }
 
 void TfrmCustPreview::butPrintClick() {
@@ -135,7 +144,7 @@ void TfrmCustPreview::butPrintClick() {
 
 void TfrmCustPreview::spnPageChange(int page) {
   // A page beyond the report's last leaves the view as it is.
-  if (page <= ui->QRPreview->pageCount()) ui->QRPreview->setCurrentPage(page);
+  if (page <= Preview()->pageCount()) Preview()->setCurrentPage(page);
 }
 
 void TfrmCustPreview::keyPressEvent(QKeyEvent* event) {

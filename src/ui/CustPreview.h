@@ -12,6 +12,7 @@ class TfrmSelection;
 }
 class QListWidgetItem;
 class QPrinter;
+class QPrintPreviewWidget;
 class TBandReport;
 
 class TfrmCustPreview : public QWidget {
@@ -31,6 +32,9 @@ class TfrmCustPreview : public QWidget {
   void butZoomWidthClick();
   void butPrintClick();
   bool Maximised() const { return maximised_; }
+  // The report pack's preview control, made when first needed: making it loads the
+  // print service, which has no place on the way to the first window.
+  QPrintPreviewWidget* Preview();
 
   std::unique_ptr<Ui::TfrmCustPreview> ui;
 
@@ -47,6 +51,7 @@ class TfrmCustPreview : public QWidget {
   void PlaceSelection();
 
   QWidget* mainWindow_;
+  QPrintPreviewWidget* preview_ = nullptr;
   TBandReport* report_ = nullptr;
   bool maximised_ = false;
   std::exception_ptr paintError_;

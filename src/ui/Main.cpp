@@ -31,6 +31,7 @@
 #include "Loopframe.h"
 #include "classTPanel.h"
 #include "Globals.h"
+#include "Printer.h"
 #include "KeyPreview.h"
 #include "Messages.h"
 #include "ProductNames.h"
@@ -488,6 +489,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::TimerTimer() {
   Timer->stop();
+  // The printers are looked for once the start-up dialog is up (the posted call runs
+  // in its message loop), so the print service is not on the way to the first window.
+  if (!printerDiscoveryStarted_) {
+    printerDiscoveryStarted_ = true;
+    QTimer::singleShot(0, this, [this] { DiscoverPrinters(this, [this] { PrintersKnown(); }); });
+  }
   if (!frmStartup) return;
   if (frmStartup->exec() != QDialog::Accepted) return;
   if (frmStartup->rbxOpen->isChecked())
@@ -548,6 +555,12 @@ void TfrmMain::SetLoopCommandEnabled(int loop, bool enabled) {
 }
 
 void TfrmMain::SetPrintActionsEnabled(bool enabled) { SetPrintCommands(enabled); }
+
+void TfrmMain::PrintersKnown() {
+  // A configuration made before the printers were known has its print commands off,
+  // with the hint that no printer is installed; they follow the printer now.
+  if (CurrentPanel) SetPrintActionsEnabled(!GetCurrentPrinterName().isEmpty());
+}
 
 bool TfrmMain::AskNewConfiguration() {
   return frmStartup && frmStartup->exec() == QDialog::Accepted;

@@ -1,7 +1,12 @@
 #include "Printer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "BandReport.h"
@@ -15,6 +20,33 @@ PrintJobHandler& jobHandler() {
   static PrintJobHandler h;
   return h;
 }
+// Whether the printer list has been read once (by the discovery or a caller).
+bool& listRead() {
+  static bool read = false;
+  return read;
+}
+
+// Loads the print-support plugins (Qt's CUPS plugin pulls in libcups, Kerberos, TLS
+// and Avahi): the costly part of the first look at the printers. The plugin itself is
+// set up later, on the GUI thread, by the first printer query; the libraries are then
+// already in place.
+class PluginPreload : public QThread {
+ public:
+  using QThread::QThread;
+  ~PluginPreload() override { wait(); }
+
+ protected:
+  void run() override {
+    for (const QString& dir : QCoreApplication::libraryPaths()) {
+      const QDir folder(dir + QStringLiteral("/printsupport"));
+      for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+        QLibrary library(file.absoluteFilePath());
+        library.load();  // stays loaded for the plugin loader
+      }
+    }
+  }
+};
+
 QString defaultPrinterName() {
   if (listSource()) return QString();
   return QPrinterInfo::defaultPrinterName();
@@ -26,9 +58,10 @@ TPrinter& Printer() {
   return printer;
 }
 
-PrinterListSource SetPrinterListSource(PrinterListSource source) {
+PrinterListSource SetPrinterListSource(PrinterListSource source, bool knownAtOnce) {
   PrinterListSource old = std::move(listSource());
   listSource() = std::move(source);
+  listRead() = listSource() && knownAtOnce;
   Printer().SetPrinterIndex(-2);
   return old;
 }
@@ -40,8 +73,30 @@ PrintJobHandler SetPrintJobHandler(PrintJobHandler handler) {
 }
 
 QStringList TPrinter::Printers() const {
-  if (listSource()) return listSource()();
-  return QPrinterInfo::availablePrinterNames();
+  QStringList names = listSource() ? listSource()() : QPrinterInfo::availablePrinterNames();
+  listRead() = true;
+  return names;
+}
+
+bool TPrinter::Known() const { return listRead(); }
+
+void DiscoverPrinters(QObject* context, std::function<void()> whenKnown) {
+  auto finish = [whenKnown = std::move(whenKnown)] {
+    Printer().Printers();
+    if (whenKnown) whenKnown();
+  };
+  if (listSource() || listRead()) {
+    // A test's list needs no plugin; a list read before needs it no more.
+    QTimer::singleShot(0, context, finish);
+    return;
+  }
+  // Owned by the context, whose end waits for it.
+  auto* preload = new PluginPreload(context);
+  QObject::connect(preload, &QThread::finished, context, [preload, finish] {
+    preload->deleteLater();
+    finish();
+  });
+  preload->start(QThread::LowPriority);
 }
 
 int TPrinter::PrinterIndex() const {

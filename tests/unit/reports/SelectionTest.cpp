@@ -148,8 +148,8 @@ TEST_F(ReportPreview, ShowsTheGeneralSettingsWithTheListBeside) {
   ASSERT_TRUE(frmCustPreview->isVisible());
   EXPECT_EQ(frmCustPreview->windowTitle(), "Print Preview");
   EXPECT_EQ(frmCustPreview->Report(), repGeneral);
-  EXPECT_EQ(Ui().QRPreview->pageCount(), 1);
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->pageCount(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_TRUE(frmSelection->isVisible());
   EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
   EXPECT_EQ(frmSelection->width(), 112);
@@ -160,34 +160,34 @@ TEST_F(ReportPreview, ShowsTheGeneralSettingsWithTheListBeside) {
 
 TEST_F(ReportPreview, PagesZoomAndMaximise) {
   PreviewReport(ReportTypes::ZoneText);
-  const int pages = Ui().QRPreview->pageCount();
+  const int pages = frmCustPreview->Preview()->pageCount();
   ASSERT_GE(pages, 2);
   Ui().spnPage->setValue(2);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
   Ui().spnPage->setValue(pages + 1);  // beyond the last page: the view stays
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
   Ui().spnPage->setValue(2);
   QTest::keyClick(frmCustPreview, Qt::Key_PageUp);
   EXPECT_EQ(Ui().spnPage->value(), 1);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 1);
   QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
 
   Ui().butZoomFit->click();
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitInView);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitInView);
   Ui().butZoomWidth->click();
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
 
   const QRect normal = frmCustPreview->geometry();
   Ui().butZoomFit->click();
   Ui().butMaximise->click();
   EXPECT_TRUE(frmCustPreview->Maximised());
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
   Ui().butMaximise->click();
   EXPECT_FALSE(frmCustPreview->Maximised());
   EXPECT_EQ(frmCustPreview->geometry(), normal);
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
 }
 
 TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {
@@ -200,7 +200,7 @@ TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {
   EXPECT_EQ(frmCustPreview->Report(), repZoneText);
   EXPECT_EQ(frmSelection->CurrentReportType, ReportTypes::ZoneText);
   EXPECT_EQ(Ui().spnPage->value(), 1);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 1);
   EXPECT_TRUE(frmCustPreview->isVisible());
   frmSelection->ReportItemClick(Item("Loop 2"));
   EXPECT_EQ(repLoop->Tag, 2);
