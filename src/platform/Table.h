@@ -107,6 +107,8 @@ class TTable : public QObject {
   void EmptyTable();   // removes every row (open or closed)
 
   void Open();   // the file must exist and hold the schema's fields
+  // CreateTable, then Open, on the one connection that made the file.
+  void CreateAndOpen();
   void Close();  // a pending edit is cancelled
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
@@ -192,6 +194,10 @@ class TTable : public QObject {
     std::vector<QVariant> values;
   };
   struct Connection;
+  // Removes the file and makes it afresh on a new connection, which is returned.
+  std::unique_ptr<Connection> CreateFile();
+  // Opens on the given connection to the file (a new one when null).
+  void OpenOn(std::unique_ptr<Connection> connection);
 
   // cursor and view
   const std::vector<QVariant>& CurrentValues() const;
