@@ -338,8 +338,7 @@ void TfrmPanel::RecreateLogTable() {
   dsLog->SetTable(nullptr);
   try {
     tblLog.DeleteTable();
-    tblLog.CreateTable();
-    tblLog.Open();
+    tblLog.CreateAndOpen();
     dsLog->SetTable(&tblLog);
   } catch (const ETableError& e) {
     // The display works on; only the list of recent events stays empty.
