@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QDir>
+#include <QEvent>
+#include <QMap>
 #include <QFile>
 #include <QTableView>
 #include <QTest>
@@ -599,4 +601,70 @@ TEST(Inspect, DeviceTypeTexts) {
               QByteArray(c.text)) << c.text;
   EXPECT_EQ(TInspectSession::DeviceTypeText("Apollo", QByteArray(48, '\x01')), QByteArray());
 }
+// ---- Repaints: a reply paints only what it changed --------------------------------------
+
+// The paint events of every widget, by object name, while it lives.
+class PaintCount : public QObject {
+ public:
+  PaintCount() { qApp->installEventFilter(this); }
+  ~PaintCount() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++byName[watched->objectName()];
+    return false;
+  }
+  QMap<QString, int> byName;
+};
+
+class LiveRepaint : public LiveDialog {
+ protected:
+  // Open, then let the first replies and the presence run settle on the screen.
+  void OpenAndSettle() {
+    panel.Loops = 2;
+    for (int a = 1; a <= 20; a += 2) panel.SetDevice(1, a);
+    OpenDisplay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(Polls(6));
+    QTest::qWait(50);
+  }
+};
+
+TEST_F(LiveRepaint, PollingAPanelThatStaysAsItIsPaintsNothing) {
+  panel.Status = 0x10;  // a fault light that stays lit
+  OpenAndSettle();
+  PaintCount paints;
+  ASSERT_TRUE(Polls(12));
+  QTest::qWait(50);
+  EXPECT_TRUE(paints.byName.isEmpty()) << paints.byName.keys().join(", ").toStdString();
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(SimulatedLivePanel&)> change;
+  QStringList painted;  // object names of the widgets that may paint
+  const char* mustPaint;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ChangeCase kChanges[] = {
+    {"SecondLine", [](P& p) { p.Line2 = "12:35 MON 01/12"; }, {"lblLCDLine2"}, "lblLCDLine2"},
+    {"FaultLight", [](P& p) { p.Status = 0x10; }, {"FaultLED"}, "FaultLED"},
+    {"FlashingFireLight", [](P& p) { p.Status = 0x08; }, {"FireLED"}, "FireLED"},
+};
+
+class LiveRepaintOnChange : public LiveRepaint, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A changed line or light paints itself alone, not the front behind it.
+TEST_P(LiveRepaintOnChange, PaintsTheChangedPartAlone) {
+  OpenAndSettle();
+  PaintCount paints;
+  GetParam().change(panel);
+  ASSERT_TRUE(Polls(6));
+  QTest::qWait(100);
+  EXPECT_GT(paints.byName.value(GetParam().mustPaint), 0);
+  for (auto it = paints.byName.cbegin(); it != paints.byName.cend(); ++it)
+    EXPECT_TRUE(GetParam().painted.contains(it.key())) << "also painted: " << it.key().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Live, LiveRepaintOnChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
