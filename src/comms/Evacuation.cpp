@@ -1,5 +1,6 @@
 #include "Evacuation.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -77,11 +78,17 @@ void TfrmEvacuate::tmrCountdownTimer() {
     lblTime->setText(TimeText(SecondsLeft));
     return;
   }
+  if (MayEvacuate && !MayEvacuate()) {
+    done(mrAbort);
+    return;
+  }
   tmrFlash.stop();
   SetRed(true);
   lblTime->setText(QStringLiteral("EVACUATING..."));
   butCancel->setEnabled(false);
 }
+
+void TfrmEvacuate::closeEvent(QCloseEvent* e) { e->ignore(); }
 
 void TfrmEvacuate::reject() {
   if (butCancel->isEnabled()) done(mrCancel);

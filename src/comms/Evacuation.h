@@ -4,6 +4,7 @@
 // out) lets the live display queue the evacuation; it sends nothing itself.
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -21,6 +22,9 @@ class TfrmEvacuate : public QDialog {
   ~TfrmEvacuate() override;
 
   quint8 SecondsLeft = COUNTDOWN_SECONDS;
+  // Asked when the count has run out: false (the link that would carry the broadcast
+  // has gone) ends the countdown with abort instead of "EVACUATING...". None: go on.
+  std::function<bool()> MayEvacuate;
   // Tests shorten the periods: one "second" and the flash periods scale with it.
   int SecondPeriod = SECOND;
   QTimer tmrCountdown;
@@ -40,6 +44,8 @@ class TfrmEvacuate : public QDialog {
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void reject() override;  // Esc: Cancel while it is enabled
+  // No close box: the window manager's close is ignored; only Cancel ends it early.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void FormShow();

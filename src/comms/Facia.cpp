@@ -21,7 +21,6 @@ int LightBit(const char* name) {
   return -1;
 }
 
-QString Digit(int i) { return QString::number(i); }
 const char* const kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // The lights in the order of the captions: FIRE, FAULT, ACK, DISABLE, TEST, DELAY, SILENCED.

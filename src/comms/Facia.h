@@ -18,7 +18,7 @@ struct TFaciaKeyDesc {
   QRect rect;
   TColour fill;
   TColour outline;
-  QString caption;      // on the key (reacts as the key)
+  QString caption{};    // on the key (reacts as the key)
   bool visible = true;
   bool reacts = true;   // false: the key and its caption ignore the mouse
 };

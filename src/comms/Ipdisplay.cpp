@@ -57,10 +57,10 @@ void SetInfoText(QLabel* label, const AnsiString& text) {
 
 TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
     : QDialog(parent),
+      tblLog(RecentEventsSchema()),
       ownFront_(front || IPanel ? nullptr : std::make_unique<TIPanel>()),
       front_(front ? front : IPanel ? IPanel : ownFront_.get()),
       comms_(comms),
-      tblLog(RecentEventsSchema()),
       session_(*front_) {
   Ui::TfrmPanel ui;
   ui.setupUi(this);
@@ -191,7 +191,7 @@ void TfrmPanel::showEvent(QShowEvent* e) {
 
 void TfrmPanel::FormShow() {
   closing_ = false;
-  front_->ShowEvacuation = [this] { return Evacuate()->exec(); };
+  front_->ShowEvacuation = [this] { return RunEvacuation(); };
   front_->Prompts = &prompts_;
   ResetDisplay();
   qApp->installEventFilter(this);
@@ -452,10 +452,45 @@ void TfrmPanel::AbortFromLink() {
   done(mrAbort);
 }
 
+bool TfrmPanel::LinkOpen() const {
+  TComms* comms = Link();
+  return !closing_ && isVisible() && session_.IsOpen() && comms && comms->Mgr->Enabled() && comms->Port->IsOpen();
+}
+
+int TfrmPanel::RunEvacuation() {
+  // The evacuation question may have been answered after the display ended (the link
+  // given up meanwhile): no countdown then, as the broadcast could never go out.
+  if (!LinkOpen()) return mrNone;
+  TfrmEvacuate* evac = Evacuate();
+  evac->MayEvacuate = [this] { return LinkOpen(); };
+  const int result = evac->exec();
+  evac->MayEvacuate = nullptr;
+  return result == mrOk && !LinkOpen() ? mrNone : result;
+}
+
+void TfrmPanel::EndOwnedDialogs() {
+  if (Inspector->isVisible()) Inspector->done(mrAbort);
+  TfrmEvacuate* evac = frmEvacuate ? frmEvacuate : ownEvacuate_.get();
+  if (evac && evac->isVisible()) evac->done(mrAbort);
+  // A question still open over the display (the evacuation question) ends with its
+  // cautious answer: nothing it would have started can reach the panel now.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d || d == this || !d->isVisible()) continue;
+    for (QWidget* p = d->parentWidget(); p; p = p->parentWidget())
+      if (p == this) {
+        d->reject();
+        break;
+      }
+  }
+}
+
 void TfrmPanel::done(int) {
   closing_ = true;
   qApp->removeEventFilter(this);
-  if (Inspector->isVisible()) Inspector->done(mrAbort);
+  EndOwnedDialogs();
+  // A command that did not go out before the end is dropped, never sent at the next opening.
+  front_->ClearQueue();
   session_.Close();
   if (Link()) Link()->EndExchange(this);
   // The main window always receives OK.

@@ -91,6 +91,13 @@ class TfrmPanel : public QDialog {
   void RecreateLogTable();
   void trvDevicesChange();
   void AbortFromLink();
+  // The display's link is open and a queued command would still be sent.
+  bool LinkOpen() const;
+  // The countdown, shown only while the link is open; its OK counts only if the link
+  // is still open when it ends.
+  int RunEvacuation();
+  // Ends the inspection, the countdown and any question still open over the display.
+  void EndOwnedDialogs();
   void ApplyModalResult(int result);
   TLiveConnection Connection() const;
 

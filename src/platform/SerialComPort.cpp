@@ -137,8 +137,12 @@ void TSerialComPort::OnBytesWritten(qint64) {
 void TSerialComPort::OnErrorOccurred(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError || inCall_ > 0) return;
   error_ = QStringLiteral("%1: %2").arg(device_, serial_.errorString());
-  // A device that has gone away is closed, so the next use tries to open it again.
-  if (error == QSerialPort::ResourceError && serial_.isOpen()) {
+  // A device that has gone away (or whose reads fail: a hung-up line reads nothing
+  // for ever and would report it at every turn of the event loop) is closed, so it
+  // reports once and the next use tries to open it again.
+  const bool broken = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+  if (broken && serial_.isOpen()) {
     CallScope call(inCall_);
     serial_.close();
   }

@@ -14,9 +14,9 @@
 
 struct TTableColumn {
   QString Field;
-  QString Caption;  // empty: the field's label, else its name
+  QString Caption{};  // empty: the field's label, else its name
   // The text shown for a value; empty hook: the field's own display text.
-  std::function<QString(int row, const QVariant& value)> DisplayText;
+  std::function<QString(int row, const QVariant& value)> DisplayText{};
   bool ReadOnly = false;
 };
 

@@ -25,7 +25,16 @@ MessageScript& MessageScript::ExpectContaining(const QString& part, int answer) 
 
 MessageScript& MessageScript::ExpectExactly(const QString& text, MsgType type, MsgButtons buttons,
                                             int answer) {
-  expected_.push_back({text, answer, false, type, buttons});
+  expected_.push_back({text, answer, false, type, buttons, {}});
+  return *this;
+}
+
+MessageScript& MessageScript::ExpectHeld(const QString& text, int answer, std::function<void()> whileShown) {
+  Expected e;
+  e.text = text;
+  e.answer = answer;
+  e.whileShown = std::move(whileShown);
+  expected_.push_back(std::move(e));
   return *this;
 }
 
@@ -47,8 +56,13 @@ int MessageScript::Answer(const MessageRequest& req) {
     bool match = e.contains ? req.text.contains(e.text) : req.text == e.text;
     if (match) {
       expected_.pop_front();
-      if (e.type) EXPECT_EQ(int(*e.type), int(req.type)) << "kind of message \"" << req.text.toStdString() << "\"";
-      if (e.buttons) EXPECT_EQ(*e.buttons, req.buttons) << "buttons of message \"" << req.text.toStdString() << "\"";
+      if (e.type) {
+        EXPECT_EQ(int(*e.type), int(req.type)) << "kind of message \"" << req.text.toStdString() << "\"";
+      }
+      if (e.buttons) {
+        EXPECT_EQ(*e.buttons, req.buttons) << "buttons of message \"" << req.text.toStdString() << "\"";
+      }
+      if (e.whileShown) e.whileShown();
       return e.answer;
     }
   }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "Messages.h"
@@ -16,8 +17,11 @@ class MessageScript {
     QString text;
     int answer = mrOk;
     bool contains = false;                 // match a part of the text
-    std::optional<MsgType> type;           // check the kind when given
-    std::optional<MsgButtons> buttons;     // check the buttons when given
+    std::optional<MsgType> type{};         // check the kind when given
+    std::optional<MsgButtons> buttons{};   // check the buttons when given
+    // Runs while the message is up, before it is answered (the engineer takes time:
+    // timers fire and replies arrive meanwhile).
+    std::function<void()> whileShown{};
   };
 
   // Expects the exact text next, answered with `answer`.
@@ -26,6 +30,9 @@ class MessageScript {
   MessageScript& ExpectContaining(const QString& part, int answer = mrOk);
   // Expects the exact text, kind and buttons.
   MessageScript& ExpectExactly(const QString& text, MsgType type, MsgButtons buttons, int answer);
+  // Expects the exact text next; `whileShown` runs (it may wait in the event loop)
+  // before `answer` is given.
+  MessageScript& ExpectHeld(const QString& text, int answer, std::function<void()> whileShown);
   // Answers every further message with this text (for loops of prompts) until cleared.
   MessageScript& AlwaysAnswer(const QString& text, int answer);
   // Expects a file dialog next; nothing = the engineer cancels.

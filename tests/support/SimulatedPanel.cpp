@@ -54,6 +54,14 @@ bool SimulatedPanel::Start() {
   return true;
 }
 
+void SimulatedPanel::Unplug() {
+  delete notifier_;
+  notifier_ = nullptr;
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+  master_ = slave_ = -1;
+}
+
 int SimulatedPanel::ReceivedCount(quint8 command) const {
   int n = 0;
   for (const Frame& f : received_) n += f.command == command ? 1 : 0;

@@ -72,6 +72,10 @@ class SimulatedPanel : public QObject {
   bool Start();
   // The slave device for the program's port, e.g. "/dev/pts/7".
   QString DeviceName() const { return deviceName_; }
+  // The cable is pulled: the panel's side of the pseudo-terminal closes, and the
+  // program's side sees a hung-up device (reads end, ioctls fail) as after a USB
+  // adapter has been removed.
+  void Unplug();
 
   quint8 Address() const { return address_; }
   void SetAddress(quint8 address) { address_ = address; }

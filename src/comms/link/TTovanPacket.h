@@ -40,6 +40,10 @@ class TTovanPacket : public QObject {
   void SetType(TTovanPacketFrameType value) { frame_.SetType(value); }
   // What the request is, for the reader of the form; never read at run time.
   QString Description;
+  // A reply with less data than this says nothing the form can use: the link manager
+  // takes it for no reply at all (the request is resent at the timeout and counts
+  // towards "Panel not responding."). 0: every reply is delivered.
+  int MinReplyData = 0;
 
   TNotifyEvent BeforeTx;    // Sender: this packet
   TNotifyEvent AfterTx;     // Sender: the port

@@ -11,6 +11,7 @@ const char* const kPanelNotResponding = "Panel not responding.";
 const char* const kRemoteConnectionLost =
     "The remote connection has been lost.\n\n"
     "Do you want to try and reestablish the remote connection ?";
+const char* const kPortFailed = "The communications port has stopped working.\n\n";
 const char* const kStrayCarrier =
     "The communications port shows a carrier, but no call of this program is up, "
     "and the line could not be hung up.\n\n"
@@ -42,6 +43,7 @@ TComms::TComms(std::unique_ptr<TComPort> port, std::unique_ptr<THayesModem> mode
   Mgr->SetRxTimeout(RX_TIMEOUT);
   Mgr->OnRxPacket = [this](QObject* s, TTovanPacketFrame f, bool& ignore) { MgrRxPacket(s, f, ignore); };
   Mgr->OnRxTimeout = [this](QObject* s, bool& retransmit) { MgrRxTimeout(s, retransmit); };
+  Mgr->OnPortError = [this](QObject* s, const QString& text) { MgrPortError(s, text); };
   Modem->SetPort(Port);
   InspectOnly = IsInspectOnlyMode();
   LoadModemInit();
@@ -227,6 +229,14 @@ void TComms::MgrRxPacket(QObject*, TTovanPacketFrame, bool& ignore_reply) {
     ignore_reply = true;
     GiveUp();
   }
+}
+
+void TComms::MgrPortError(QObject*, const QString& text) {
+  // Noticed once: after the first error the exchange is over and the link disabled.
+  if (!Mgr->Enabled()) return;
+  Mgr->SetEnabled(false);
+  Prompts().ShowError(QString::fromLatin1(kPortFailed) + text);
+  GiveUp();
 }
 
 void TComms::GiveUp() {

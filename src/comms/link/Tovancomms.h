@@ -115,6 +115,9 @@ class TComms : public QObject {
   // Mgr's events.
   void MgrRxTimeout(QObject* Sender, bool& retransmit);
   void MgrRxPacket(QObject* Sender, TTovanPacketFrame RxPacket, bool& ignore_reply);
+  // The port failed during an exchange (the device went away): one message, and the
+  // exchange ends at once, as when the port cannot be opened.
+  void MgrPortError(QObject* Sender, const QString& text);
 
  private:
   bool AskRetry();
@@ -136,3 +139,5 @@ extern const char* const kPanelNotResponding;
 // A carrier on a local link that will not go.
 extern const char* const kStrayCarrier;
 extern const char* const kRemoteConnectionLost;
+// The port failed while an exchange ran; the port's own words follow.
+extern const char* const kPortFailed;

@@ -74,6 +74,7 @@ void TTovanCommsMgr::Transmit(TTovanPacket* packet) {
   // A private copy: later changes to the form's packet do not touch the request in flight.
   current_.AfterTx = packet->AfterTx;
   current_.OnRxReply = packet->OnRxReply;
+  current_.MinReplyData = packet->MinReplyData;
   current_.SetPacket(packet->GetPacket());
   retryCount_ = 0;
   Send();
@@ -86,6 +87,7 @@ void TTovanCommsMgr::Transmit(const TTovanPacketFrame& frame) {
   secondSend_ = false;
   current_.AfterTx = nullptr;
   current_.OnRxReply = nullptr;
+  current_.MinReplyData = 0;
   current_.SetPacket(frame);
   retryCount_ = 0;
   Send();
@@ -141,6 +143,8 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   TTovanPacketFrame reply;
   // A garbled reply is dropped; the reply timer runs on and the request is resent.
   if (!reply.Decode(bytes)) return;
+  // So is a reply too short to be read: as far as the exchange goes, none came.
+  if (reply.Data().size() < current_.MinReplyData) return;
   timer_.stop();
   busy_ = false;
   bool ignore_reply = false;
@@ -161,15 +165,17 @@ void TTovanCommsMgr::ReplyTimerExpired() {
     Send();  // a silent resend of the same bytes
     return;
   }
-  busy_ = false;
-  if (const TRxTimeoutEvent onTimeout = OnRxTimeout) {
-    bool retransmit = false;
-    onTimeout(this, retransmit);
-    if (retransmit && enabled_ && port_) {
-      retryCount_ = 0;
-      Send();
-    }
+  // The link stays busy while the handler decides (it may ask the engineer for a
+  // long time): a form's timer that waits for a free link must not put another request
+  // on the line, or a Retry would resend that one instead of the request that was lost.
+  bool retransmit = false;
+  if (const TRxTimeoutEvent onTimeout = OnRxTimeout) onTimeout(this, retransmit);
+  if (retransmit && enabled_ && port_) {
+    retryCount_ = 0;
+    Send();
+    return;
   }
+  busy_ = false;
 }
 
 // A write that fails never drains: the reply timer stands in for the reply that

@@ -52,7 +52,8 @@ class TTovanCommsMgr : public QObject {
   int GetTimeoutPeriod() const { return timer_.interval(); }
   void SetTimeoutPeriod(int ms);
 
-  // A frame has been written and its exchange has not ended.
+  // A frame has been written and its exchange has not ended; a request whose reply
+  // timed out stays busy until OnRxTimeout has decided between resending and giving up.
   bool Busy() const { return busy_; }
 
   // Sends the packet's request: raises its BeforeTx, then sends a private copy of

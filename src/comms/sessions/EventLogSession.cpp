@@ -20,6 +20,9 @@ TEventLogSession::TEventLogSession(TTovanCommsMgr& link, TLogger* logger,
   RequestInfoPacket->Description = QStringLiteral("Panel info request");
   RequestInfoPacket->SetID(PanelInfoCommand::ID);
   RequestInfoPacket->SetTo(1);
+  // Too short a reply is taken for none, so a panel that cannot say what it is ends
+  // in "Panel not responding." instead of a window that waits for ever.
+  RequestInfoPacket->MinReplyData = PANEL_INFO_FULL_LENGTH;
   RequestInfoPacket->BeforeTx = [this](QObject*) {
     RequestInfoPacket->SetTo(netAddress_());
     RequestInfoPacket->SetData(PanelInfoRequestData());
@@ -56,7 +59,7 @@ void TEventLogSession::Start() {
 
 void TEventLogSession::RequestInfoPacketRxReply(const AnsiString& data) {
   const auto info = ParsePanelInfo(data);
-  if (!info) return;  // a short reply: the download never starts
+  if (!info) return;  // the link manager already refuses a reply this short
   if (logger_)
     logger_->LogPanelSummary(ActivityCode::LogDownloadStarted, info->VersionText,
                              PanelProtocolName(info->Protocol, info->Variant),

@@ -11,6 +11,8 @@ TInspectSession::TInspectSession(QObject* parent) : QObject(parent) {
   InspectTimer.setInterval(INSPECT_PERIOD);
   UpdateTimer.setInterval(UPDATE_PERIOD);
   UpdateTimer.setSingleShot(true);
+  // 500 ms after each reply, never earlier: a coarse timer may fire 5% early.
+  UpdateTimer.setTimerType(Qt::PreciseTimer);
   connect(&InspectTimer, &QTimer::timeout, this, [this] { InspectTimerTimer(); });
   connect(&UpdateTimer, &QTimer::timeout, this, [this] { UpdateTimerTimer(); });
   auto make = [this](const char* name, const char* description, quint8 command) {
@@ -78,7 +80,7 @@ void TInspectSession::InspectTimerTimer() {
     InspectTimer.stop();
     return;
   }
-  if (mgr_ && mgr_->Busy()) return;  // the live display's last request is still out
+  if (LinkBusy()) return;  // the live display's last request is still out
   InspectTimer.stop();
   Send(PointPacket);
 }
@@ -137,13 +139,20 @@ void TInspectSession::DeviceStatusPacketRxReply(const AnsiString& data) {
 
 void TInspectSession::UpdateTimerTimer() {
   UpdateTimer.stop();
-  if (active_ && !Paused) Send(DeviceStatusPacket);
+  if (!active_ || Paused || LinkBusy()) return;  // a request in flight restarts the timer with its reply
+  Send(DeviceStatusPacket);
 }
+
+bool TInspectSession::LinkBusy() const { return mgr_ && mgr_->Busy(); }
 
 void TInspectSession::SetPaused(bool paused) {
   Paused = paused;
-  // A reply still on its way restarts the poll itself: never two requests at once.
-  if (!paused && !(mgr_ && mgr_->Busy())) Send(DeviceStatusPacket);
+  if (paused) return;
+  // Continue asks at once, and only once: the tick still pending would be a second
+  // request. A reply still on its way (or the point record still awaited) carries
+  // the poll on by itself.
+  UpdateTimer.stop();
+  if (active_ && !LinkBusy() && !InspectTimer.isActive()) Send(DeviceStatusPacket);
 }
 
 void TInspectSession::ResetMeasurements() {

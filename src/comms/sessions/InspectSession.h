@@ -59,6 +59,7 @@ class TInspectSession : public QObject {
 
  private:
   void Send(TTovanPacket* p);
+  bool LinkBusy() const;
   void Changed() { if (OnChanged) OnChanged(); }
   void InspectTimerTimer();
   void UpdateTimerTimer();

@@ -48,6 +48,9 @@ TLiveSession::TLiveSession(TIPanel& front, QObject* parent) : QObject(parent), f
   EventText = [](quint8 type, quint8 value) { return EventLogTexts().EventText(type, value); };
 
   RequestInfoPacket = MakePacket("RequestInfoPacket", "Panel info request", PanelInfoCommand::ID);
+  // Without the panel's information the display cannot start: a reply too short to
+  // read counts as none, resent and in the end asked about like a silent panel.
+  RequestInfoPacket->MinReplyData = PANEL_INFO_FULL_LENGTH;
   RequestInfoPacket->BeforeTx = [this](QObject*) {
     RequestInfoPacket->SetTo(connection_.NetAddress());
     RequestInfoPacket->SetData(PanelInfoRequestData());
@@ -223,7 +226,7 @@ void TLiveSession::ToggleDevice(quint8 group, quint8 address) {
 void TLiveSession::RequestInfoPacketRxReply(const AnsiString& data) {
   if (!open_) return;
   const std::optional<TPanelInfo> info = ParsePanelInfo(data);
-  if (!info) return;  // "Please Wait" stays until the engineer closes
+  if (!info) return;  // the link manager already refuses a reply this short
   SoftVersionText = info->VersionText;
   SoftwareNumber = info->SoftwareNumber;
   SoftwareLetter = info->SoftwareLetter;
@@ -447,7 +450,7 @@ void TLiveSession::AddDeviceNodes(const AnsiString& bits) {
     for (int b = 0; b < 7; ++b) {
       const int address = i * 7 + b + 1;
       if (address > MAX_ADDRESS) break;
-      Nodes[group][address] = TestBit(At(bits, i), quint8(b)) ? imgNormal : NO_NODE;
+      Nodes[group][address] = TestBit(At(bits, i), quint8(b)) ? qint8(imgNormal) : NO_NODE;
     }
   if (OnDevicesChanged) OnDevicesChanged(group);
 }

@@ -189,7 +189,7 @@ TEST_F(DialupTest, HangUpWithoutCarrierShowsNothing) {
 }
 
 TEST_F(DialupTest, NumberMustBeDigitsOnly) {
-  for (const AnsiString bad : {AnsiString(""), AnsiString("12 34"), AnsiString("123;H0"),
+  for (const AnsiString& bad : {AnsiString(""), AnsiString("12 34"), AnsiString("123;H0"),
                                AnsiString("+44123"), AnsiString("12\r")}) {
     MessageScript::Current().ExpectExactly(
         "Unable to connect.\n\nThis site does not have a valid phone number.", MsgType::Error, mbOK, mrOk);

@@ -259,6 +259,23 @@ TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndAShortOneCountsWithoutARow) {
   EXPECT_EQ(comms->PromptPeriod, TComms::SHORT_PROMPT_PERIOD);
 }
 
+// An information reply too short to read is no answer: the window does not wait for
+// ever with no rows, it asks "Panel not responding." as for a silent panel.
+TEST_F(EventLogDialog, AShortInformationReplyEndsInPanelNotResponding) {
+  panel.SetHandler(0x2C, [](const SimulatedPanel::Frame&) {
+    return std::optional<QByteArray>(QByteArray(16, '\x01'));
+  });
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = 3;
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  window->show();
+  ASSERT_TRUE(WaitFor([this] { return !window->isVisible(); }, 5000));
+  EXPECT_EQ(panel.ReceivedCount(0x2C), 3);
+  EXPECT_EQ(panel.ReceivedCount(SimulatedLogPanel::LOG_ENTRY_REQUEST), 0);
+  EXPECT_EQ(window->Log().RecordCount(), 0);
+  EXPECT_FALSE(comms->Port->IsOpen());
+}
+
 TEST_F(EventLogDialog, APortThatCannotBeOpenedSaysSoAndCloses) {
   comms->Port->SetDeviceName(folder.File("no-such-port"));
   MessageScript::Current().ExpectContaining("The port could not be opened.");

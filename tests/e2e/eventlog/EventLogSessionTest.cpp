@@ -8,6 +8,7 @@
 #include "ActivityLogLines.h"
 #include "EventLogSession.h"
 #include "Logger.h"
+#include "MessageScript.h"
 #include "SimulatedLogPanel.h"
 #include "Table.h"
 #include "TableSchemas.h"
@@ -59,13 +60,17 @@ TEST_F(EventLogSessionTest, DownloadsWithoutAWindowAndStopsAtTheEnd) {
                                                  "120 Log download complete"}));
 }
 
+// A 16-byte information reply is no answer: asked again, then "Panel not responding.".
 TEST_F(EventLogSessionTest, AShortInformationReplyNeverStartsTheDownload) {
   panel.SetHandler(0x2C, [](const SimulatedPanel::Frame&) {
     return std::optional<QByteArray>(QByteArray("\x01\x05\xC8\x00\x00\x00\x00\x00\x00\x00\x00" "834 ", 15) + ' ');
   });
+  comms.Mgr->SetRxTimeout(110);
+  comms.PromptPeriod = 2;
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   session->Start();
-  ASSERT_TRUE(WaitFor([this] { return panel.ReceivedCount(0x2C) == 1 && !comms.Mgr->Busy(); }));
-  WaitFor([] { return false; }, 50);
+  ASSERT_TRUE(WaitFor([this] { return !comms.Mgr->Enabled(); }));
+  EXPECT_EQ(panel.ReceivedCount(0x2C), 2);
   EXPECT_EQ(panel.ReceivedCount(SimulatedLogPanel::LOG_ENTRY_REQUEST), 0);
   EXPECT_EQ(session->ProgressMax, 0);
   session->Abandon();

@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMap>
+#include <QSignalSpy>
+#include <QWindow>
 #include <QFile>
 #include <QTableView>
 #include <QTest>
@@ -313,6 +317,107 @@ TEST_F(LiveDialog, EvacuationAfterQuestionAndCountdown) {
   EXPECT_TRUE(dialog->isVisible());
 }
 
+// The evacuation question is still open when the display ends (the link given up on
+// a silent panel, or the display closed): a Yes given afterwards starts no countdown,
+// puts nothing on the wire and leaves nothing queued for the next opening.
+struct QuestionOutlivedCase {
+  const char* name;
+  bool giveUp;  // else the display is closed
+};
+void PrintTo(const QuestionOutlivedCase& c, std::ostream* os) { *os << c.name; }
+class EvacuationQuestionOutlived : public LiveDialog, public ::testing::WithParamInterface<QuestionOutlivedCase> {};
+
+TEST_P(EvacuationQuestionOutlived, StartsNoCountdownAndSendsNothing) {
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = 1;
+  OpenDisplay();
+  TfrmEvacuate* evac = dialog->Evacuate();
+  bool countdownSeen = false, evacuatingSeen = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    countdownSeen = countdownSeen || evac->isVisible();
+    evacuatingSeen = evacuatingSeen || evac->lblTime->text() == "EVACUATING...";
+  });
+  watch.start(1);
+  MessageScript& script = MessageScript::Current();
+  script.ExpectHeld(QString::fromLatin1(IPanelTexts::EvacuationQuestion), mrYes, [&] {
+    if (GetParam().giveUp)
+      panel.SetFailure(SimulatedPanel::Failure::Silent);
+    else
+      dialog->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+  });
+  if (GetParam().giveUp) script.Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  QTest::keyPress(dialog.get(), Qt::Key_F8);
+  QTest::keyRelease(dialog.get(), Qt::Key_F8);
+  QTest::qWait(300);  // a countdown would have run out by now (5 ms a second)
+  EXPECT_FALSE(countdownSeen);
+  EXPECT_FALSE(evacuatingSeen);
+  EXPECT_TRUE(panel.ControlsReceived.isEmpty());
+  EXPECT_EQ(front.QueuedCount(), 0);
+  EXPECT_FALSE(LogLines().contains("46 Evacuate performed"));
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_FALSE(dialog->isVisible());
+}
+INSTANTIATE_TEST_SUITE_P(Live, EvacuationQuestionOutlived,
+                         ::testing::Values(QuestionOutlivedCase{"LinkGivenUp", true},
+                                           QuestionOutlivedCase{"DisplayClosed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On screen the question is a message box over the display: the display's end closes
+// it with its cautious answer rather than leaving it for a late Yes.
+TEST_F(LiveDialog, EndingTheDisplayClosesTheQuestionBoxOverIt) {
+  OpenDisplay();
+  int answer = -1;
+  const MessageHandler script = SetMessageHandler([&](const MessageRequest& r) {
+    QMessageBox box(QMessageBox::Warning, QString(), r.text, QMessageBox::Yes | QMessageBox::No, dialog.get());
+    QTimer::singleShot(50, dialog.get(), [&] { dialog->close(); });
+    box.exec();
+    answer = box.clickedButton() == box.button(QMessageBox::Yes) ? mrYes : mrNo;
+    return answer;
+  });
+  QTimer guard;  // a box left open would hold the test: answer Yes after a while
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
+  });
+  guard.start(2000);
+  QTest::keyPress(dialog.get(), Qt::Key_F8);
+  QTest::keyRelease(dialog.get(), Qt::Key_F8);
+  SetMessageHandler(script);
+  EXPECT_EQ(answer, int(mrNo));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(dialog->Evacuate()->isVisible());
+  EXPECT_TRUE(panel.ControlsReceived.isEmpty());
+}
+
+// The link given up while the countdown runs ends it with abort, before "EVACUATING...".
+TEST_F(LiveDialog, LinkGivenUpDuringTheCountdownEndsItUnsent) {
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = 1;
+  dialog->Evacuate()->SecondPeriod = 50;  // 1.5 s to run out: the link gives up first
+  OpenDisplay();
+  MessageScript::Current().Expect(QString::fromLatin1(IPanelTexts::EvacuationQuestion), mrYes);
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  bool evacuatingSeen = false;
+  WhileModal(
+      [&] {
+        TfrmEvacuate* evac = dialog->Evacuate();
+        evacuatingSeen = evacuatingSeen || evac->lblTime->text() == "EVACUATING...";
+        if (evac->isVisible()) panel.SetFailure(SimulatedPanel::Failure::Silent);
+        return !dialog->isVisible();
+      },
+      [&] {
+        QTest::keyPress(dialog.get(), Qt::Key_F8);
+        QTest::keyRelease(dialog.get(), Qt::Key_F8);
+      });
+  EXPECT_FALSE(evacuatingSeen);
+  EXPECT_EQ(dialog->Evacuate()->result(), int(mrAbort));
+  QTest::qWait(100);
+  EXPECT_TRUE(panel.ControlsReceived.isEmpty());
+  EXPECT_EQ(front.QueuedCount(), 0);
+}
+
 TEST_F(LiveDialog, EnableAndDisableFromThePopup) {
   panel.Loops = 1;
   panel.SetDevice(1, 6);
@@ -400,6 +505,40 @@ TEST_F(LiveDialog, PortThatCannotOpenSaysSoAndCloses) {
   MessageScript::Current().ExpectContaining("The port could not be opened.", mrOk);
   dialog->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+}
+
+// The cable pulled while the display runs: the port reports its error once, one message
+// says so and the display ends at once, without waiting for "Panel not responding.".
+TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
+  OpenDisplay();
+  MessageScript::Current().ExpectContaining(QString::fromLatin1(kPortFailed).trimmed(), mrOk);
+  QSignalSpy errors(comms->Port, &TComPort::PortError);
+  QElapsedTimer clock;
+  clock.start();
+  panel.Unplug();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000));
+  EXPECT_LT(clock.elapsed(), 1000);
+  QTest::qWait(200);
+  EXPECT_LE(errors.count(), 1);
+  EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kPortFailed).trimmed()).size(), 1);
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_EQ(dialog->result(), int(mrOk));
+}
+
+// An information reply too short to read is no answer: it is asked for again and the
+// engineer hears "Panel not responding." as of a silent panel.
+TEST_F(LiveDialog, ShortInformationReplyEndsInPanelNotResponding) {
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = 3;
+  panel.ShortReply[P::cmdInfo] = 16;
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+  EXPECT_EQ(panel.ReceivedCount(P::cmdInfo), 3);  // the request and its two resends
+  EXPECT_EQ(panel.ReceivedCount(), 3);
+  EXPECT_EQ(dialog->Session()->SoftVersionText, "Not Available");
+  EXPECT_FALSE(comms->Port->IsOpen());
 }
 
 // ---- Inspection --------------------------------------------------------------------------
@@ -538,6 +677,83 @@ TEST_F(Inspection, SilentPanelDuringInspectionClosesBoth) {
   EXPECT_FALSE(comms->Port->IsOpen());
 }
 
+// The display's request is lost while the inspection waits for a free link: while
+// "Panel not responding." is up the link stays busy, so the inspection sends nothing,
+// and Retry puts the lost request back on the wire.
+TEST_F(Inspection, RetryResendsTheLostRequestWhileTheInspectionWaits) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  OpenOn(1, 3);
+  comms->Mgr->SetRxTimeout(330);
+  comms->PromptPeriod = 1;
+  MessageScript::Current().ExpectHeld(QString::fromLatin1(kPanelNotResponding), mrRetry, [&] {
+    QTest::qWait(300);  // the inspection's link-wait timer ticks all along
+    panel.SilentFor.remove(P::cmdDisplay);
+  });
+  panel.SilentFor.insert(P::cmdDisplay);
+  const int before = panel.ReceivedCount(P::cmdDisplay);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) > before; }, 3000));
+  const int lost = panel.ReceivedCount() - 1;
+  WhileModal(
+      [&] {
+        if (!inspector()->isVisible() || inspector()->lblAV->text().isEmpty()) return false;
+        inspector()->butClose->click();
+        return true;
+      },
+      [&] { dialog->InspectSelected(); });
+  const QList<SimulatedPanel::Frame>& frames = panel.Received();
+  ASSERT_GT(frames.size(), lost + 2);
+  EXPECT_EQ(frames[lost].command, P::cmdDisplay);
+  EXPECT_EQ(frames[lost + 1].wire, frames[lost].wire);  // the resend of the lost request
+  EXPECT_EQ(frames[lost + 2].command, P::cmdPoint);     // then the inspection, once
+  EXPECT_EQ(panel.ReceivedCount(P::cmdPoint), 1);
+}
+
+// The analogue poll asks 500 ms after each reply, never sooner, and Continue with the
+// next tick still pending sends one request, not two.
+TEST_F(Inspection, StatusRequestsHalfASecondAfterEachReplyAndOneAtATime) {
+  panel.Loops = 1;
+  panel.SetDevice(1, 3);
+  OpenOn(1, 3);
+  inspector()->Session.UpdateTimer.setInterval(TInspectSession::UPDATE_PERIOD);
+  QList<qint64> asked;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&](const SimulatedPanel::Frame& f) {
+    if (f.command == P::cmdDeviceStatus) asked << clock.elapsed();
+  });
+  constexpr int kDelay = 150;
+  int delayedFrom = -1;
+  WhileModal(
+      [&] {
+        TfrmInspect* in = inspector();
+        if (!in->isVisible()) return false;
+        QTimer& tick = in->Session.UpdateTimer;
+        if (delayedFrom < 0) {
+          // Pause and continue just before the pending tick, with a panel slow enough
+          // that the tick would come while the continued request is unanswered.
+          if (asked.size() < 3 || !tick.isActive() || tick.remainingTime() > 80 || tick.remainingTime() < 20)
+            return false;
+          panel.ReplyDelayMs = kDelay;
+          panel.SetFailure(SimulatedPanel::Failure::Delay);
+          delayedFrom = asked.size();
+          in->butPause->click();
+          in->butPause->click();
+          EXPECT_TRUE(comms->Mgr->Busy());  // Continue asks at once
+          return false;
+        }
+        if (asked.size() < delayedFrom + 3) return false;
+        in->butClose->click();
+        return true;
+      },
+      [&] { dialog->InspectSelected(); });
+  ASSERT_GE(delayedFrom, 3);
+  for (int i = 1; i < delayedFrom; ++i)
+    EXPECT_GE(asked[i] - asked[i - 1], TInspectSession::UPDATE_PERIOD) << "request " << i;
+  for (int i = delayedFrom + 1; i < asked.size(); ++i)
+    EXPECT_GE(asked[i] - asked[i - 1], kDelay) << "request " << i << " came before the reply to the one before";
+}
+
 // ---- The countdown on its own ---------------------------------------------------------------
 
 TEST(Evacuation, CountsDownFlashesFasterAndEndsWithOk) {
@@ -585,6 +801,39 @@ TEST(Evacuation, CountsDownFlashesFasterAndEndsWithOk) {
   evac.butCancel->click();
   EXPECT_EQ(evac.result(), int(mrCancel));
   EXPECT_FALSE(evac.tmrCountdown.isActive());
+}
+
+// No close box, and a close from the window manager changes nothing; a link that has
+// gone by the end of the count ends it with abort instead of "EVACUATING...".
+TEST(Evacuation, IgnoresTheWindowManagersCloseAndNeedsTheLinkToEvacuate) {
+  TfrmEvacuate evac;
+  EXPECT_FALSE(evac.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(evac.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+  evac.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&evac));
+  evac.tmrCountdown.stop();
+  evac.tmrCountdownTimer();
+  evac.windowHandle()->close();  // the close box of a window manager that draws one anyway
+  EXPECT_FALSE(evac.close());
+  EXPECT_TRUE(evac.isVisible());
+  EXPECT_EQ(evac.lblTime->text(), " TIME: 00:29");
+  EXPECT_EQ(evac.result(), int(mrNone));
+  for (int i = 0; i < 30; ++i) evac.tmrCountdownTimer();
+  EXPECT_EQ(evac.lblTime->text(), "EVACUATING...");
+  evac.tmrCountdownTimer();
+  EXPECT_FALSE(evac.isVisible());
+  EXPECT_EQ(evac.result(), int(mrOk));
+
+  bool linkOpen = true;
+  evac.MayEvacuate = [&] { return linkOpen; };
+  evac.show();
+  evac.tmrCountdown.stop();
+  for (int i = 0; i < 30; ++i) evac.tmrCountdownTimer();
+  linkOpen = false;
+  evac.tmrCountdownTimer();
+  EXPECT_NE(evac.lblTime->text(), "EVACUATING...");
+  EXPECT_FALSE(evac.isVisible());
+  EXPECT_EQ(evac.result(), int(mrAbort));
 }
 
 TEST(Inspect, DeviceTypeTexts) {

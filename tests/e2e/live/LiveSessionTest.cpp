@@ -65,11 +65,16 @@ TEST_P(Opening, SendsInformationNameAndPresenceRunThenPolls) {
 INSTANTIATE_TEST_SUITE_P(Live, Opening, ::testing::ValuesIn(kOpenings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LiveSessionTest, ShortInformationReplyLeavesTheDisplayWaiting) {
+// An information reply of 16 bytes is no answer: the link manager resends the request
+// at each timeout, and the display does not start on it.
+TEST_F(LiveSessionTest, ShortInformationReplyIsResentAsIfNoneCame) {
   panel.ShortReply[kInfo] = 16;
+  mgr.SetRxRetries(2);
+  int timeouts = 0;
+  mgr.OnRxTimeout = [&](QObject*, bool&) { ++timeouts; };
   Open();
-  QTest::qWait(100);
-  EXPECT_EQ(Commands(panel), QList<quint8>{kInfo});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 3000));
+  EXPECT_EQ(Commands(panel), (QList<quint8>{kInfo, kInfo, kInfo}));
   EXPECT_FALSE(session->TreeBuilt);
   EXPECT_EQ(session->SoftVersionText, "Not Available");
 }
@@ -85,7 +90,9 @@ TEST_F(LiveSessionTest, DisplayLinesAndLightsFollowThePanel) {
   EXPECT_EQ(front.StatusBits, panel.Status);
   const bool expected[8] = {true, false, true, false, true, false, false, true};
   for (int bit = 0; bit < 8; ++bit)
-    if (bit != 5) EXPECT_EQ(lights[bit].lit, expected[bit]) << "bit " << bit;
+    if (bit != 5) {
+      EXPECT_EQ(lights[bit].lit, expected[bit]) << "bit " << bit;
+    }
   // A short display reply leaves lines and lights alone and the poll goes on.
   panel.ShortReply[kLCD] = 88;
   panel.Status = 0;

@@ -288,7 +288,9 @@ TEST_P(SilentPanel, AbortAtThePromptEndsTheDialog) {
   EXPECT_FALSE(comms->Mgr->Enabled());
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(seen, c.after + 20);  // the silent request went out 20 times
-  if (c.direction == TTransferSession::TO_PC) EXPECT_EQ(PanelDiff(*before, p), QStringList());
+  if (c.direction == TTransferSession::TO_PC) {
+    EXPECT_EQ(PanelDiff(*before, p), QStringList());
+  }
   EXPECT_FALSE(LogLines().join(' ').contains("Complete"));
 }
 

@@ -72,7 +72,7 @@ TEST(ModemConfig, RoundTripAndRefusals) {
   EXPECT_TRUE(comms.Modem->ConfigCommand.endsWith("^M"));
 
   ASSERT_TRUE(comms.SetModemConfig("E1"));
-  for (const AnsiString bad : {AnsiString(TComms::MAX_MODEM_INIT + 1, 'S'), AnsiString("E1^MATD1"),
+  for (const AnsiString& bad : {AnsiString(TComms::MAX_MODEM_INIT + 1, 'S'), AnsiString("E1^MATD1"),
                                AnsiString("E1\rATD1"), AnsiString("E1\n")}) {
     EXPECT_FALSE(TComms::CheckModemConfig(bad).isEmpty()) << bad.toStdString();
     EXPECT_FALSE(comms.SetModemConfig(bad));

@@ -248,7 +248,7 @@ TEST_F(Manager, RetransmitFromTheTimeoutHandlerStartsAFreshRetryCount) {
   // The first time the engineer retries, the second time gives up.
   mgr.OnRxTimeout = [this](QObject* sender, bool& retransmit) {
     EXPECT_EQ(sender, &mgr);
-    EXPECT_FALSE(mgr.Busy());
+    EXPECT_TRUE(mgr.Busy());  // the lost request holds the link until the handler decides
     retransmit = ++timeouts == 1;
   };
   mgr.Transmit(&packet);

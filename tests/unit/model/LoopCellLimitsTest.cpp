@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"OtherTypeNotOnThePeripheralLoop", Cell::SensBand, Device(kOth, 1, 0), {}, Peripheral(3), {0, 0, true}},
         SpinCase{"HochikiMultiSensor", Cell::SensBand, Device(kMlt, 1, 0), {}, Loop1(2), {0, 2, false}},
         SpinCase{"NittanOpticalFixed", Cell::SensBand, Device(Ref(3, 1, 6), 1, 0), {}, Loop1(3), {0, 0, true}},
-        SpinCase{"EmptyAddress", Cell::SensBand, TDevice{}, {}, Loop1(0), {0, 0, true}}),
+        SpinCase{"EmptyAddress", Cell::SensBand, TDevice(), {}, Loop1(0), {0, 0, true}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LevelLimits, PreUpToFireAndFireFromPreWithinTheCatalogueLimits) {
@@ -128,7 +128,7 @@ const QStringList kAll{"<no action>",   "Fault Warning", "Zone Fire", "Bomb Aler
                        "Reset",         "Evacuate",      "Silence/Resound"};
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ActionChoices,
-    ::testing::Values(ActionCase{"NoDevice", TDevice{}, {false, true, {"<no action>"}}},
+    ::testing::Values(ActionCase{"NoDevice", TDevice(), {false, true, {"<no action>"}}},
                       ActionCase{"Sensor", Device(kOpt, 1, 0), {false, false, {"Zone Fire", "Confirmed Fire"}}},
                       ActionCase{"Shop", Device(Ref(0, 1, 1), 1, 0), {false, true, {"Zone Fire"}}},
                       ActionCase{"RawType126", Device(Ref(0, 1, 5, 126), 1, 0), {false, true, {"Fault Warning"}}},

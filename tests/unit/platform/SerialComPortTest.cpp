@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -111,6 +113,27 @@ TEST_F(PtyPort, KeepsInputUntilFlushed) {
   EXPECT_TRUE(port.InBuffer().isEmpty());
 }
 
+// The device behind an open port goes away (the cable's far side closes): its reads
+// end for ever. Whatever error number was left over from an earlier call (a pseudo-
+// terminal's refused modem-line query leaves "Inappropriate ioctl for device"), the
+// port reports the failure once and closes, instead of at every turn of the event loop.
+TEST_F(PtyPort, DeviceGoneIsReportedOnceAndClosesThePort) {
+  for (int leftOver : {EAGAIN, ENOTTY}) {
+    SCOPED_TRACE(strerror(leftOver));
+    SimulatedPanel far;
+    ASSERT_TRUE(far.Start());
+    TSerialComPort gone;
+    gone.SetDeviceName(far.DeviceName());
+    ASSERT_TRUE(gone.Open());
+    QSignalSpy errors(&gone, &TComPort::PortError);
+    far.Unplug();
+    errno = leftOver;
+    QTest::qWait(300);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_FALSE(gone.IsOpen());
+  }
+}
+
 TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
   QSignalSpy errors(&port, &TComPort::PortError);
   EXPECT_FALSE(port.CarrierDetect());
@@ -138,8 +161,9 @@ TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
   const QtMessageHandler previous = qInstallMessageHandler(Collect);
   port.Write(QByteArray::fromHex("F101002C002DFD"));
   panel.WriteRaw(QByteArray::fromHex("FA00012D002EFD"));
-  QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
+  const bool answered = QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
   qInstallMessageHandler(previous);
+  EXPECT_TRUE(answered);
   QLoggingCategory::setFilterRules("ostle.wire.debug=false");
   ASSERT_GE(g_traced.size(), 2);
   EXPECT_TRUE(g_traced[0].endsWith("TX F1 01 00 2C 00 2D FD")) << g_traced[0].toStdString();

@@ -107,7 +107,9 @@ TEST_F(ShippedTables, ConversionFieldsPointAtTypesThatExist) {
       EXPECT_FALSE(olds.contains(d.oldDBRef)) << "OldDBRef " << d.oldDBRef << " twice";
       olds.insert(d.oldDBRef);
     }
-    if (d.offset) EXPECT_TRUE(Has(d.dbref + quint32(d.offset))) << d.dbref << " + " << d.offset;
+    if (d.offset) {
+      EXPECT_TRUE(Has(d.dbref + quint32(d.offset))) << d.dbref << " + " << d.offset;
+    }
   }
 }
 

@@ -309,7 +309,9 @@ TEST_F(MainWindowTest, EveryToolbarButtonAndMenuCommandHasANameAndEveryButtonAPi
   for (QAction* a : window->menuBar()->actions()) walk(a->menu());
   // Every command that carries a picture draws one.
   for (const CommandCase& c : kCommands)
-    if (c.image >= 0) EXPECT_FALSE(Find<QAction>(c.name)->icon().pixmap(16, 16).isNull()) << c.name;
+    if (c.image >= 0) {
+      EXPECT_FALSE(Find<QAction>(c.name)->icon().pixmap(16, 16).isNull()) << c.name;
+    }
   EXPECT_EQ(window->StatusImage->accessibleName(), "Connection status");
 }
 
