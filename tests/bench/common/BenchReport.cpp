@@ -16,6 +16,12 @@ TRunStats Summarise(std::vector<double> values) {
   return s;
 }
 
+double Percentile(std::vector<double> values, double q) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[size_t(q * double(values.size() - 1))];
+}
+
 QString StatsText(const TRunStats& s, const char* unit, int decimals) {
   return QStringLiteral("min %1 / median %2 / max %3 %4 over %5 run%6")
       .arg(s.min, 0, 'f', decimals)

@@ -15,6 +15,9 @@ struct TRunStats {
 // Min, median (the mean of the two middle values for an even count) and max.
 TRunStats Summarise(std::vector<double> values);
 
+// The value below which the share q (0..1) of the values lie (nearest rank).
+double Percentile(std::vector<double> values, double q);
+
 // "min 1.20 / median 1.50 / max 2.10 ms over 7 runs"
 QString StatsText(const TRunStats& stats, const char* unit, int decimals = 1);
 
