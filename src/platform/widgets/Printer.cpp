@@ -1,8 +1,5 @@
 #include "Printer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QThread>
@@ -10,6 +7,7 @@
 #include <algorithm>
 
 #include "BandReport.h"
+#include "PluginPreload.h"
 
 namespace {
 PrinterListSource& listSource() {
@@ -25,27 +23,6 @@ bool& listRead() {
   static bool read = false;
   return read;
 }
-
-// Loads the print-support plugins (Qt's CUPS plugin pulls in libcups, Kerberos, TLS
-// and Avahi): the costly part of the first look at the printers. The plugin itself is
-// set up later, on the GUI thread, by the first printer query; the libraries are then
-// already in place.
-class PluginPreload : public QThread {
- public:
-  using QThread::QThread;
-  ~PluginPreload() override { wait(); }
-
- protected:
-  void run() override {
-    for (const QString& dir : QCoreApplication::libraryPaths()) {
-      const QDir folder(dir + QStringLiteral("/printsupport"));
-      for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
-        QLibrary library(file.absoluteFilePath());
-        library.load();  // stays loaded for the plugin loader
-      }
-    }
-  }
-};
 
 QString defaultPrinterName() {
   if (listSource()) return QString();
@@ -90,8 +67,9 @@ void DiscoverPrinters(QObject* context, std::function<void()> whenKnown) {
     QTimer::singleShot(0, context, finish);
     return;
   }
-  // Owned by the context, whose end waits for it.
-  auto* preload = new PluginPreload(context);
+  // The print-support plugins (Qt's CUPS plugin pulls in libcups, Kerberos, TLS and
+  // Avahi) load beside the GUI thread. Owned by the context, whose end waits for it.
+  auto* preload = new TPluginPreload(QStringLiteral("printsupport"), QString(), context);
   QObject::connect(preload, &QThread::finished, context, [preload, finish] {
     preload->deleteLater();
     finish();
