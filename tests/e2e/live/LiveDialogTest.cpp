@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -852,16 +854,20 @@ TEST(Inspect, DeviceTypeTexts) {
 }
 // ---- Repaints: a reply paints only what it changed --------------------------------------
 
-// The paint events of every widget, by object name, while it lives.
+// The paint events of every widget, by object name, while it lives, and the exposes of
+// its windows: on a shared X display another window's moving off ours repaints ours,
+// which no reply caused.
 class PaintCount : public QObject {
  public:
   PaintCount() { qApp->installEventFilter(this); }
   ~PaintCount() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) ++byName[watched->objectName()];
+    if (event->type() == QEvent::Expose) ++exposes;
     return false;
   }
   QMap<QString, int> byName;
+  int exposes = 0;
 };
 
 class LiveRepaint : public LiveDialog {
@@ -872,8 +878,12 @@ class LiveRepaint : public LiveDialog {
     for (int a = 1; a <= 20; a += 2) panel.SetDevice(1, a);
     OpenDisplay();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    // Under a window manager the window is also activated, and a pointer resting over
+    // the tree would repaint the row under it: neither is a reply's doing.
+    (void)QTest::qWaitForWindowActive(dialog.get(), 2000);
+    if (QScreen* screen = dialog->screen()) QCursor::setPos(screen->geometry().bottomRight());
     ASSERT_TRUE(Polls(6));
-    QTest::qWait(50);
+    QTest::qWait(100);
   }
 };
 
@@ -883,6 +893,7 @@ TEST_F(LiveRepaint, PollingAPanelThatStaysAsItIsPaintsNothing) {
   PaintCount paints;
   ASSERT_TRUE(Polls(12));
   QTest::qWait(50);
+  if (paints.exposes) GTEST_SKIP() << "the display exposed the window while it was measured";
   EXPECT_TRUE(paints.byName.isEmpty()) << paints.byName.keys().join(", ").toStdString();
 }
 
@@ -910,6 +921,7 @@ TEST_P(LiveRepaintOnChange, PaintsTheChangedPartAlone) {
   ASSERT_TRUE(Polls(6));
   QTest::qWait(100);
   EXPECT_GT(paints.byName.value(GetParam().mustPaint), 0);
+  if (paints.exposes) GTEST_SKIP() << "the display exposed the window while it was measured";
   for (auto it = paints.byName.cbegin(); it != paints.byName.cend(); ++it)
     EXPECT_TRUE(GetParam().painted.contains(it.key())) << "also painted: " << it.key().toStdString();
 }
