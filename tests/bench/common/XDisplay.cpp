@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
 
 TXDisplay::TXDisplay() {
   name_ = qEnvironmentVariable("DISPLAY");
@@ -34,19 +35,31 @@ TXDisplay::TXDisplay() {
     return;
   }
   name_ = QStringLiteral(":%1").arg(number);
+  const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  if (wm.isEmpty()) return;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), name_);
+  windowManager_.setProcessEnvironment(env);
+  windowManager_.setStandardOutputFile(QProcess::nullDevice());
+  windowManager_.setStandardErrorFile(QProcess::nullDevice());
+  windowManager_.start(wm, {});
+  if (windowManager_.waitForStarted(5000)) QThread::msleep(300);  // until it manages the screen
 }
 
 TXDisplay::~TXDisplay() {
-  if (server_.state() == QProcess::NotRunning) return;
-  server_.terminate();
-  if (!server_.waitForFinished(3000)) {
-    server_.kill();
-    server_.waitForFinished(3000);
+  for (QProcess* p : {&windowManager_, &server_}) {
+    if (p->state() == QProcess::NotRunning) continue;
+    p->terminate();
+    if (!p->waitForFinished(3000)) {
+      p->kill();
+      p->waitForFinished(3000);
+    }
   }
 }
 
 QString TXDisplay::Description() const {
   if (name_.isEmpty()) return QStringLiteral("none (%1)").arg(why_);
-  return OwnServer() ? QStringLiteral("an Xvfb of its own on %1").arg(name_)
-                     : QStringLiteral("the display %1").arg(name_);
+  if (!OwnServer()) return QStringLiteral("the display %1").arg(name_);
+  return QStringLiteral("an Xvfb of its own on %1%2")
+      .arg(name_, windowManager_.state() == QProcess::Running ? QStringLiteral(" with openbox") : QString());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An X display for a benchmark: the one in DISPLAY, or else an Xvfb started here on a
-// free display number (the server picks it and reports it), stopped again with this
-// object.
+// free display number (the server picks it and reports it) with the openbox window
+// manager on it when that is installed, as on an engineer's desktop; both are stopped
+// again with this object.
 #include <QProcess>
 #include <QString>
 
@@ -15,7 +16,7 @@ class TXDisplay {
   // ":N", or empty when there is no display (Why() says why).
   QString Name() const { return name_; }
   QString Why() const { return why_; }
-  // "the display :0" or "an Xvfb of its own on :3".
+  // "the display :0" or "an Xvfb of its own on :3 with openbox".
   QString Description() const;
   bool OwnServer() const { return server_.state() != QProcess::NotRunning; }
 
@@ -23,4 +24,5 @@ class TXDisplay {
   QString name_;
   QString why_;
   QProcess server_;
+  QProcess windowManager_;
 };
