@@ -15,6 +15,7 @@
 #include "Globals.h"
 #include "IniReader.h"
 #include "Inifile.h"
+#include "LimitedSpinBox.h"
 #include "Messages.h"
 #include "SerialComPort.h"
 #include "ProgramFolder.h"
@@ -49,7 +50,7 @@ TfrmCommsSetup::TfrmCommsSetup(QWidget* parent) : QDialog(parent) {
   general->addRow(BuddyLabel(QStringLiteral("Communications Port"), cbxComPort, grpGeneral), cbxComPort);
 
   auto* grpLocal = new QGroupBox(QStringLiteral("Direct/Local Connection"), this);
-  spnNetAddr = new QSpinBox(grpLocal);
+  spnNetAddr = new TLimitedSpinBox(grpLocal);
   spnNetAddr->setObjectName(QStringLiteral("spnNetAddr"));
   spnNetAddr->setRange(1, 99);
   spnNetAddr->setValue(1);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "GridColumns.h"
 #include "Messages.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -33,10 +34,7 @@ TfrmConnect::TfrmConnect(TTable& contacts, QWidget* parent)
                       TTableColumn{QStringLiteral("Connection"), QStringLiteral("Connection"), {}, true},
                       TTableColumn{QStringLiteral("NetAddress"), QStringLiteral("Net Address"), {}, true}});
   grdRemote->setModel(model_);
-  const int charWidth = grdRemote->fontMetrics().averageCharWidth();
-  grdRemote->setColumnWidth(0, 30 * charWidth);
-  grdRemote->setColumnWidth(1, 20 * charWidth);
-  grdRemote->setColumnWidth(2, 10 * charWidth);
+  SetColumnChars(grdRemote, {30, 20, 10});
 
   connect(rbnRemote, &QRadioButton::toggled, this, [this](bool on) {
     if (on) grdRemote->setFocus();

@@ -4,11 +4,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include "ContactLooks.h"
+#include "FileTextValidator.h"
 #include "Messages.h"
 #include "Newcontact.h"
 #include "SiteContact.h"
@@ -16,7 +16,8 @@
 #include "ui_Contact.h"
 
 const char* const TfrmContactMgmt::kNoContacts = "there are currently no contact records";
-const char* const TfrmContactMgmt::kFieldsRequired = "Contact Name and Telephone fields must all be completed.";
+const char* const TfrmContactMgmt::kFieldsRequired =
+    "Contact Name, Telephone and Connection fields must all be completed.";
 const char* const TfrmContactMgmt::kDuplicateName = "This contact name already exists";
 
 int ContactInsertPosition(const QStringList& names, const QString& name) {
@@ -64,10 +65,14 @@ TfrmContactMgmt::TfrmContactMgmt(TTable& contacts, QWidget* parent)
   }
   siteNameWidth_ = edtSiteName->maxLength();
   spnNetAddress->setRange(MIN_NET_ADDRESS, MAX_NET_ADDRESS);
-  // Blanks cannot be typed into the number the modem dials.
-  edtConnect->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]*")), edtConnect));
+  // Every text is kept in the contact list as single-byte characters; blanks cannot be
+  // typed into the number the modem dials.
+  for (QLineEdit* edit : Edits())
+    KeepStorableText(edit, edit == edtConnect ? QStringLiteral(" ") : QString(), kContactList);
+  KeepStorableText(memNotes, {}, kContactList);
+  // The number dialled is needed as much as the names: the list cannot keep a contact without it.
   for (QWidget* w : {static_cast<QWidget*>(edtSiteName), static_cast<QWidget*>(edtName),
-                     static_cast<QWidget*>(edtTelno)})
+                     static_cast<QWidget*>(edtTelno), static_cast<QWidget*>(edtConnect)})
     MarkRequired(w);
   // Each password is masked; its button shows it while checked.
   const std::array<QLineEdit*, 3> passwords{edtPass1, edtPass2, edtPass3};
@@ -190,7 +195,8 @@ bool TfrmContactMgmt::IsUniqueSite(const QString& name, int except) const {
 }
 
 bool TfrmContactMgmt::SaveContact() {
-  if (!IsNotBlank(edtSiteName->text()) || !IsNotBlank(edtName->text()) || !IsNotBlank(edtTelno->text())) {
+  if (!IsNotBlank(edtSiteName->text()) || !IsNotBlank(edtName->text()) || !IsNotBlank(edtTelno->text()) ||
+      !IsNotBlank(edtConnect->text())) {
     MessageDlg(QString::fromLatin1(kFieldsRequired), MsgType::Warning, mbOK);
     return false;
   }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "Messages.h"
 #include "ui_Evacuation.h"
@@ -44,6 +45,8 @@ void TfrmEvacuate::SetRed(bool red) {
 
 void TfrmEvacuate::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // Centred on the screen, wherever the live display stands.
+  if (const QScreen* desktop = screen()) move(pos() + desktop->availableGeometry().center() - frameGeometry().center());
   FormShow();
 }
 

@@ -9,12 +9,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 
 #include "ActivityCodes.h"
 #include "EventLogExport.h"
+#include "GridColumns.h"
 #include "Logger.h"
 #include "Messages.h"
 #include "PanelExchange.h"
@@ -52,6 +54,11 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
   butPrint = ui_->butPrint;
   butSave = ui_->butSave;
   butClose = ui_->butClose;
+  // A blue bar, its percentage white where the bar has reached and dark beyond it.
+  QPalette bar = ProgressBar->palette();
+  bar.setColor(QPalette::Highlight, Qt::blue);
+  bar.setColor(QPalette::HighlightedText, Qt::white);
+  ProgressBar->setPalette(bar);
   for (const char* tab : {"All Events", "Fires", "Faults"}) tabFilter->addTab(QString::fromLatin1(tab));
 
   // The log is re-created for every download; it needs no protection against a crash.
@@ -97,10 +104,15 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
     return {};
   });
   grdLog->setModel(model_);
-  const int charWidth = grdLog->fontMetrics().averageCharWidth();
-  for (int i = 0; i < int(std::size(columns)); ++i)
-    grdLog->setColumnWidth(i, columns[i].width * charWidth + 2 * charWidth);
+  QList<int> chars;
+  for (const LogColumn& c : columns) chars << c.width;
+  SetColumnChars(grdLog, chars);
+  // A fixed window, as wide as every column of the grid with room for its scroll bar.
+  int columnsWidth = 2 * grdLog->frameWidth() + grdLog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdLog);
+  for (const LogColumn& c : columns) columnsWidth += ColumnWidthForChars(grdLog, c.width, QString::fromLatin1(c.caption));
+  grdLog->setMinimumWidth(columnsWidth);
   grdLog->verticalHeader()->hide();
+  setFixedSize(std::max(width(), minimumSizeHint().width()), std::max(height(), minimumSizeHint().height()));
 
   tmrGridRefresh = new QTimer(this);
   tmrGridRefresh->setObjectName(QStringLiteral("tmrGridRefresh"));

@@ -13,6 +13,9 @@
 #include "LiveSession.h"
 #include "Shape.h"
 
+// Small pictures drawn on keys in place of a word.
+enum class TKeyPicture { None, Shift, Change, Enter, No, Yes, Silence, Evac, Reset, Mute, Accept };
+
 struct TFaciaKeyDesc {
   quint8 tag;
   QRect rect;
@@ -21,6 +24,9 @@ struct TFaciaKeyDesc {
   QString caption{};    // on the key (reacts as the key)
   bool visible = true;
   bool reacts = true;   // false: the key and its caption ignore the mouse
+  TKeyPicture picture = TKeyPicture::None;
+  // The newer Tovan keypad's two letters under the sign: one dark, one blue.
+  QString darkLetter{}, blueLetter{};
 };
 
 struct TFaciaLightDesc {
@@ -30,9 +36,12 @@ struct TFaciaLightDesc {
   QString caption;
 };
 
+// A fixed text beside the keys: it takes the width and height its font needs, from the
+// rectangle's top, placed at its left, centre or right.
 struct TFaciaText {
   QString text;
   QRect rect;
+  Qt::Alignment align = Qt::AlignLeft;
 };
 
 struct TFaciaLayout {

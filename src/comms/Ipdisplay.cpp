@@ -17,6 +17,7 @@
 
 #include "Evacuation.h"
 #include "Facia.h"
+#include "GridColumns.h"
 #include "Inspectform.h"
 #include "Messages.h"
 #include "RecentEventsTable.h"
@@ -64,6 +65,7 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
       session_(*front_) {
   Ui::TfrmPanel ui;
   ui.setupUi(this);
+  setFixedSize(632, 423);  // the client area the look, the tree and the pages were laid out for
   trvDevices = ui.trvDevices;
   butInspect = ui.butInspect;
   faciaArea_ = ui.pnlFacia;
@@ -77,7 +79,11 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
   lblMaxZones = ui.lblMaxZones;
   grdLog = ui.grdLog;
   lblNotAvailable = ui.lblNotAvailable;
-  butClose = ui.butClose;
+  // "&Close" sits beside the page tabs along the foot of the page control.
+  butClose = new QPushButton(QStringLiteral("&Close"), this);
+  butClose->setObjectName("butClose");
+  butClose->setAutoDefault(false);
+  PageControl->setCornerWidget(butClose, Qt::BottomRightCorner);
   QFont small = grdLog->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   grdLog->setFont(small);
@@ -92,6 +98,8 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
                      {"fldAddress", {}, rowText(&TRecentEvent::AddressText)},
                      {"fldSub", {}, rowText(&TRecentEvent::SubText)}});
   grdLog->setModel(dsLog);
+  // Columns in characters, each at least as wide as its heading; the page scrolls sideways.
+  SetColumnChars(grdLog, {3, 5, 5, 3, 40, 3, 3, 3});
 
   menDevice = new QMenu(this);
   menDevice->setObjectName("menDevice");

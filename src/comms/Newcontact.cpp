@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ContactLooks.h"
+#include "FileTextValidator.h"
 #include "Messages.h"
 #include "TableSchemas.h"
 #include "ui_Newcontact.h"
@@ -15,6 +16,7 @@ TfrmNewContact::TfrmNewContact(QWidget* parent) : QDialog(parent), ui_(std::make
   butOK = ui_->butOK;
   butCancel = ui_->butCancel;
   edtName->setMaxLength(TableSchemas::ContactDetails().Fields.at(0).Size);
+  KeepStorableText(edtName, {}, kContactList);
   MarkRequired(edtName);
   connect(butOK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(butCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -149,6 +149,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   GetLogicPacket = MakePacket(TTransferRequest::GetLogic, "GetLogicPacket", "Used for receiving event logic");
 
   DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
+  NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -202,6 +203,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->OnMismatch = [](quint8 loop, quint16 address) { if (frmMismatch) frmMismatch->Add(loop, address); };
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };
   session_->DeviceInputCount = DeviceInputCount;
+  session_->NewInputPoint = NewInputPoint;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;

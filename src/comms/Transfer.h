@@ -39,6 +39,7 @@ class TfrmTransfer : public QDialog {
   // used patterns), copied into each session.
   std::function<bool()> AskNoDevices;
   std::function<int(quint32 dbref)> DeviceInputCount;
+  std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;
 

@@ -1,7 +1,10 @@
 #include "DeviceLookups.h"
 
+#include "Database.h"
+#include "DeviceCapabilities.h"
 #include "Utilities.h"
 #include "WorkingTableAccess.h"
+#include "classLoopDevices.h"
 
 namespace {
 
@@ -30,4 +33,26 @@ int DeviceInputCount(uint32_t dbref) {
   TTable& catalogue = SupportedDevicesTable();
   if (!FindCatalogueRow(catalogue, dbref)) return 0;
   return catalogue.FieldByName(SupportedDevicesFields::Inputs).AsInteger();
+}
+
+TInputPoint NewInputPoint(const TDeviceCapabilities& type) {
+  TInputPoint in;
+  in.Action = type.DefaultInputAction;
+  in.PreAlarmLevel = type.Pre;
+  in.AlarmLevel = type.Fire;
+  in.HasSensBand = type.HasSensBand;
+  in.SensBand = type.DefaultSensBand;
+  return in;
+}
+
+std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref) {
+  if (dbref == 0 || dbref == ExpandedSlotDBRef) return std::nullopt;
+  if (!FindCatalogueRow(catalogue, dbref) && !FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F}))
+    return std::nullopt;
+  return NewInputPoint(ReadDeviceCapabilities(catalogue));
+}
+
+std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
+  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return std::nullopt;
+  return CatalogueInputPoint(WorkingTables->tblSupportedDevices, dbref);
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Small lookups of a device type shared by the editors, the reports and the transfer.
 #include <cstdint>
+#include <optional>
 
 #include "AnsiString.h"
+
+class TTable;
+struct TDeviceCapabilities;
+struct TInputPoint;
 
 // The family field (bits 19 to 21) of a DBRef.
 uint8_t GetDBRefFamily(uint32_t dbref);
@@ -11,3 +16,12 @@ uint8_t GetDBRefFamily(uint32_t dbref);
 AnsiString DeviceDisplayName(uint32_t dbref);
 // The catalogue's number of inputs of the type; 0 when it is not listed.
 int DeviceInputCount(uint32_t dbref);
+// The input a device of this type starts with when it is placed: the type's default
+// action, its "Pre" and "Fire" levels and its default sensitivity band.
+TInputPoint NewInputPoint(const TDeviceCapabilities& type);
+// The same for a DBRef, from the catalogue (a type listed only without its
+// specification bits counts as that type); nothing when the type is not listed. The
+// catalogue's cursor moves.
+std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref);
+// The same from the working tables' catalogue; nothing while it is not open.
+std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);

@@ -34,6 +34,10 @@ class IMainWindow {
   // Before a save: remember the loop editor's row and copy the open editor into
   // the model (StoreGridPage with EditorState).
   virtual void StoreOpenEditor() {}
+  // Before an editor's table is stored (every store goes through StoreGridPage):
+  // the value of a cell control still open in that editor's grid is written into the
+  // table, as leaving the cell would, so the store keeps what was typed.
+  virtual void CommitCellEdit(uint8_t editor) {}
   // After a save: put the loop editor back on the row it showed.
   virtual void RestoreEditorRow() {}
   // The general-options editor's fields as the engineer left them; nothing when

@@ -84,6 +84,7 @@ void WalkOutputRows(const TUntouchedOutput& untouched, Onboard onboard, LoopOutp
 }  // namespace
 
 void StoreGridPage(uint8_t editor) {
+  if (MainWindowLink) MainWindowLink->CommitCellEdit(editor);
   switch (editor) {
     case EditorNumbers::General: StoreGeneralSettings(); break;
     case EditorNumbers::LoopDevices: StoreLoopDevices(static_cast<uint8_t>(CurrentLoop)); break;

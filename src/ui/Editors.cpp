@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include "CellControlDelegate.h"
 #include "Constants.h"
 #include "DatabaseCopies.h"
 #include "EditorHost.h"
@@ -63,6 +64,20 @@ void Bind(TGridFrame& frame, TTableModel& source, TTable& table) {
 void HideEditors() {
   if (!EditorHost) return;
   for (QWidget* frame : EditorHost->EditorFrames()) frame->hide();
+}
+
+void CommitShownCellEdit(uint8_t editor) {
+  if (!EditorHost) return;
+  TGridFrame* frame = nullptr;
+  switch (editor) {
+    case EditorNumbers::LoopDevices: frame = &EditorHost->LoopEditor(); break;
+    case EditorNumbers::ZoneText: frame = &EditorHost->ZoneTextEditor(); break;
+    case EditorNumbers::Outputs: frame = &EditorHost->OutputsEditor(); break;
+    case EditorNumbers::ZonalSettings: frame = &EditorHost->PatternEditor(); break;
+    case EditorNumbers::EventLogic: frame = &EditorHost->EventLogicEditor(); break;
+    default: return;
+  }
+  CommitOpenCellEdit(frame->Grid());
 }
 
 void CommitAndHideEditors() {

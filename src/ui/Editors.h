@@ -28,6 +28,9 @@ void ShowGeneralEditor(bool commit);
 // Copies the shown editor into the model (unless no configuration exists or one is
 // being loaded), then hides every frame.
 void CommitAndHideEditors();
+// Writes a cell control still open in the grid of that editor (EditorNumbers) into
+// its table and closes it; the general options editor has no grid.
+void CommitShownCellEdit(uint8_t editor);
 // Hides every frame without committing.
 void HideEditors();
 

@@ -39,13 +39,9 @@ TfrmEvLogEdit::TfrmEvLogEdit(QWidget* parent) : TGridFrame(parent), ui_(std::mak
   wwcbLogic->setObjectName("wwcbLogic");
   wwseCause = new TCellControlDelegate([](const QModelIndex&) { return TCellControl::SpinOf(0, kMaxEvent); }, this);
   wwseCause->setObjectName("wwseCause");
-  wwseDelay = new TCellControlDelegate(
-      [](const QModelIndex&) {
-        TCellControl c = TCellControl::SpinOf(0, MaxTimeDelay);
-        c.MaxLength = 4;
-        return c;
-      },
-      this);
+  // No width limit of its own: a delay typed past the range is refused whole, never cut.
+  wwseDelay =
+      new TCellControlDelegate([](const QModelIndex&) { return TCellControl::SpinOf(0, MaxTimeDelay); }, this);
   wwseDelay->setObjectName("wwseDelay");
   wwseDelay->SetCommit([this](const QModelIndex& i, const QVariant& v) { DelayEdited(i.row(), v.toInt()); });
   connect(btnTest, &QPushButton::clicked, this, &TfrmEvLogEdit::btnTestClick);
@@ -115,7 +111,8 @@ QVariant TfrmEvLogEdit::CellRole(int row, int, int role) const {
 }
 
 void TfrmEvLogEdit::btnTestClick() {
-  StoreEventLogicTable();
+  // The grid as shown, a cell still being typed in included, is what is tested.
+  StoreGridPage(EditorNumbers::EventLogic);
   const QList<TLogicDiscrepancy> found = FindSelfTriggeringCauses(CurrentPanel->EventLogic, KeptSequences());
   for (const TLogicDiscrepancy& d : found)
     MessageDlg(QString::fromLatin1(LogicDiscrepancyText(d)), MsgType::Warning, mbOK);

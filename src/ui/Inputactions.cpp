@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "Globals.h"
+#include "GridColumns.h"
 #include "InputActions.h"
 #include "Messages.h"
 #include "TableModel.h"
@@ -107,6 +108,16 @@ void TfrmInputAction::FormShow() {
   tdsActions_->SetTable(&actions);
   tdsActions_->SetColumns({TTableColumn{"InputNo", "InputNo", {}, true}, TTableColumn{"ActionText", "ActionText", {}, false}});
   grdActions->setModel(tdsActions_);
+  // The grid has no scroll bar: it grows to show every input of the device, and the
+  // dialog with it.
+  SetColumnChars(grdActions, {7, 20});
+  grdActions->resizeRowsToContents();
+  int height = grdActions->horizontalHeader()->sizeHint().height() + 2 * grdActions->frameWidth();
+  for (int r = 0; r < tdsActions_->rowCount(); ++r) height += grdActions->rowHeight(r);
+  int width = 2 * grdActions->frameWidth();
+  for (int c = 0; c < tdsActions_->columnCount(); ++c) width += grdActions->columnWidth(c);
+  grdActions->setFixedSize(width, height);
+  adjustSize();
 }
 
 void TfrmInputAction::FormClose() {

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "LimitedSpinBox.h"
 #include "Loopframe.h"
 
 namespace {
@@ -46,9 +47,10 @@ QWidget* TLoopCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
       "", "edtDescription", "", "wwseZones", "wwseEvents", "wwseGroups", "wwseNumInputs", "",
       "wwcbAction", "wwsePreAlarm", "wwseAlarm", "wwseSensitivity", "wwseNumOutputs"};
   if (index.column() >= 0 && index.column() < TfrmLoopEdit::colCount) editor->setObjectName(names[index.column()]);
-  if (auto* spin = qobject_cast<QSpinBox*>(editor); spin && index.column() == TfrmLoopEdit::colOutputs) {
-    // Each step of the outputs spin reaches the row at once (its picture follows).
-    connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
+  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor); spin && index.column() == TfrmLoopEdit::colOutputs) {
+    // Each step of the outputs spin reaches the row at once (its picture follows); a
+    // number being typed reaches it only when it is committed whole.
+    connect(spin, &TLimitedSpinBox::Stepped, this, [this, spin] {
       emit const_cast<TLoopCellDelegate*>(this)->commitData(spin);
     });
   }
@@ -64,7 +66,10 @@ void TLoopCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void TLoopCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   if (qobject_cast<QPushButton*>(editor)) return;
-  if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->interpretText();
+  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
+    if (spin->RefuseOutOfRange()) return;  // the cell keeps its value
+    spin->interpretText();
+  }
   const QString shown = ShownText(editor);
   if (shown == editor->property(kShownText).toString()) return;
   editor->setProperty(kShownText, shown);

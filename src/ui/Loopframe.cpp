@@ -14,6 +14,8 @@
 #include "DatabaseCopies.h"
 #include "DeviceRules.h"
 #include "Globals.h"
+#include "GridColumns.h"
+#include "InputActions.h"
 #include "Inputactions.h"
 #include "LoopCellDelegate.h"
 #include "Messages.h"
@@ -329,9 +331,16 @@ void TfrmLoopEdit::BindGrid(TTableModel* source) {
     source->SetRoleHook([this](int row, int column, int role) { return CellRole(row, column, role); });
     TGridFrame::BindGrid(source);
     // Widths in characters, as the columns were laid out for the engineers.
-    static constexpr int widths[colCount] = {7, 24, 40, 5, 5, 5, 5, 8, 14, 4, 4, 9, 6};
-    const int ch = grdDevices->fontMetrics().horizontalAdvance('0');
-    for (int c = 0; c < colCount; ++c) grdDevices->setColumnWidth(c, widths[c] * ch + 8);
+    // The action column is 12 characters, or as wide as its longest action where the
+    // font needs more for it ("Silence/Resound", bold on a device's row).
+    QFont bold = grdDevices->font();
+    bold.setBold(true);
+    const QFontMetrics boldFm(bold);
+    int widest = 0;
+    for (const char* action : InputActionTexts) widest = std::max(widest, boldFm.horizontalAdvance(QLatin1String(action)));
+    int actionChars = 12;
+    while (grdDevices->fontMetrics().horizontalAdvance(QString(actionChars, QLatin1Char('0'))) < widest) ++actionChars;
+    SetColumnChars(grdDevices, {7, 44, 40, 5, 5, 5, 5, 8, actionChars, 4, 4, 9, 6});
     connect(source, &TTableModel::CurrentRowChanged, this, &TfrmLoopEdit::FollowTableCursor);
     connect(source, &QAbstractItemModel::modelReset, this, [this, source] {
       if (source->Table() && source->Table()->Active()) FollowTableCursor(std::max(source->Table()->CurrentRow(), 0));

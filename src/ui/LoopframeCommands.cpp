@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "DeviceLookups.h"
 #include "DeviceRules.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -171,14 +172,7 @@ void TfrmLoopEdit::PlaceDevice(int address, bool second, const TDeviceCapabiliti
     outputs = 0;
   }
   slot.Set(dbref, RawTypeOf(type.DBRef), BaseTypeOf(type.DBRef), inputs, outputs, expanded, baseSounder);
-  for (int i = 1; i <= slot.InputPoints.Count(); ++i) {
-    TInputPoint& in = *slot.InputPoints.Item(i);
-    in.Action = type.DefaultInputAction;
-    in.PreAlarmLevel = type.Pre;
-    in.AlarmLevel = type.Fire;
-    in.HasSensBand = type.HasSensBand;
-    in.SensBand = type.DefaultSensBand;
-  }
+  for (int i = 1; i <= slot.InputPoints.Count(); ++i) *slot.InputPoints.Item(i) = NewInputPoint(type);
   const std::optional<TSounderDefault> sounder = DefaultSounderOutput(type.DBRef);
   for (int o = 1; o <= slot.OutputPoints.Count(); ++o) {
     TOutputPoint& out = *slot.OutputPoints.Item(o);

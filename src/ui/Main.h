@@ -156,6 +156,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
 
   // IMainWindow: the editors' side (MainEditors.cpp)
   void StoreOpenEditor() override;
+  void CommitCellEdit(uint8_t editor) override;
   void RestoreEditorRow() override;
   std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
   void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;

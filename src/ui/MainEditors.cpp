@@ -84,6 +84,8 @@ void TfrmMain::SetGeneralOptionsFields(const TGeneralOptionsFields& fields) {
   frmGenSetup1->SetFields(fields);
 }
 
+void TfrmMain::CommitCellEdit(uint8_t editor) { ::CommitShownCellEdit(editor); }
+
 void TfrmMain::StoreOpenEditor() {
   savedLoopRowAddress_ = 0;
   if (tables_ && tables_->tblDevices.Active() && !tables_->tblDevices.IsEmpty())

@@ -168,11 +168,13 @@ void TfrmMain::tmrRemoteWatchTimer() {
     return;
   }
   ClearConnectionStatus();
-  // The line is neither hung up nor logged when the engineer lets it go; the remote
-  // connection has ended all the same.
+  // Nothing is logged when the engineer lets the line go, and with the carrier gone
+  // there is nothing to hang up; but the connection has ended: the dial-up state goes
+  // back to idle with the address, so that the next command asks for a connection
+  // again instead of running over the dead line.
   if (MessageDlg(QString::fromLatin1(kRemoteConnectionLost), MsgType::Confirmation, mbYesNo) != mrYes ||
       !Comms->Reconnect()) {
-    RestoreLocalAddress();
+    EndRemoteConnection();
     return;
   }
   ShowRemoteConnection(ToQString(Comms->RemoteSite));

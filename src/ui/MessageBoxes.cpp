@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 #include "ProductNames.h"
@@ -40,8 +41,19 @@ int EscapeResult(MsgButtons buttons) {
   return mrCancel;
 }
 
+QWidget* MessageOwner() {
+  // The dialog whose handler is asking holds the innermost modal loop; the window
+  // manager's idea of the active window may lag behind it or be another window.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+  return QApplication::activeWindow();
+}
+
+bool StaysOnTop(const QWidget* owner) {
+  return owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 std::optional<QString> ShowFileDialog(const FileDialogRequest& req) {
-  QFileDialog dlg(QApplication::activeWindow(), req.title, req.initialDir, QtFileFilter(req.filter));
+  QFileDialog dlg(MessageOwner(), req.title, req.initialDir, QtFileFilter(req.filter));
   dlg.setAcceptMode(req.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                         : QFileDialog::AcceptOpen);
   dlg.setFileMode(req.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
@@ -80,20 +92,27 @@ QString MessageCaption(MsgType type) {
 }
 
 int ShowMessageBox(const MessageRequest& req) {
-  QMessageBox box(IconOf(req.type), req.caption.isEmpty() ? MessageCaption(req.type) : req.caption,
-                  req.text, QMessageBox::NoButton, QApplication::activeWindow());
+  QWidget* owner = MessageOwner();
+  // On the heap and watched: the owner may be destroyed while the box is up, and would
+  // take its child with it.
+  QPointer<QMessageBox> box = new QMessageBox(
+      IconOf(req.type), req.caption.isEmpty() ? MessageCaption(req.type) : req.caption, req.text,
+      QMessageBox::NoButton, owner);
   for (const ButtonMap& b : kButtons)
-    if (req.buttons & b.ours) box.addButton(b.qt);
-  if (box.buttons().isEmpty()) box.addButton(QMessageBox::Ok);
-  if (req.onTop) {
-    // Nothing of this copy is on screen to raise it: it must come above other programs' windows.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.show();
-    box.raise();
-    box.activateWindow();
+    if (req.buttons & b.ours) box->addButton(b.qt);
+  if (box->buttons().isEmpty()) box->addButton(QMessageBox::Ok);
+  // A box of a dialog that stays on top would otherwise open underneath it. A box that
+  // no window of this copy stands behind (onTop) must come above other programs' windows.
+  if (req.onTop || StaysOnTop(owner)) {
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box->show();
+    box->raise();
+    box->activateWindow();
   }
-  box.exec();
-  const auto clicked = box.standardButton(box.clickedButton());
+  box->exec();
+  if (!box) return EscapeResult(req.buttons);
+  const auto clicked = box->standardButton(box->clickedButton());
+  delete box.data();
   for (const ButtonMap& b : kButtons)
     if (b.qt == clicked) return b.result;
   return EscapeResult(req.buttons);

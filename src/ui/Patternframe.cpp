@@ -60,13 +60,9 @@ TfrmPatEdit::TfrmPatEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_un
   wwcbMode = new TCellControlDelegate([](const QModelIndex&) { return TCellControl::ComboOf(ModeNames()); }, this);
   wwcbMode->setObjectName("wwcbMode");
   wwcbMode->SetCommit([this](const QModelIndex& i, const QVariant& v) { ModeChosen(i.row(), v.toString()); });
+  // No width limit of its own: a delay typed past the range is refused whole, never cut.
   wwseHoldOff = new TCellControlDelegate(
-      [](const QModelIndex&) {
-        TCellControl c = TCellControl::SpinOf(0, MaxTimeDelay, 10);
-        c.MaxLength = 4;
-        return c;
-      },
-      this);
+      [](const QModelIndex&) { return TCellControl::SpinOf(0, MaxTimeDelay, 10); }, this);
   wwseHoldOff->setObjectName("wwseHoldOff");
   wwseHoldOff->SetCommit([this](const QModelIndex& i, const QVariant& v) { TimeDelayEdited(i.row(), v.toInt()); });
 
@@ -130,8 +126,9 @@ void TfrmPatEdit::LoadZonalSettings() {
 }
 
 void TfrmPatEdit::lbPatternsListClick(int index) {
-  // The settings of the pattern being left go to the model first.
-  StoreZonalSettingsTable();
+  // The settings of the pattern being left go to the model first (a cell still being
+  // typed in included).
+  StoreGridPage(EditorNumbers::ZonalSettings);
   SelectPattern(index);
 }
 

@@ -11,14 +11,13 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextBlock>
-#include <QTextCursor>
-#include <QToolTip>
-#include <QValidator>
 #include <functional>
 #include <QVBoxLayout>
 
+#include "FileTextValidator.h"
 #include "Globals.h"
 #include "GridFrame.h"
+#include "InputRefusal.h"
 #include "EditorHost.h"
 #include "NotesText.h"
 #include "classTPanel.h"
@@ -28,42 +27,12 @@ namespace {
 const QColor kValueColour(0xFF, 0x00, 0x00);     // red
 const QColor kSoftwareColour(0x00, 0x80, 0x00);  // green
 
-// The configuration file keeps each general text on one "key=value" line of single-byte
-// characters and ends the value at the first ';' when it reads it back; the notes keep
-// their lines apart with '~'. A character that the file would drop, cut off at or
-// split at is not taken into the fields, so what the engineer sees is what comes back.
-bool FileCarries(QChar c, bool notes) {
-  if (c.unicode() > 0xFF) return false;
-  if (c == QLatin1Char(';')) return false;
-  if (notes && c == QLatin1Char('~')) return false;
-  return true;
-}
-
-// Why a character is not taken: the engineer is told instead of a key that does nothing.
-QString RefusalReason(QChar c, bool notes) {
-  if (c == QLatin1Char(';'))
-    return QStringLiteral("\";\" cannot be used here: the configuration file would end the text at it.");
-  if (notes && c == QLatin1Char('~'))
-    return QStringLiteral("\"~\" cannot be used in the notes: the configuration file separates their lines with it.");
-  return QStringLiteral("\"%1\" cannot be kept in the configuration file.").arg(c);
-}
-
-class TGeneralTextValidator : public QValidator {
- public:
-  TGeneralTextValidator(QObject* parent, std::function<void(const QString&)> refused)
-      : QValidator(parent), refused_(std::move(refused)) {}
-  State validate(QString& input, int&) const override {
-    for (QChar c : input)
-      if (!FileCarries(c, false)) {
-        if (refused_) refused_(RefusalReason(c, false));
-        return Invalid;
-      }
-    return Acceptable;
-  }
-
- private:
-  std::function<void(const QString&)> refused_;
-};
+// The configuration file keeps each general text on one "key=value" line and ends the
+// value at the first ';' when it reads it back; the notes keep their lines apart with
+// '~'. Such a character is not taken into the fields (nor one beyond single bytes), so
+// what the engineer sees is what comes back.
+const QString kGeneralRefused = QStringLiteral(";");
+const QString kNotesRefused = QStringLiteral(";~");
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
   auto* l = new QLabel(text, parent);
@@ -77,7 +46,8 @@ QLineEdit* TextField(QWidget* parent, const char* name, int maxLength,
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setMaxLength(maxLength);
-  e->setValidator(new TGeneralTextValidator(e, [e, refused](const QString& reason) { refused(e, reason); }));
+  e->setValidator(new TFileTextValidator(e, kGeneralRefused, kConfigurationFile,
+                                         [e, refused](const QString& reason) { refused(e, reason); }));
   return e;
 }
 
@@ -165,7 +135,8 @@ TfrmGenSetup::TfrmGenSetup(QWidget* parent) : QFrame(parent) {
   memNotes->setTabChangesFocus(true);
   auto* notes = new QVBoxLayout(gbxNotes);
   notes->addWidget(memNotes);
-  connect(memNotes, &QPlainTextEdit::textChanged, this, &TfrmGenSetup::memNotesChange);
+  KeepStorableText(memNotes, kNotesRefused, kConfigurationFile,
+                   [this](const QString& reason) { ShowRefusal(memNotes, reason); });
 
   auto* groups = new QHBoxLayout;
   groups->addWidget(gbxSite, 1);
@@ -225,34 +196,8 @@ void TfrmGenSetup::editActiveLoopsChange(int value) {
   for (int loop = 2; loop <= 5; ++loop) EditorHost->SetLoopMenuItemEnabled(loop, ActiveLoops >= loop);
 }
 
-void TfrmGenSetup::memNotesChange() {
-  if (cleaningNotes_) return;
-  const QString text = memNotes->toPlainText();
-  bool clean = true;
-  QChar refused;
-  for (QChar c : text)
-    if (c != QLatin1Char('\n') && !FileCarries(c, true)) {
-      clean = false;
-      refused = c;
-    }
-  if (clean) return;
-  ShowRefusal(memNotes, RefusalReason(refused, true));
-  cleaningNotes_ = true;
-  // Document positions match the plain text's indexes, one per block separator.
-  QTextCursor cursor(memNotes->document());
-  cursor.beginEditBlock();
-  for (qsizetype i = text.size() - 1; i >= 0; --i) {
-    if (text[i] == QLatin1Char('\n') || FileCarries(text[i], true)) continue;
-    cursor.setPosition(int(i));
-    cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-  }
-  cursor.endEditBlock();
-  cleaningNotes_ = false;
-}
-
 void TfrmGenSetup::ShowRefusal(QWidget* field, const QString& reason) {
-  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+  ShowInputRefusal(field, reason);
   emit CharacterRefused(field, reason);
 }
 

@@ -67,10 +67,7 @@ class TfrmGenSetup : public QFrame {
 
  private slots:
   void editActiveLoopsChange(int value);
-  // Drops what the configuration file cannot carry back (see the .cpp).
-  void memNotesChange();
 
  private:
   void ShowRefusal(QWidget* field, const QString& reason);
-  bool cleaningNotes_ = false;
 };

@@ -17,8 +17,8 @@ constexpr uint32_t DBRef(uint32_t proto, uint32_t family, uint32_t base, uint32_
 // Catalogued devices: an Apollo family-3 sounder base, a Hochiki loop sounder, the
 // peripheral loop's sounder output module.
 constexpr uint32_t kApolloSounderBase = DBRef(0, 3, 2, 31, 1);
-constexpr uint32_t kHochikiSounder = DBRef(2, 1, 2, 43, 0);
-constexpr uint32_t kSounderModule = DBRef(15, 0, 14, 14, 0);
+constexpr uint32_t kHochikiSounder = DBRef(2, 0, 2, 43, 0);
+constexpr uint32_t kSounderModule = DBRef(15, 0, 14, 0, 0);
 
 inline TAddressSlot& Place(TLoop& loop, int address, uint32_t dbref, int outputs) {
   TAddressSlot& slot = *loop.Item(address);

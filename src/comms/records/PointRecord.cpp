@@ -438,6 +438,8 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     // No more inputs than a configuration file can hold, so what was received can be saved.
     if (inputs > MaxFileDeviceInputs) result.InputsReported = inputs;
     slot->InputPoints.Reset(quint8(std::min(inputs, MaxFileDeviceInputs)));
+    if (const auto fresh = context.NewInputPoint ? context.NewInputPoint(slot->DBRef) : std::nullopt)
+      for (int i = 1; i <= slot->InputPoints.Count(); ++i) *slot->InputPoints.Item(i) = *fresh;
   } else if (expandedBit) {
     ++expanded.Index;
     const TAddressSlot* previous = loop.Item(address - 1);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "AnsiString.h"
+#include "classLoopDevices.h"
 
 class TLoop;
 class TAddressSlot;
@@ -110,6 +111,10 @@ struct TPointReadContext {
   bool ReadText = true;             // take the description
   // The catalogue's input count of a device type; 0 when the type is not listed.
   std::function<int(quint32 dbref)> DeviceInputCount;
+  // The input a device of the type starts with when it is placed; nothing when the
+  // type is not listed. A record carries the actions of eight inputs but the levels
+  // and band of input 1 only: the other inputs keep the type's defaults, as inserted.
+  std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
 };
 
 // The slot's zone and, with ReadText, its description. False when the record's address

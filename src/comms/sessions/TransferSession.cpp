@@ -520,6 +520,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.ZoneCount = quint16(panel_.Zones.Count());
         context.ReadText = ReadText;
         context.DeviceInputCount = DeviceInputCount;
+        context.NewInputPoint = NewInputPoint;
         ReadZoneAndText(*loop, *r, context);
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);

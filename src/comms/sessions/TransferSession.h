@@ -163,6 +163,7 @@ class TTransferSession {
   std::function<void(quint8 loop, quint16 address)> OnMismatch;     // TfrmMismatch::Add
   std::function<bool()> ConfirmNoDevices;  // the no-devices prompt; true: send anyway
   std::function<int(quint32 dbref)> DeviceInputCount;  // the catalogue's input count
+  std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;  // the catalogue's fresh input
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;  // without reset
 

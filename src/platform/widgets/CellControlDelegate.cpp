@@ -1,8 +1,11 @@
 #include "CellControlDelegate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSpinBox>
+
+#include "FileTextValidator.h"
+#include "LimitedSpinBox.h"
 
 TCellControl TCellControl::ComboOf(const QStringList& texts) {
   QList<QPair<QString, QVariant>> choices;
@@ -51,13 +54,15 @@ QWidget* TCellControlDelegate::createEditor(QWidget* parent, const QStyleOptionV
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     if (c.MaxLength > 0) edit->setMaxLength(c.MaxLength);
+    KeepStorableText(edit);
     return edit;
   }
-  auto* spin = new QSpinBox(parent);
+  // A spin takes every digit typed; a number beyond its range is refused whole.
+  auto* spin = new TLimitedSpinBox(parent);
+  spin->SetInCell(true);
   spin->setFrame(false);
   spin->setRange(c.Min, c.Max);
   spin->setSingleStep(c.Step);
-  if (c.MaxLength > 0) spin->findChild<QLineEdit*>()->setMaxLength(c.MaxLength);
   return spin;
 }
 
@@ -69,10 +74,21 @@ void TCellControlDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     for (int i = 0; at < 0 && i < combo->count(); ++i)
       if (combo->itemData(i) == value || combo->itemText(i) == value.toString()) at = i;
     combo->setCurrentIndex(at);
-  } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+  } else if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
     spin->setValue(value.toInt());
+    spin->KeepAsEntered();
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     edit->setText(value.toString());
+  }
+}
+
+void TCellControlDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                const QModelIndex& index) const {
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int need = combo->sizeHint().width();
+    if (need > editor->width()) editor->resize(need, editor->height());
   }
 }
 
@@ -82,7 +98,8 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     if (combo->currentIndex() < 0) return;
     value = combo->currentData();
-  } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+  } else if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
+    if (spin->RefuseOutOfRange()) return;  // the cell keeps its value
     spin->interpretText();
     value = spin->value();
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -94,4 +111,18 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     commit_(index, value);
   else
     model->setData(index, value, Qt::EditRole);
+}
+
+bool CommitOpenCellEdit(QAbstractItemView* grid) {
+  if (!grid || !grid->model()) return false;
+  const QPersistentModelIndex index = grid->currentIndex();
+  // The view's own record of the control open on the cell: a control it no longer
+  // knows (closed, or left over from a reset) is never written back.
+  QWidget* editor = index.isValid() ? grid->indexWidget(index) : nullptr;
+  QAbstractItemDelegate* delegate = editor ? grid->itemDelegateForIndex(index) : nullptr;
+  if (!delegate) return false;
+  emit delegate->commitData(editor);
+  // A commit that reloads the row has closed the control already.
+  if (grid->indexWidget(index) == editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
 }

@@ -20,13 +20,20 @@ struct TCellControl {
   int Min = 0;
   int Max = 0;
   int Step = 1;
-  int MaxLength = 0;  // characters the spin or text accepts; 0: any
+  int MaxLength = 0;  // characters the text accepts; 0: any
 
   static TCellControl ComboOf(const QStringList& texts);  // each text is its own value
   static TCellControl ComboOf(QList<QPair<QString, QVariant>> choices);
   static TCellControl SpinOf(int min, int max, int step = 1);
   static TCellControl TextOf(int maxLength);
 };
+
+class QAbstractItemView;
+
+// Writes the value of a control still open in the grid's current cell into the cell
+// and closes the control, as leaving the cell does; false when none is open. Every
+// store of an editor's grid runs it first, so what was typed is what is kept.
+bool CommitOpenCellEdit(QAbstractItemView* grid);
 
 class TCellControlDelegate : public QStyledItemDelegate {
   Q_OBJECT
@@ -45,6 +52,9 @@ class TCellControlDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // A drop-down list narrower than its longest choice opens wider than its column.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
 
  private:
   Rule rule_;

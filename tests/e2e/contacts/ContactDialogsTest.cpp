@@ -143,16 +143,24 @@ TEST_F(ContactManagement, NewContactIsWrittenOnlyWithItsRequiredFields) {
   EXPECT_EQ(table.FieldByName("NetAddress").AsInteger(), 42);
 }
 
-TEST_F(ContactManagement, AFieldTheTableRefusesIsReportedAndNothingIsLost) {
-  // The table needs a connection number; the dialog's own check does not ask for one.
+TEST_F(ContactManagement, TheConnectionIsRequiredAndMarkedLikeTheOtherRequiredFields) {
+  // The list keeps no contact without the number it dials: the friendly warning names
+  // the field, the dialog stays and nothing typed is lost.
   Open();
   Insert("Harbour");
   FillRequired();
-  MessageScript::Current().ExpectContaining("Connection");
-  dlg->butClose->click();
-  EXPECT_TRUE(dlg->isVisible());
-  EXPECT_EQ(dlg->edtName->text(), "A. Person");
-  EXPECT_EQ(table.RecordCount(), 0);
+  const QColor required = dlg->edtName->palette().color(QPalette::Base);
+  EXPECT_EQ(dlg->edtConnect->palette().color(QPalette::Base), required);
+  EXPECT_NE(dlg->edtAddr1->palette().color(QPalette::Base), required);
+  for (const char* blank : {"", "   "}) {
+    dlg->edtConnect->setText(blank);
+    MessageScript::Current().ExpectExactly(kRequired, MsgType::Warning, mbOK, mrOk);
+    dlg->butClose->click();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->edtName->text(), "A. Person");
+    EXPECT_EQ(table.RecordCount(), 0);
+  }
+  EXPECT_TRUE(kRequired.contains("Connection"));
   dlg->edtConnect->setText("999");
   dlg->butClose->click();
   EXPECT_FALSE(dlg->isVisible());

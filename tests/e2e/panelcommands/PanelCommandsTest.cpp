@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QWindow>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,13 +32,17 @@
 #include "Dialup.h"
 #include "EditorEdits.h"
 #include "Globals.h"
+#include "GridCells.h"
 #include "Main.h"
+#include "MessageBoxes.h"
 #include "MessageScript.h"
 #include "OutOfRangeConfiguration.h"
 #include "RemoteLine.h"
+#include "RichConfiguration.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "Setupform.h"
+#include "CellTyping.h"
 #include "Table.h"
 #include "SimModem.h"
 #include "SimulatedConfigPanel.h"
@@ -124,6 +130,11 @@ class PanelCommands : public ::testing::Test {
       }
     });
     robot.start(2);
+    TriggerTransfer(action);
+  }
+
+  // Triggers the action; a transfer dialog that has not ended after 20 s fails the test.
+  static void TriggerTransfer(QAction* action) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] {
@@ -139,7 +150,9 @@ class PanelCommands : public ::testing::Test {
   static constexpr int kLocal = -1;
   static constexpr int kCancel = -2;
   int connectionChoice = kLocal;
-  void AnswerChooser(TfrmConnect& chooser) const {
+  int choosersShown = 0;
+  void AnswerChooser(TfrmConnect& chooser) {
+    ++choosersShown;
     if (connectionChoice == kCancel) return chooser.butCancel->click();
     if (connectionChoice >= 0) {
       chooser.rbnRemote->setChecked(true);
@@ -184,11 +197,12 @@ TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
   loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText("OS-A100", Qt::MatchStartsWith));
   loop.GoToAddress(8);
   loop.InsertOrRemoveAtCursor();
-  // Cell edits not yet stored: the send commits the open editor first.
+  // Cell edits not yet stored: the send commits the open editor first, and the
+  // description is still being typed in its cell's open control.
   auto* grid = loop.grdDevices->model();
-  ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colDescription), QString("Boiler House")));
   ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colZone), 14));
   ASSERT_TRUE(grid->setData(grid->index(7, TfrmLoopEdit::colPre), 41));
+  ASSERT_NE(TypeIntoCell(loop.grdDevices, grid->index(7, TfrmLoopEdit::colDescription), "Boiler House"), nullptr);
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
 
@@ -234,6 +248,136 @@ TEST_F(PanelCommands, MismatchReportComesUpAfterTheSendAndNewHidesIt) {
   MessageScript::Current().Expect("Do you want to save the old file?", mrNo);
   New();
   EXPECT_FALSE(frmMismatch->isVisible());
+}
+
+// The program's own message boxes during a send: a message raised while "Transferring
+// to Panel" is up, by the dialog itself or by the link on its behalf, belongs to that
+// dialog and stays on top as the dialog does, so that it is never hidden underneath it.
+struct RaisedMessageCase {
+  const char* name;
+  std::function<void(SimulatedConfigPanel&)> arrange;
+  QString text;
+};
+void PrintTo(const RaisedMessageCase& c, std::ostream* os) { *os << c.name; }
+
+class MessageDuringSend : public PanelCommands, public ::testing::WithParamInterface<RaisedMessageCase> {};
+
+TEST_P(MessageDuringSend, IsShownAboveTheTransferDialog) {
+  const RaisedMessageCase& c = GetParam();
+  New();
+  c.arrange(panel);
+  Comms->PromptPeriod = 1;
+  Comms->Mgr->SetRxTimeout(150);
+  const MessageHandler script = SetMessageHandler(ShowMessageBox);
+  struct Seen {
+    QString text, transferTitle;
+    QWidget* parent = nullptr;
+    bool staysOnTop = false, transferShown = false, sameTransientParent = false;
+  };
+  QList<Seen> seen;
+  QTimer robot;
+  QObject::connect(&robot, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (!box->isVisible()) return;
+      Seen m{box->text(), frmTransfer->windowTitle(), box->parentWidget(),
+             box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), frmTransfer->isVisible(),
+             box->windowHandle() && box->windowHandle()->transientParent() == frmTransfer->windowHandle()};
+      seen << m;
+      // The cautious answer: OK, or Abort to a silent panel.
+      QAbstractButton* b = box->button(QMessageBox::Abort);
+      (b ? b : box->button(QMessageBox::Ok))->click();
+      return;
+    }
+    // Once the panel has answered, the engineer leaves without sending.
+    if (frmTransfer->isVisible() && frmTransfer->butTransfer->isEnabled()) frmTransfer->butAbort->click();
+  });
+  robot.start(5);
+  TriggerTransfer(window->SendToPanel);
+  SetMessageHandler(script);
+
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_EQ(seen[0].text, c.text);
+  EXPECT_EQ(seen[0].transferTitle, "Transferring to Panel");
+  EXPECT_TRUE(seen[0].transferShown);
+  EXPECT_EQ(seen[0].parent, frmTransfer);
+  EXPECT_TRUE(seen[0].sameTransientParent);
+  EXPECT_TRUE(seen[0].staysOnTop);
+  EXPECT_FALSE(frmTransfer->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raisers, MessageDuringSend,
+    ::testing::Values(
+        RaisedMessageCase{"DialogWarnsOfOldSoftware", [](SimulatedConfigPanel& p) { p.SetSoftware(700); },
+                          QString::fromLatin1(TransferTexts::OldSoftware)},
+        RaisedMessageCase{"LinkAsksAboutASilentPanel",
+                          [](SimulatedConfigPanel& p) { p.SetFailure(SimulatedPanel::Failure::Silent); },
+                          QString::fromLatin1(kPanelNotResponding)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every peripheral module type sent to the panel comes back as the catalogue row it was
+// sent as, and the peripheral loop's editor names it so. What a point record does not
+// carry (the levels and band of an input module's later inputs) is the type's default
+// from the catalogue, not zero.
+TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
+  New();
+  TTable& catalogue = WorkingTables->tblSupportedDevices;
+  QMap<quint32, QString> names;
+  for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
+    const auto dbref = quint32(catalogue.FieldByName("DBRef").AsInteger());
+    names[dbref] = ToQString(catalogue.FieldByName("PartNo").AsString() + ' ' + catalogue.FieldByName("Name").AsString());
+    if (catalogue.FieldByName("Inputs").AsInteger() > 1 && dbref >> 26 == 15) {
+      // Default levels of the multi-input module that only its first input sends.
+      catalogue.Edit();
+      catalogue.FieldByName("Pre").SetAsInteger(25);
+      catalogue.FieldByName("Fire").SetAsInteger(40);
+      catalogue.Post();
+    }
+  }
+  const QList<RichConfiguration::CatalogueType> modules = RichConfiguration::CatalogueTypes(catalogue, 15);
+  ASSERT_EQ(modules.size(), 7);
+  constexpr int kFirst = 10;
+  TLoop& sent = CurrentPanel->PeripheralLoop;
+  ASSERT_EQ(RichConfiguration::PlaceCatalogue(sent, modules, kFirst, 3, LoopProtocols::Peripheral.MaxAddress),
+            kFirst + modules.size());
+  QList<TInputPoint> sentInputs;
+  for (int a = kFirst; a < kFirst + modules.size(); ++a)
+    for (int i = 1; i <= sent.Item(a)->InputPoints.Count(); ++i) sentInputs << *sent.Item(a)->InputPoints.Item(i);
+  ASSERT_EQ(sentInputs.size(), 8);
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
+
+  // The modules are known only to the panel now.
+  for (int a = kFirst; a < kFirst + modules.size(); ++a) sent.Item(a)->Set(0, 0, 0, 0, 0, false, false);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(LogLines().contains("60 Download Complete."));
+
+  window->PeripheralLoop1->trigger();
+  TLoop& received = CurrentPanel->PeripheralLoop;
+  for (int k = 0; k < modules.size(); ++k) {
+    const RichConfiguration::CatalogueType& type = modules[k];
+    const int a = kFirst + k;
+    const TAddressSlot& slot = *received.Item(a);
+    SCOPED_TRACE(names.value(type.DBRef).toStdString());
+    EXPECT_EQ(slot.DBRef, type.DBRef);
+    EXPECT_EQ(GridText(window->LoopEditor().grdDevices, a - 1, "Device Type").toStdString(),
+              names.value(type.DBRef).toStdString());
+    EXPECT_EQ(slot.OutputPoints.Count(), type.Outputs);
+    if (type.Inputs < 2) continue;
+    ASSERT_EQ(slot.InputPoints.Count(), type.Inputs);
+    for (int i = 1; i <= type.Inputs; ++i) {
+      const TInputPoint& in = *slot.InputPoints.Item(i);
+      const TInputPoint& out = sentInputs[i - 1];
+      EXPECT_EQ(in.Action, out.Action) << "input " << i;
+      EXPECT_EQ(in.PreAlarmLevel, i == 1 ? out.PreAlarmLevel : 25) << "input " << i;
+      EXPECT_EQ(in.AlarmLevel, i == 1 ? out.AlarmLevel : 40) << "input " << i;
+      // A module has no sensitivity band.
+      EXPECT_FALSE(in.HasSensBand) << "input " << i;
+      EXPECT_EQ(in.SensBand, 0) << "input " << i;
+    }
+  }
 }
 
 // A received configuration holding values the editors cannot show as they are (sent
@@ -487,6 +631,37 @@ TEST_F(DialledPanelCommands, LostLineNotRedialledGivesBackTheLocalAddress) {
   modem.DropLine();
   ASSERT_TRUE(WaitFor([&] { return MessageScript::Current().Count(lost) == 1; }, 2000));
   EXPECT_EQ(window->StatusText(), "");
+  EXPECT_EQ(Comms->NetAddress, 1);
+}
+
+// A line let go at the lost-line question has ended: the next command asks for a
+// connection again, dials afresh and addresses the contact's panel, never the local
+// address over the dead line.
+TEST_F(DialledPanelCommands, TheCommandAfterALostLineLetGoAsksForAConnectionAgain) {
+  connectionChoice = 1;
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_EQ(choosersShown, 1);
+  const QString lost = QString::fromLatin1(kRemoteConnectionLost);
+  MessageScript::Current().Expect(lost, mrNo);
+  modem.DropLine();
+  ASSERT_TRUE(WaitFor([&] { return MessageScript::Current().Count(lost) == 1; }, 2000));
+  EXPECT_FALSE(Comms->IsModemConnected());
+  EXPECT_FALSE(Comms->Port->IsOpen());
+  EXPECT_EQ(Comms->NetAddress, 1);
+  // Nothing was hung up (the carrier had gone) and nothing logged.
+  EXPECT_EQ(modem.CountCommands("ATH"), 0);
+  EXPECT_FALSE(LogLines().contains("0 Ended remote connection"));
+
+  far.ClearRecords();
+  far.Name = QByteArray("Far Again").leftJustified(20, ' ');
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  EXPECT_EQ(choosersShown, 2);
+  EXPECT_EQ(modem.CountCommands("ATDT0123456"), 2) << modem.commands.join(" | ").toStdString();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Again");
+  EXPECT_TRUE(AllTo(far, 7));
+  EXPECT_EQ(MessageScript::Current().Count(lost), 1);
   EXPECT_EQ(Comms->NetAddress, 1);
 }
 

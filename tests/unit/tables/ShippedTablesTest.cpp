@@ -91,13 +91,37 @@ TEST_F(ShippedTables, HoldsTheSpecialTypesThatTheProgramRelies) {
     EXPECT_EQ(Count([&](const Device& d) {
                 return d.proto() == 2 && d.raw() == 240 && d.spec() == 0 && d.base() == base;
               }), 1) << "generic Hochiki base " << base;
+  // One type of each peripheral module, with raw type 0: the type a module received
+  // from a panel gets.
   for (int base = 11; base <= 17; ++base)
     EXPECT_EQ(Count([&](const Device& d) {
-                return d.dbref >= 0x3C000000 && d.dbref <= 0x3C100000 && d.base() == base;
+                return d.dbref >= 0x3C000000 && d.dbref <= 0x3C100000 && d.base() == base && d.raw() == 0 &&
+                       d.family() == 0 && d.spec() == 0;
               }), 1) << "peripheral module base " << base;
   // The ancillary base sounders that the calculator export counts.
   EXPECT_TRUE(Has(32894));
   EXPECT_TRUE(Has(0x08009780));
+}
+
+// A received device is typed from what the panel reports: the family only where the
+// panel reports one, no specification bits, and no raw type on the peripheral loop. Every
+// catalogued type must be reachable that way, or a received device would be unknown.
+TEST_F(ShippedTables, EveryTypeIsOneAPanelCanReportBack) {
+  for (const Device& d : devices) {
+    const QString what = QStringLiteral("%1 protocol %2 family %3 base %4 raw %5 spec %6")
+                             .arg(d.dbref, 0, 16).arg(d.proto()).arg(d.family()).arg(d.base()).arg(d.raw()).arg(d.spec());
+    switch (d.proto()) {
+      case 0: EXPECT_TRUE(d.family() == 0 || d.family() == 1 || d.family() == 3) << what.toStdString(); break;
+      case 5: case 6: case 8:
+        EXPECT_TRUE(d.family() == 0 || (d.family() == 2 && d.base() == 2)) << what.toStdString();
+        break;
+      case 15: EXPECT_TRUE(d.family() == 0 && d.raw() == 0) << what.toStdString(); break;
+      default: EXPECT_EQ(d.family(), 0) << what.toStdString(); break;
+    }
+    if (d.spec() != 0) {
+      EXPECT_TRUE(Has(d.dbref & ~0x3Fu)) << "no row without the specification: " << what.toStdString();
+    }
+  }
 }
 
 TEST_F(ShippedTables, ConversionFieldsPointAtTypesThatExist) {

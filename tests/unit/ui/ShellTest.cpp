@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,33 @@ TEST(MessageBoxTest, AnOnTopMessageStaysAboveOtherWindows) {
     req.onTop = onTop;
     EXPECT_EQ(ShowMessageBox(req), mrOk);
     EXPECT_EQ(staysOnTop, onTop);
+  }
+}
+
+// A message raised while a dialog runs belongs to that dialog, and stays on top exactly
+// when the dialog does: a box under an always-on-top dialog could not be seen.
+TEST(MessageBoxTest, AMessageBelongsToTheDialogThatRaisedIt) {
+  for (bool dialogOnTop : {false, true}) {
+    QDialog raiser;
+    raiser.setWindowFlag(Qt::WindowStaysOnTopHint, dialogOnTop);
+    QWidget* parent = nullptr;
+    bool staysOnTop = !dialogOnTop;
+    int answer = mrNone;
+    QTimer::singleShot(0, &raiser, [&] {
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        parent = box->parentWidget();
+        staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        box->button(QMessageBox::Yes)->click();
+      });
+      answer = ShowMessageBox(MessageRequest{"text", MsgType::Confirmation, mbYesNo, QString()});
+      raiser.accept();
+    });
+    raiser.exec();
+    EXPECT_EQ(answer, mrYes) << dialogOnTop;
+    EXPECT_EQ(parent, &raiser) << dialogOnTop;
+    EXPECT_EQ(staysOnTop, dialogOnTop);
   }
 }
 

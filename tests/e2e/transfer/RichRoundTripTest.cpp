@@ -1,0 +1,156 @@
+// A rich configuration of every loop protocol (every catalogue type on every loop and
+// the peripheral loop), sent to the simulated panel and received back into an empty
+// configuration. Every device comes back as the catalogue type it was sent as (less
+// the specification bits, which no panel reports), and the rest differs only in the
+// kinds of field that the panel's records do not carry.
+#include <QRegularExpression>
+#include <QSet>
+
+#include "DeviceCatalogue.h"
+#include "DeviceLookups.h"
+#include "PanelDiff.h"
+#include "RichConfiguration.h"
+#include "TransferFixture.h"
+
+namespace {
+
+const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
+const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
+
+// What no record carries, on every protocol.
+const QStringList kNeverCarried{
+    // A device without inputs sends its event and group, but only a device with inputs
+    // reads them back.
+    "Event",
+    "Group",
+    // A record carries input 1's band only, and only for the band types of its protocol.
+    "input N HasSensBand",
+    "input N SensBand",
+    // A multi-output I/O unit, a base-sounder head and a zone monitor come back with the
+    // input count the receive rules give them.
+    "input count",
+    // Output levels and modes travel only for the sounders whose setting byte holds them.
+    "output N Level",
+    "output N Mode",
+    // Peripheral modules: only input 1's levels travel, no band at all, and a module
+    // without inputs comes back with one.
+    "peripheral input N AlarmLevel",
+    "peripheral input N HasSensBand",
+    "peripheral input N PreAlarmLevel",
+    "peripheral input N SensBand",
+    "peripheral input count",
+    "peripheral output N Level",
+    "peripheral output N Mode",
+    // The general texts that are no part of the panel's name and service record.
+    "settings ProjectNumber",
+    "settings SiteLocation",
+};
+
+struct RichCase {
+  const char* name;
+  const TLpProtocolDetails& protocol;
+  uint32_t catalogueProtocol;
+  QStringList alsoLost;  // kinds lost on this protocol besides kNeverCarried
+};
+void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name; }
+
+// A difference without its place and values: "loop 2 address 7 input 3 SensBand: 4 -> 0"
+// is "input N SensBand".
+QString Kind(const QString& line) {
+  static const QRegularExpression place(QStringLiteral("^(peripheral loop|loop \\d+)( address \\d+)? ?"));
+  static const QRegularExpression values(QStringLiteral(":.*$"));
+  static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+  const bool peripheral = line.startsWith(QStringLiteral("peripheral"));
+  QString kind = line;
+  kind.remove(place).remove(values).replace(number, QStringLiteral("N"));
+  return peripheral ? QStringLiteral("peripheral ") + kind : kind;
+}
+
+class RichRoundTrip : public TransferTest, public ::testing::WithParamInterface<RichCase> {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    folder.CopyShippedFiles();
+    catalogue.Open();
+    for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
+      const auto dbref = quint32(catalogue.FieldByName("DBRef").AsInteger());
+      if (!inputs.contains(dbref)) inputs.insert(dbref, catalogue.FieldByName("Inputs").AsInteger());
+    }
+    transfer->DeviceInputCount = [this](quint32 dbref) { return inputs.value(dbref, 0); };
+    transfer->NewInputPoint = [this](quint32 dbref) { return CatalogueInputPoint(catalogue, dbref); };
+    transfer->ClearUsedPatterns = [] {};
+    transfer->AddUsedPattern = [](int) {};
+  }
+  // The panel reports the family of each device it has: Apollo's from the device,
+  // protocol 5's on a family-2 sounder base only.
+  void ReportFamilies(const TLYPanel& p) {
+    for (int l = 1; l <= p.Loops.Count(); ++l) {
+      const TLoop& loop = *p.Loops.Item(l);
+      for (int a = 1; a <= loop.Slots.Count(); ++a) {
+        const quint32 d = loop.Item(a)->DBRef;
+        if (d == 0 || d == TDevice::EXPANDED_SLOT) continue;
+        const int family = GetDBRefFamily(d);
+        quint8 bits = 0;
+        if (loop.Protocol == LoopProtocols::Apollo.Protocol)
+          bits = family == 3 ? 0x40 : family == 1 ? 0x20 : 0x10;
+        else if (family == 2)
+          bits = 0x40;
+        panel.FamilyBits[{l, a}] = bits;
+      }
+    }
+  }
+  TTable catalogue{TableSchemas::SupportedDevices()};
+  QHash<quint32, int> inputs;
+};
+
+TEST_P(RichRoundTrip, ComesBackAsTheCatalogueTypesSentLessWhatTheRecordsDoNotCarry) {
+  const RichCase& c = GetParam();
+  TLYPanel& source = NewPanel(PanelTypes::FiveLoop, c.protocol);
+  RichConfiguration::Fill(source, catalogue, c.protocol, c.catalogueProtocol);
+  ReportFamilies(source);
+  panel.SetSoftware(834, 'C');
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  EXPECT_FALSE(Upload());
+  ASSERT_EQ(transfer->lblProgress->text(), "Upload Complete");
+  std::unique_ptr<TLYPanel> sent = TakeCurrentPanel();
+  NewPanel(PanelTypes::FiveLoop, c.protocol);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  EXPECT_EQ(Download(), QDialog::Accepted);
+  ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");
+
+  QStringList wrongTypes;
+  auto types = [&](const TLoop& before, const TLoop& after, const QString& name) {
+    for (int a = 1; a <= before.Slots.Count(); ++a) {
+      const quint32 was = before.Item(a)->DBRef, is = after.Item(a)->DBRef;
+      const quint32 expected = was == TDevice::EXPANDED_SLOT ? was : was & ~0x3Fu;
+      if (is != expected || (is != 0 && is != TDevice::EXPANDED_SLOT && !inputs.contains(is)))
+        wrongTypes << QStringLiteral("%1 address %2: %3 -> %4").arg(name).arg(a).arg(was, 0, 16).arg(is, 0, 16);
+    }
+  };
+  for (int l = 1; l <= sent->Loops.Count(); ++l)
+    types(*sent->Loops.Item(l), *CurrentPanel->Loops.Item(l), QStringLiteral("loop %1").arg(l));
+  types(sent->PeripheralLoop, CurrentPanel->PeripheralLoop, QStringLiteral("peripheral loop"));
+  EXPECT_TRUE(wrongTypes.isEmpty()) << wrongTypes.join('\n').toStdString();
+
+  QMap<QString, QString> lost;  // kind -> first difference of that kind
+  for (const QString& line : PanelDiff(*sent, *CurrentPanel))
+    if (!lost.contains(Kind(line))) lost.insert(Kind(line), line);
+  QStringList expected = kNeverCarried + c.alsoLost;
+  expected.sort();
+  EXPECT_EQ(lost.keys(), expected) << QStringList(lost.values()).join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, RichRoundTrip,
+    ::testing::Values(
+        // A sounder's specification holds its level on Apollo family 3 and protocol-5
+        // family 2; the panel keeps the level in the record, not in the type.
+        RichCase{"Apollo", LoopProtocols::Apollo, 0, {"DBRef specification"}},
+        RichCase{"Hochiki", LoopProtocols::Hochiki, 2, {}},
+        RichCase{"Nittan", LoopProtocols::Nittan, 3, {}},
+        RichCase{"Maltrex", LoopProtocols::Maltrex, 5, {"DBRef specification"}},
+        RichCase{"Tovan", LoopProtocols::Tovan, 6, {"DBRef specification"}},
+        RichCase{"Brennic", LoopProtocols::Brennic, 8, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
