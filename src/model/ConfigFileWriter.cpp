@@ -207,6 +207,28 @@ QString ConfigFileName(const QString& path) {
   return path.endsWith(QLatin1String(".lyf"), Qt::CaseInsensitive) ? path : path + ".lyf";
 }
 
+namespace {
+
+// The file gives a device part only to a record with inputs or outputs: a device type
+// with neither (a peripheral display, printer or network module) cannot be kept in it.
+// The places of such devices, as the engineer knows them.
+QStringList DevicesTheFileCannotKeep(TLYPanel& panel) {
+  QStringList places;
+  auto walk = [&](TLoop& loop, int loopNo) {
+    for (int a = 1; a <= loop.Slots.Count(); ++a) {
+      const TAddressSlot& slot = *loop.Item(static_cast<uint8_t>(a));
+      if (slot.DBRef != 0 && slot.InputPoints.Count() == 0 && slot.OutputPoints.Count() == 0)
+        places << (loopNo == 0 ? QStringLiteral("Peripheral Address %1").arg(a)
+                               : QStringLiteral("Loop %1 Address %2").arg(loopNo).arg(a));
+    }
+  };
+  walk(panel.PeripheralLoop, 0);
+  for (int l = 1; l <= panel.Loops.Count(); ++l) walk(*panel.Loops.Item(static_cast<uint8_t>(l)), l);
+  return places;
+}
+
+}  // namespace
+
 bool SaveConfigFile(const QString& path) {
   if (!CurrentPanel) {
     MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
@@ -228,5 +250,12 @@ bool SaveConfigFile(const QString& path) {
                MsgType::Error, mbOK);
     return false;
   }
+  // The configuration keeps such devices; the engineer is told that the file does not.
+  const QStringList lost = DevicesTheFileCannotKeep(*CurrentPanel);
+  if (!lost.isEmpty())
+    MessageDlg("The configuration was saved, but a configuration file cannot keep a device without inputs "
+               "and outputs. These addresses will be empty when the file is opened again:\n" +
+                   lost.join(QStringLiteral(", ")),
+               MsgType::Warning, mbOK);
   return true;
 }

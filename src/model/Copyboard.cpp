@@ -2,9 +2,21 @@
 
 #include <utility>
 
+#include "Constants.h"
+#include "DeviceCapabilities.h"
 #include "DeviceRules.h"
 #include "Messages.h"
 #include "Utilities.h"
+
+namespace {
+
+QString ProtocolNameOf(const TLoop& loop) {
+  for (const TLpProtocolDetails& row : LoopProtocols::All)
+    if (row.Protocol == loop.Protocol && row.Variant == loop.Variant) return QString::fromLatin1(row.Name);
+  return QStringLiteral("protocol %1").arg(loop.Protocol);
+}
+
+}  // namespace
 
 TCopyboard::TCopyboard() : held_(std::make_unique<TLoop>(0, 0, 0)) {}
 
@@ -37,7 +49,20 @@ void TCopyboard::CopyRange(const TLoop& loop, int first, int last) {
   held_ = std::move(held);
 }
 
+bool TCopyboard::HoldsTypesOf(const TLoop& loop) const {
+  const TDBRefRange held = GetDBRefRange(held_->Protocol, held_->Variant);
+  const TDBRefRange target = GetDBRefRange(loop.Protocol, loop.Variant);
+  return HeldCount() == 0 || (held.Low == target.Low && held.High == target.High);
+}
+
 bool TCopyboard::CanPlaceAt(const TLoop& loop, int start) {
+  // Device types of another protocol would be unknown devices on this loop.
+  if (!HoldsTypesOf(loop)) {
+    MessageDlg(QStringLiteral("The copied devices are %1 devices: they cannot be pasted into a %2 loop.")
+                   .arg(ProtocolNameOf(*held_), ProtocolNameOf(loop)),
+               MsgType::Information, mbOK);
+    return false;
+  }
   for (int i = 1; i <= HeldCount(); ++i) {
     const uint32_t dbref = held_->Item(i)->DBRef;
     // An empty slot or the second address of an expanded device places no device of

@@ -28,8 +28,13 @@ class TCopyboard {
   // run, so it can be pasted again.
   bool PasteAt(TLoop& loop, int start);
 
-  // Checks every held device against CheckDevicePlacement at the address it would
-  // take; shows the first refusal (information, OK) and returns false. Held slots
+  // Whether the held devices are of the device types this loop offers (its protocol and
+  // variant); an empty board fits every loop.
+  bool HoldsTypesOf(const TLoop& loop) const;
+
+  // Refuses, with a message that says why, devices copied from a loop of another
+  // protocol. Then checks every held device against CheckDevicePlacement at the address
+  // it would take; shows the first refusal (information, OK) and returns false. Held slots
   // without a device (empty, or the second address of an expanded device) are not
   // checked.
   bool CanPlaceAt(const TLoop& loop, int start);

@@ -20,6 +20,9 @@ struct TGeneralOptionsFields {
   AnsiString ServicePhoneNo;  // edtServiceNo
   AnsiString SiteLocation;    // edtLocation
   QList<AnsiString> NotesLines;  // the lines of memNotes
+  // False while the memo shows the notes as it was given them: the notes then stay
+  // as they are (text after the last '~' is not shown, yet kept).
+  bool NotesEdited = true;
 };
 
 class IMainWindow {

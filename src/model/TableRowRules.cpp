@@ -22,7 +22,11 @@ void MakeBaseSounder(TOutputPoint& out) {
 // and the base sounder the protocol implies.
 void ResetLoopDeviceOutputs(TAddressSlot& slot, uint8_t outputs, uint8_t protocol) {
   slot.OutputPoints.Reset(outputs);
-  if (outputs < 1) return;
+  if (outputs < 1) {
+    // The base sounder (or a call point's LED) was one of the outputs set to none.
+    slot.BaseSounder = false;
+    return;
+  }
   if (protocol == LoopProtocols::Apollo.Protocol) {
     if (slot.IsSensor() || slot.BaseSounder) {
       TOutputPoint* out = slot.OutputPoints.Item(1);
@@ -76,10 +80,9 @@ void StoreLoopDeviceRow(TAddressSlot& slot, const TLoopDeviceRow& row, bool peri
   slot.Event = static_cast<uint16_t>(row.Event);
   slot.Group = static_cast<uint8_t>(row.Group);
 
-  if (inputs == 0 && outputs == 0) {
-    slot.Set(0, 0, 0, 0, 0, false, false);
-    return;
-  }
+  // Counts of 0 and 0 never clear the slot: a device leaves its address only through
+  // Remove or Cut, which write the slot at once, and a type without inputs and outputs
+  // (a peripheral display or printer module) stays what it is.
   if (slot.InputPoints.Count() != inputs) slot.InputPoints.Reset(inputs);
   if (peripheralLoop && slot.OutputPoints.Count() != outputs) slot.OutputPoints.Reset(outputs);
 
@@ -101,11 +104,12 @@ void StoreLoopDeviceRow(TAddressSlot& slot, const TLoopDeviceRow& row, bool peri
     }
   }
 
-  if (peripheralLoop || slot.OutputPoints.Count() == outputs) return;
-  if (slot.BaseType == BaseTypes::IO)
-    ResizeIoUnitOutputs(slot, outputs);
-  else
-    ResetLoopDeviceOutputs(slot, outputs, protocol);
+  if (!peripheralLoop && slot.OutputPoints.Count() != outputs) {
+    if (slot.BaseType == BaseTypes::IO)
+      ResizeIoUnitOutputs(slot, outputs);
+    else
+      ResetLoopDeviceOutputs(slot, outputs, protocol);
+  }
 }
 
 int StoredLogicSequenceCount(uint16_t softwareNumber) {

@@ -105,7 +105,7 @@ void StoreGeneralSettings() {
   s.ProjectName = fields->ProjectName;
   s.ServicePhoneNo = fields->ServicePhoneNo;
   s.SiteLocation = fields->SiteLocation;
-  s.Notes = NotesFromLines(fields->NotesLines);
+  if (fields->NotesEdited) s.Notes = NotesFromLines(fields->NotesLines);
 }
 
 void StoreLoopDevices(uint8_t loopNo) {

@@ -121,11 +121,23 @@ void SetNumberInRange(TTable& table, const QString& field, qint64 value) {
   f.SetAsInteger(std::clamp(value, low, high));
 }
 
-bool TTableWalk::RowEdited() const {
-  const auto it = FilledRows().constFind(&table_);
-  if (it == FilledRows().constEnd() || int(it->size()) != table_.RecordCount()) return true;
-  const int row = table_.CurrentRow();
-  return row < 0 || RowValues(table_, row) != (*it)[size_t(row)];
+bool TTableWalk::RowEdited() const { return RowEditedSinceFill(table_, table_.CurrentRow()); }
+
+bool RowEditedSinceFill(const TTable& table, int row) {
+  const auto it = FilledRows().constFind(&table);
+  if (it == FilledRows().constEnd() || int(it->size()) != table.RecordCount()) return true;
+  return row < 0 || row >= table.RecordCount() || RowValues(table, row) != (*it)[size_t(row)];
+}
+
+void KeepFieldsAsFilled(TTable& table, int row, const QStringList& fields) {
+  auto it = FilledRows().find(&table);
+  if (it == FilledRows().end() || int(it->size()) != table.RecordCount() || row < 0 || row >= table.RecordCount())
+    return;
+  TRowValues& kept = (*it)[size_t(row)];
+  for (const QString& name : fields) {
+    const int f = table.FieldByName(name).Index();
+    kept[size_t(f)] = table.ValueAt(row, f);
+  }
 }
 
 void AppendRow(TTable& table, const TZoneTextRow& row) {

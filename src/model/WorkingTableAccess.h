@@ -47,6 +47,14 @@ class TTableWalk {
   int uncaught_;  // exceptions in flight when the walk began
 };
 
+// Whether row `row` (0-based) holds other values than the last fill wrote there; true
+// where the table was never filled or holds another number of rows.
+bool RowEditedSinceFill(const TTable& table, int row);
+// An editor that rewrites fields of a row from the model itself (inserting or removing
+// a device) marks them as filled again: the store then leaves the model alone there,
+// while a field the engineer typed into stays edited.
+void KeepFieldsAsFilled(TTable& table, int row, const QStringList& fields);
+
 // Writes a number into a field of the row being filled, at the nearest end of the
 // field's valid range when it lies outside (the fill's row copy keeps the model safe).
 void SetNumberInRange(TTable& table, const QString& field, qint64 value);

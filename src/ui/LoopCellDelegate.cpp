@@ -1,6 +1,7 @@
 #include "LoopCellDelegate.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -74,4 +75,24 @@ void TLoopCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
   if (shown == editor->property(kShownText).toString()) return;
   editor->setProperty(kShownText, shown);
   TCellControlDelegate::setModelData(editor, model, index);
+}
+
+bool TLoopCellDelegate::eventFilter(QObject* watched, QEvent* event) {
+  // Enter on the action cell's "..." opens the per-input dialog at once.
+  if (auto* button = qobject_cast<QPushButton*>(watched); button && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      button->click();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      event->accept();  // no shortcut: the key goes to the control as a key press
+      return true;
+    }
+  }
+  return TCellControlDelegate::eventFilter(watched, event);
 }

@@ -18,6 +18,11 @@ class TLoopCellDelegate : public TCellControlDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+ protected:
+  // Delete and Backspace belong to an open cell control: they never reach the editor's
+  // Delete action, which removes the row's device.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   TfrmLoopEdit* frame_;
 };

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -112,8 +114,14 @@ TfrmLoopEdit::TfrmLoopEdit(QWidget* parent)
   lblWhich = ui_->lblWhich;
   butInsert = ui_->butInsert;
   butRemove = ui_->butRemove;
-  lblWhich->hide();
-  cbBaseSounder->hide();
+  // The base-sounder choice keeps its room while hidden, so that choosing a device type
+  // never moves the grid under the mouse.
+  for (QWidget* w : {static_cast<QWidget*>(lblWhich), static_cast<QWidget*>(cbBaseSounder)}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+    w->hide();
+  }
 
   // The address column is the rows' only header; rows are as tall as one line of text.
   grdDevices->verticalHeader()->hide();
@@ -125,6 +133,7 @@ TfrmLoopEdit::TfrmLoopEdit(QWidget* parent)
                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   grdDevices->setItemDelegate(new TLoopCellDelegate(this, grdDevices));
   grdDevices->installEventFilter(this);
+  grdDevices->viewport()->installEventFilter(this);
 
   actInsert = new QAction(QStringLiteral("Insert"), this);
   actInsert->setObjectName("actInsert");
@@ -226,11 +235,17 @@ void TfrmLoopEdit::LoadLoopTable(uint8_t n) {
 // --- rows ---------------------------------------------------------------------------
 
 void TfrmLoopEdit::ShowDeviceRow(const TAddressSlot& slot, bool withDetails) {
+  using namespace LoopDevicesFields;
   TTable& t = Table();
   t.Edit();
   if (withDetails) SetDetailFields(t, slot);
   SetDeviceFields(t, slot, GetDeviceCapabilities(slot.DBRef).DisplayText, true);
   t.Post();
+  // The row shows what the slot now holds: the store leaves the slot alone there, and a
+  // detail the engineer typed before (kept without details) still reaches it.
+  QStringList written{DeviceType, DBRef, Inputs, Expanded, InputAction, PreAlarmLevel, AlarmLevel, SensBand, Outputs};
+  if (withDetails) written << Description << Zone << Event << Group;
+  KeepFieldsAsFilled(t, t.CurrentRow(), written);
 }
 
 void TfrmLoopEdit::ShowAddress(int address, bool withDetails) {
@@ -241,40 +256,10 @@ void TfrmLoopEdit::ShowAddress(int address, bool withDetails) {
 void TfrmLoopEdit::StoreDeviceRow(TAddressSlot& slot) {
   TTable& t = Table();
   if (t.State() == TDataSetState::Edit || t.State() == TDataSetState::Insert) t.Post();
-  const TLoopDeviceRow row = ReadLoopDeviceRow(t);
-  slot.Description = row.Description;
-  slot.Zone = static_cast<uint16_t>(row.Zone);
-  slot.Event = static_cast<uint16_t>(row.Event);
-  slot.Group = static_cast<uint8_t>(row.Group);
-  const uint8_t action = InputActionCode(row.InputAction);
-  if (row.Inputs != 0 && slot.InputPoints.Count() != 0) {
-    TInputPoint& in = *slot.InputPoints.Item(1);
-    in.Action = action;
-    in.PreAlarmLevel = static_cast<uint8_t>(row.PreAlarmLevel);
-    in.AlarmLevel = static_cast<uint8_t>(row.AlarmLevel);
-    if (in.HasSensBand) in.SensBand = static_cast<uint8_t>(row.SensBand);
-  } else if (row.Outputs != 0) {
-    if (action > 0)
-      slot.SetFaultWarning();
-    else
-      slot.ClearFaultWarning();
-  }
-  if (row.Outputs != slot.OutputPoints.Count()) {
-    if (row.Outputs == 0) {
-      slot.OutputPoints.Clear();
-      slot.BaseSounder = false;
-    } else {
-      const TDeviceCapabilities type = GetDeviceCapabilities(slot.DBRef);
-      slot.OutputPoints.Reset(static_cast<uint8_t>(std::clamp(row.Outputs, 0, 255)));
-      for (int o = 1; o <= slot.OutputPoints.Count(); ++o) {
-        TOutputPoint& out = *slot.OutputPoints.Item(o);
-        out.Silence = type.Silenceable;
-        out.Evac = type.Evacuable;
-        out.Pulse = type.Pulseable;
-      }
-      if (slot.IsSensor()) slot.BaseSounder = true;
-    }
-  }
+  // A row the engineer has not edited holds nothing the slot lacks; an edited one goes
+  // in by the rule that stores the whole table.
+  if (RowEditedSinceFill(t, t.CurrentRow()))
+    StoreLoopDeviceRow(slot, ReadLoopDeviceRow(t), CurrentLoop == 0, CurrentPanel->Loops.Protocol);
 }
 
 int TfrmLoopEdit::CurrentAddress() const {
@@ -474,6 +459,16 @@ QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
 }
 
 bool TfrmLoopEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grdDevices->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // A double-click on the action cell of an unexpanded multi-input device opens its
+    // inputs at once, without first opening the cell.
+    const QModelIndex at = grdDevices->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (at.isValid() && at.column() == colInputAction && ActionChoiceAt(at.row()).Ellipsis) {
+      grdDevices->setCurrentIndex(at);
+      QTimer::singleShot(0, this, [this] { SetupActionChoice(true); });
+      return true;
+    }
+  }
   if (watched == grdDevices && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);

@@ -56,7 +56,8 @@ class TfrmLoopEdit : public TGridFrame {
   // Rewrites the table's current row from a slot (with details: description, zone,
   // event and group too).
   void ShowDeviceRow(const TAddressSlot& slot, bool withDetails);
-  // Copies the table's current row into a slot (before a copy to the board).
+  // Applies the table's current row to a slot by the store rule when the engineer has
+  // edited the row (a copy taken to the board); an untouched row changes nothing.
   void StoreDeviceRow(TAddressSlot& slot);
   // The address of the grid's current row (1 when there is none).
   int CurrentAddress() const;

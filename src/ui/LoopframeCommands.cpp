@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 #include "DeviceLookups.h"
 #include "DeviceRules.h"
@@ -23,6 +24,14 @@ constexpr const char* kExpandedQuestion = "Do you want this device in expanded m
 
 uint8_t BaseTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::BaseType)); }
 uint8_t RawTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::RawType)); }
+
+// Why a type of several inputs and outputs is not placed on a protocol-5 loop.
+QString MultiPointRefusal(int inputs, int outputs) {
+  return QStringLiteral("This device has %1 input(s) and %2 output(s): on this loop a module can only have one "
+                        "input or one output.")
+      .arg(inputs)
+      .arg(outputs);
+}
 
 }  // namespace
 
@@ -130,28 +139,34 @@ void TfrmLoopEdit::InsertDevice(int start, TDeviceCapabilities type) {
   // In the copy, MultiInput stands for the device's Expanded flag and CanBS for its
   // Base Sounder flag.
   if (IsSensorBaseType(base)) {
+    // A sensor is placed as the list offers it: its base sounder (or LED) chosen, never
+    // expanded, never refused as a module of several points.
     type.CanBS = fitted;
     if (!fitted) type.Outputs = 0;
-  } else if (protocol == 2 && base == BaseTypes::SDR && choiceShown) {
-    type.CanBS = fitted;
-    if (!fitted) type.Outputs = 1;
-  } else if (protocol == 5 && base == BaseTypes::MCP && choiceShown) {
-    type.CanBS = fitted;
-    type.Outputs = fitted ? 1 : 0;
-  }
-  if (protocol == 5 && type.Inputs + type.Outputs > 1) {
-    if (base == BaseTypes::MCP) {
+  } else {
+    if (protocol == 2 && base == BaseTypes::SDR && choiceShown) {
+      type.CanBS = fitted;
+      if (!fitted) type.Outputs = 1;
+    } else if (protocol == 5 && base == BaseTypes::MCP && choiceShown) {
+      type.CanBS = fitted;
+      type.Outputs = fitted ? 1 : 0;
+    }
+    if (protocol == 5 && type.Inputs + type.Outputs > 1) {
+      if (base == BaseTypes::MCP) {
+        type.MultiInput = false;
+        type.CanBS = fitted;
+      } else {
+        // A protocol-5 loop takes no module of several points: the engineer is told.
+        MessageDlg(MultiPointRefusal(type.Inputs, type.Outputs), MsgType::Information, mbOK);
+        return;
+      }
+    } else if (AskExpandedMode(start, true)) {
+      last = start + type.Inputs - 1;
+      type.Inputs = 1;
+    } else {
       type.MultiInput = false;
       type.CanBS = fitted;
-    } else {
-      proceed = false;  // a protocol-5 loop takes no multi-point module
     }
-  } else if (AskExpandedMode(start, true)) {
-    last = start + type.Inputs - 1;
-    type.Inputs = 1;
-  } else {
-    type.MultiInput = false;
-    type.CanBS = fitted;
   }
   if (proceed && !AddressesFree(start, last))
     proceed = MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) == mrYes;
@@ -212,14 +227,20 @@ void TfrmLoopEdit::RemoveDevice(bool clearDetails) {
 
 void TfrmLoopEdit::CopyDevices() {
   if (!loop_ || loop_->Slots.Count() == 0) return;
+  CommitOpenCellEdit(grdDevices);  // a cell still being typed in travels with the copy
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
   const int first = FirstAddressOfDevice(CurrentAddress()), last = LastAddressOfDevice(first);
-  // Cell edits not yet stored travel with the copy.
+  // The board takes the devices as the configuration holds them, with the cell edits
+  // not yet stored; the configuration itself is not touched, so its rows are stored
+  // later exactly as they would have been without the copy.
+  TLoop taken(loop_->Protocol, loop_->Variant, last - first + 1);
   for (int a = first; a <= last; ++a) {
+    TAddressSlot& copy = *taken.Item(a - first + 1);
+    TCopyboard::CopyDeviceRecord(SlotAt(a), copy);
     Table().SetRecNo(a);
-    StoreDeviceRow(SlotAt(a));
+    StoreDeviceRow(copy);
   }
-  copyboard_.CopyRange(*loop_, first, last);
+  copyboard_.CopyRange(taken, 1, taken.Slots.Count());
 }
 
 void TfrmLoopEdit::CutDevices() {

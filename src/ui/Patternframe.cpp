@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 #include "Constants.h"
 #include "DatabaseCopies.h"
@@ -65,9 +64,17 @@ TfrmPatEdit::TfrmPatEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_un
       [](const QModelIndex&) { return TCellControl::SpinOf(0, MaxTimeDelay, 10); }, this);
   wwseHoldOff->setObjectName("wwseHoldOff");
   wwseHoldOff->SetCommit([this](const QModelIndex& i, const QVariant& v) { TimeDelayEdited(i.row(), v.toInt()); });
+  for (TCellControlDelegate* d : {wwseZone, wwcbMode, wwseHoldOff}) d->SetEnterMovesOn(true);
 
   connect(lbxPatterns, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) lbPatternsListClick(row);
+  });
+  // A click on the line already chosen loads its pattern again (the grid's unapplied
+  // rows are stored first, as on any other line).
+  lbxPatterns->viewport()->installEventFilter(this);
+  connect(lbxPatterns, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int row = lbxPatterns->row(item);
+    if (row >= 0 && row == rowBeforePress_) lbPatternsListClick(row);
   });
   connect(butApply, &QPushButton::clicked, this, &TfrmPatEdit::butApplyClick);
   connect(butOptimise, &QPushButton::clicked, this, &TfrmPatEdit::butOptimiseClick);
@@ -77,6 +84,13 @@ TfrmPatEdit::TfrmPatEdit(QWidget* parent) : TGridFrame(parent), ui_(std::make_un
 }
 
 TfrmPatEdit::~TfrmPatEdit() = default;
+
+bool TfrmPatEdit::eventFilter(QObject* watched, QEvent* event) {
+  // The line chosen before a click, so that a click on that same line is told apart.
+  if (watched == lbxPatterns->viewport() && event->type() == QEvent::MouseButtonPress)
+    rowBeforePress_ = lbxPatterns->currentRow();
+  return TGridFrame::eventFilter(watched, event);
+}
 
 void TfrmPatEdit::FillPatternList() {
   SortUsedPatterns();
@@ -166,7 +180,8 @@ void TfrmPatEdit::ModeChosen(int row, const QString& mode) {
   if (!grdZonalSettings->model()->setData(cell, mode)) return;
   if (const int n = SettingIndexOfRow(CurrentPattern, row))
     Pattern(CurrentPattern)->Setting(n)->SetMode(ZonalModeFromText(mode.toLatin1()));
-  QTimer::singleShot(0, lbxPatterns, qOverload<>(&QWidget::setFocus));
+  // The focus stays in the grid: Tab or Enter, which commit the mode, move on to the
+  // next cell, where the engineer goes on typing.
 }
 
 void TfrmPatEdit::ApplySetting(bool optimise) {

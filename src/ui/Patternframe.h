@@ -58,7 +58,11 @@ class TfrmPatEdit : public TGridFrame {
   void butAllOffClick();
   void butRemoveClick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  int rowBeforePress_ = -1;
   void SetWholePattern(uint8_t mode);
   int CurrentRow() const;
   QModelIndex CellOf(int row, const QString& field) const;

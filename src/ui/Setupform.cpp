@@ -163,8 +163,17 @@ void TfrmGenSetup::LoadPanel(const TLYPanel& panel) {
 }
 
 TGeneralOptionsFields TfrmGenSetup::Fields() const {
-  return {ToAnsi(edtProjNo->text()), ToAnsi(edtName->text()), ToAnsi(edtServiceNo->text()),
-          ToAnsi(edtLocation->text()), NotesLines()};
+  // A file or a panel may hold a text longer than its field shows: a field the engineer
+  // has left as it was shown gives back the text it was given, whole.
+  auto text = [](const QLineEdit* edit, const QString& shown, const AnsiString& given) {
+    return edit->text() == shown ? given : ToAnsi(edit->text());
+  };
+  TGeneralOptionsFields f{text(edtProjNo, shown_[0], given_.ProjectNumber),
+                          text(edtName, shown_[1], given_.ProjectName),
+                          text(edtServiceNo, shown_[2], given_.ServicePhoneNo),
+                          text(edtLocation, shown_[3], given_.SiteLocation), NotesLines()};
+  f.NotesEdited = memNotes->toPlainText() != shown_[4];
+  return f;
 }
 
 void TfrmGenSetup::SetFields(const TGeneralOptionsFields& fields) {
@@ -173,6 +182,8 @@ void TfrmGenSetup::SetFields(const TGeneralOptionsFields& fields) {
   edtServiceNo->setText(ToQString(fields.ServicePhoneNo));
   edtLocation->setText(ToQString(fields.SiteLocation));
   SetNotesLines(fields.NotesLines);
+  given_ = fields;
+  shown_ = {edtProjNo->text(), edtName->text(), edtServiceNo->text(), edtLocation->text(), memNotes->toPlainText()};
 }
 
 QList<AnsiString> TfrmGenSetup::NotesLines() const {

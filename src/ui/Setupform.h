@@ -3,6 +3,8 @@
 // read-only labels and the free notes as a memo. It edits working copies: its texts
 // reach the model only when the editor is committed (StoreGeneralSettings).
 #include <QFrame>
+#include <QString>
+#include <array>
 
 #include "MainWindowLink.h"
 
@@ -70,4 +72,8 @@ class TfrmGenSetup : public QFrame {
 
  private:
   void ShowRefusal(QWidget* field, const QString& reason);
+  // What the fields were given and what they showed of it (project number, name,
+  // service number, location, notes).
+  TGeneralOptionsFields given_;
+  std::array<QString, 5> shown_;
 };

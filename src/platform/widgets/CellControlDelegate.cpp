@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "FileTextValidator.h"
@@ -111,6 +112,30 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     commit_(index, value);
   else
     model->setData(index, value, Qt::EditRole);
+}
+
+bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(watched);
+  if (event->type() != QEvent::KeyPress || !editor || !editor->parentWidget()) return QStyledItemDelegate::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  // The editor lies on the grid's viewport.
+  auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget());
+  const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (view && plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && enterMovesOn_) {
+    emit commitData(editor);
+    emit closeEditor(editor, EditNextItem);
+    return true;
+  }
+  if (view && plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+      (view->editTriggers() & QAbstractItemView::CurrentChanged)) {
+    const QModelIndex at = view->currentIndex();
+    const QModelIndex next = at.sibling(at.row() + (key->key() == Qt::Key_Up ? -1 : 1), at.column());
+    emit commitData(editor);
+    emit closeEditor(editor, NoHint);
+    if (next.isValid()) view->setCurrentIndex(next);
+    return true;
+  }
+  return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 bool CommitOpenCellEdit(QAbstractItemView* grid) {

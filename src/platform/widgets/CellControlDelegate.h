@@ -45,6 +45,8 @@ class TCellControlDelegate : public QStyledItemDelegate {
 
   explicit TCellControlDelegate(Rule rule, QObject* parent = nullptr);
   void SetCommit(Commit commit) { commit_ = std::move(commit); }
+  // Enter leaves the cell for the next one, as Tab does (a grid worked through cell by cell).
+  void SetEnterMovesOn(bool on) { enterMovesOn_ = on; }
   // The control for a cell as it would open now.
   TCellControl ControlFor(const QModelIndex& index) const { return rule_(index); }
 
@@ -56,7 +58,13 @@ class TCellControlDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
 
+ protected:
+  // In a grid whose cells open as the cursor enters them, Up and Down move to the row
+  // above or below, as over closed cells, instead of stepping the open control.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   Rule rule_;
   Commit commit_;
+  bool enterMovesOn_ = false;
 };

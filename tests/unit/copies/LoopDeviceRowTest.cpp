@@ -30,26 +30,58 @@ TLoopDeviceRow RowOf(const TAddressSlot& slot) {
   return row;
 }
 
-TEST(StoreLoopDeviceRow, NoInputsNoOutputsClearsDeviceKeepsSlotTexts) {
-  TAddressSlot slot;
-  slot.Set(kOptical, 10, 6, 1, 1, false, true);
-  TLoopDeviceRow row = RowOf(slot);
-  row.Inputs = 0;
-  row.Outputs = 0;
-  row.Description = "Boiler room";
-  row.Zone = 12;
-  row.Event = 34;
-  row.Group = 5;
-  StoreLoopDeviceRow(slot, row, false, 0);
-  EXPECT_EQ(slot.DBRef, 0u);
-  EXPECT_EQ(slot.BaseType, 0);
-  EXPECT_EQ(slot.InputPoints.Count(), 0);
-  EXPECT_EQ(slot.OutputPoints.Count(), 0);
-  EXPECT_FALSE(slot.BaseSounder);
-  EXPECT_EQ(slot.Description, "Boiler room");
-  EXPECT_EQ(slot.Zone, 12);
-  EXPECT_EQ(slot.Event, 34);
-  EXPECT_EQ(slot.Group, 5);
+// A peripheral module without inputs and outputs (a remote display, a printer) is a
+// device all the same: its row's edited texts reach the slot and the device stays.
+TEST(StoreLoopDeviceRow, ADeviceWithoutInputsAndOutputsStaysWithTheRowsTexts) {
+  constexpr uint32_t kDisplayModule = (15u << 26) | (11u << 14) | (11u << 6);
+  for (const bool peripheral : {true, false}) {
+    SCOPED_TRACE(peripheral);
+    TAddressSlot slot;
+    slot.Set(kDisplayModule, 11, 11, 0, 0, false, false);
+    TLoopDeviceRow row = RowOf(slot);
+    row.Description = "Boiler room";
+    row.Zone = 12;
+    row.Event = 34;
+    row.Group = 5;
+    StoreLoopDeviceRow(slot, row, peripheral, 0);
+    EXPECT_EQ(slot.DBRef, kDisplayModule);
+    EXPECT_EQ(slot.BaseType, 11);
+    EXPECT_EQ(slot.RawType, 11);
+    EXPECT_EQ(slot.InputPoints.Count(), 0);
+    EXPECT_EQ(slot.OutputPoints.Count(), 0);
+    EXPECT_EQ(slot.Description, "Boiler room");
+    EXPECT_EQ(slot.Zone, 12);
+    EXPECT_EQ(slot.Event, 34);
+    EXPECT_EQ(slot.Group, 5);
+  }
+}
+
+// Outputs set to 0 leave no base sounder (or call-point LED) behind on any protocol.
+TEST(StoreLoopDeviceRow, NoOutputsNoBaseSounder) {
+  constexpr uint32_t kCallPoint = (8u << 14) | (40u << 6);
+  struct Case {
+    const char* name;
+    uint8_t protocol;
+    uint32_t dbref;
+    uint8_t raw, base;
+  };
+  const Case cases[] = {
+      {"ApolloSensor", 0, kOptical, 10, 6},
+      {"HochikiSensor", 2, kOptical, 10, 6},
+      {"ProtocolFiveSensor", 5, kOptical, 10, 6},
+      {"ProtocolFiveCallPoint", 5, kCallPoint, 40, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TAddressSlot slot;
+    slot.Set(c.dbref, c.raw, c.base, 1, 1, false, true);
+    TLoopDeviceRow row = RowOf(slot);
+    row.Outputs = 0;
+    StoreLoopDeviceRow(slot, row, false, c.protocol);
+    EXPECT_EQ(slot.OutputPoints.Count(), 0);
+    EXPECT_FALSE(slot.BaseSounder);
+    EXPECT_EQ(slot.DBRef, c.dbref);
+  }
 }
 
 TEST(StoreLoopDeviceRow, OutputOnlyDeviceTakesFaultWarningFromInputAction) {

@@ -213,10 +213,13 @@ TEST_F(CopyTables, ZoneTextRowsPairZonesAndCutLongTexts) {
   EXPECT_EQ(*panel_->Zones.Item(105), "A zone text well bey");
 }
 
-TEST_F(CopyTables, LoopDevicesRowWithoutPointsClearsTheDevice) {
+// Counts of 0 and 0 never remove a device: only Remove and Cut do, at once.
+TEST_F(CopyTables, LoopDevicesRowWithoutPointsKeepsTheDevice) {
   FillModel();
   TTable& t = Tables().tblDevices;
   LoadLoopTable(t, *panel_->Loops.Item(1), 1);
+  const uint32_t dbref = panel_->Loops.Item(1)->Item(1)->DBRef;
+  ASSERT_NE(dbref, 0u);
   t.SetRecNo(1);
   t.Edit();
   t.FieldByName("Inputs").SetAsInteger(0);
@@ -225,8 +228,9 @@ TEST_F(CopyTables, LoopDevicesRowWithoutPointsClearsTheDevice) {
   t.Post();
   StoreLoopDevices(1);
   const TAddressSlot* s = panel_->Loops.Item(1)->Item(1);
-  EXPECT_EQ(s->DBRef, 0u);
+  EXPECT_EQ(s->DBRef, dbref);
   EXPECT_EQ(s->OutputPoints.Count(), 0);
+  EXPECT_FALSE(s->BaseSounder);
   EXPECT_EQ(s->Description, "Spare");
   EXPECT_EQ(s->Zone, 4);
   EXPECT_EQ(s->Event, 9);

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "ConfigFile.h"
 #include "EditorsFixture.h"
 #include "Setupform.h"
 
@@ -148,6 +149,42 @@ TEST_F(EditorsFixture, FieldsRefuseWhatTheFileCannotGiveBack) {
   ShowZoneTextEditor(true);
   EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Smith Jones");
   EXPECT_EQ(CurrentPanel->Settings.Notes, "leftright 10~next~");
+}
+
+// A file or a panel may hold site texts longer than their fields and notes text after
+// the last '~': visiting the general options and leaving them changes nothing of it,
+// and only a field the engineer edits is written back.
+TEST_F(EditorsFixture, GeneralOptionsVisitedAndLeftKeepLongTextsByteForByte) {
+  TLYPanel::TPanelSettings& s = CurrentPanel->Settings;
+  s.ProjectNumber = "PRJ-2026-000123-NORTH-WING";                                   // 26 of 20
+  s.ProjectName = "Northern General Hospital Trust, Estates and Facilities Dept";   // 60 of 40
+  s.ServicePhoneNo = "+44 (0)1632 960000 extension 4471, out of hours 4472";      // 52 of 40
+  s.SiteLocation = QByteArray(95, 'L');                                              // 95 of 80
+  s.Notes = "first line~second line~kept after the last separator";
+  EditorState = 255;  // shown afresh, as after a receive
+  ShowGeneralEditor(false);
+  const QString opened = tables_->Folder->File("long.lyf");
+  ASSERT_TRUE(SaveConfigFile(opened));
+  NewConfiguration(1, LoopProtocols::Hochiki);
+
+  ASSERT_TRUE(OpenAsOpenDoes(opened));
+  EXPECT_EQ(General().edtName->text().size(), 40) << "the field shows what it can";
+  window_->ZoneText1->trigger();
+  window_->GeneralOptions1->trigger();
+  window_->Outputs1->trigger();
+  const QString saved = tables_->Folder->File("again.lyf");
+  ASSERT_TRUE(SaveConfigFile(saved));
+  EXPECT_EQ(FileBytes(saved), FileBytes(opened));
+
+  // An edited field is written back as the engineer left it; the others stay whole.
+  window_->GeneralOptions1->trigger();
+  General().edtLocation->setFocus();
+  General().edtLocation->selectAll();
+  QTest::keyClicks(General().edtLocation, "Block C");
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(CurrentPanel->Settings.SiteLocation, "Block C");
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Northern General Hospital Trust, Estates and Facilities Dept");
+  EXPECT_EQ(CurrentPanel->Settings.Notes, "first line~second line~kept after the last separator");
 }
 
 // Tab leaves the notes like any other field instead of typing a tab into them.

@@ -16,6 +16,11 @@
 #include <QTimer>
 
 #include "ConfigFile.h"
+#include "DeviceRules.h"
+#include "GridCells.h"
+#include "ModelDump.h"
+#include "OutOfRangeConfiguration.h"
+#include "Utilities.h"
 #include "EditorsFixture.h"
 #include "Inputactions.h"
 #include "Loopframe.h"
@@ -165,6 +170,8 @@ TEST_F(LoopEditor, ProtocolFivePlacementRules) {
   InsertAt(101);
   EXPECT_EQ(Row(101, "Device Type"), "OS-M150 Relay Output Unit");
   Choose("OS-M140");  // two inputs and two outputs: no module of several points here
+  MessageScript::Current().Expect(
+      "This device has 2 input(s) and 2 output(s): on this loop a module can only have one input or one output.");
   InsertAt(102);
   EXPECT_EQ(Slot(102).DBRef, 0u);
 }
@@ -417,6 +424,304 @@ TEST_F(LoopEditor, KeyboardAndMouse) {
 
   MessageScript::Current().Expect(Frame().DiagnosticText());
   QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier);
+}
+
+// --- what the loop editor keeps --------------------------------------------------------
+
+struct ProtocolCase {
+  const char* name;
+  TLpProtocolDetails protocol;
+};
+void PrintTo(const ProtocolCase& c, std::ostream* os) { *os << c.name; }
+const ProtocolCase kNewProtocols[] = {{"Apollo", LoopProtocols::Apollo}, {"Hochiki", LoopProtocols::Hochiki},
+                                      {"Nittan", LoopProtocols::Nittan}, {"Maltrex", LoopProtocols::Maltrex},
+                                      {"Tovan", LoopProtocols::Tovan},   {"Brennic", LoopProtocols::Brennic}};
+
+// Every type the list offers, with every base-sounder choice and both answers to the
+// expansion question, inserted into loop 1 and the peripheral loop: leaving the editor,
+// saving and reopening give back each device exactly as it was inserted.
+class EveryCatalogueType : public LoopEditor, public ::testing::WithParamInterface<ProtocolCase> {
+ protected:
+  // Inserts every offered type into the loop shown; the number of devices placed.
+  int InsertEveryType(bool protocol5) {
+    int placed = 0;
+    int sensorAt = 1, moduleAt = protocol5 ? 101 : 1;
+    const TDeviceTypeList& types = Frame().DeviceTypes();
+    for (int i = 0; i < types.Count(); ++i) {
+      const TDeviceCapabilities type = types.At(i).Capabilities;
+      if (type.DBRef == 0) continue;  // a separator
+      Frame().cbDeviceTypes->setCurrentIndex(i);
+      const int choices = Frame().cbBaseSounder->isHidden() ? 1 : 2;
+      const uint8_t base = static_cast<uint8_t>(GetDBRefField(type.DBRef, DBRefField::BaseType));
+      const bool sensor = IsSensorBaseType(base);
+      for (int choice = 0; choice < choices; ++choice) {
+        for (const int answer : {mrYes, mrNo}) {
+          if (!Frame().cbBaseSounder->isHidden()) Frame().cbBaseSounder->setCurrentIndex(choice);
+          int& at = protocol5 && sensor ? sensorAt : moduleAt;
+          const int outputs = choices == 2 ? (choice == 1 ? std::max<int>(type.Outputs, 1) : 0) : type.Outputs;
+          SCOPED_TRACE(type.DisplayText.toStdString() + " choice " + std::to_string(choice));
+          if (protocol5 && !sensor && base != BaseTypes::MCP && type.Inputs + outputs > 1) {
+            MessageScript::Current().ExpectContaining("a module can only have one input or one output");
+            InsertAt(at);
+            EXPECT_EQ(Slot(at, CurrentLoop).DBRef, 0u) << "refused, and the engineer is told";
+            break;
+          }
+          const bool asks = !protocol5 && !sensor && type.Inputs > 1;
+          if (asks) MessageScript::Current().Expect(kExpanded, answer);
+          InsertAt(at);
+          EXPECT_EQ(Slot(at, CurrentLoop).DBRef, type.DBRef);
+          ++placed;
+          at += (asks && answer == mrYes) ? type.Inputs : 1;
+          if (!asks) break;  // one answer is enough where nothing is asked
+        }
+      }
+    }
+    return placed;
+  }
+};
+
+// The addresses whose devices differ between two images of the same loops, each with
+// both images, so that a failure names only what changed.
+QStringList ChangedSlots(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  QStringList changed;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+    if (before[i] != after[i]) changed << QString::fromStdString(before[i] + " => " + after[i]);
+  if (before.size() != after.size()) changed << "another number of addresses";
+  return changed;
+}
+
+TEST_P(EveryCatalogueType, IsKeptAsInsertedThroughLeavingSavingAndReopening) {
+  NewConfiguration(2, GetParam().protocol);
+  ShowLoopEditor(1, true);
+  EXPECT_GT(InsertEveryType(GetParam().protocol.Protocol == LoopProtocols::Maltrex.Protocol), 5);
+  ShowLoopEditor(0, true);  // leaves loop 1
+  EXPECT_GT(InsertEveryType(false), 5);
+  auto image = [&] {
+    std::vector<std::string> lines;
+    for (const int n : {1, 0})
+      for (int a = 1; a <= Loop(n).Slots.Count(); ++a) lines.push_back(std::to_string(n) + "/" + DumpSlot(Slot(a, n)));
+    return lines;
+  };
+  const std::vector<std::string> inserted = image();
+  window_->ZoneText1->trigger();  // leaves the peripheral loop
+  EXPECT_EQ(ChangedSlots(inserted, image()), QStringList());
+
+  // A device type without inputs and outputs has no place in the file: the engineer is
+  // told which addresses the file leaves empty.
+  QStringList pointless;
+  std::vector<std::string> expected = inserted;
+  for (int a = 1; a <= Loop(0).Slots.Count(); ++a) {
+    TAddressSlot& slot = Slot(a, 0);
+    if (slot.DBRef == 0 || slot.InputPoints.Count() || slot.OutputPoints.Count()) continue;
+    pointless << QString("Peripheral Address %1").arg(a);
+    TAddressSlot empty;
+    empty.Description = slot.Description;
+    empty.Zone = slot.Zone;
+    empty.Event = slot.Event;
+    empty.Group = slot.Group;
+    expected[size_t(Loop(1).Slots.Count() + a - 1)] = "0/" + DumpSlot(empty);
+  }
+  EXPECT_EQ(pointless.size(), 3) << "the display, printer and network modules";
+  MessageScript::Current().ExpectContaining("These addresses will be empty when the file is opened again:\n" +
+                                            pointless.join(", "));
+  const QString path = tables_->Folder->File("every.lyf");
+  ASSERT_TRUE(SaveConfigFile(path));
+  EXPECT_EQ(ChangedSlots(inserted, image()), QStringList()) << "the configuration keeps them";
+  NewConfiguration(1, LoopProtocols::Hochiki);
+  ASSERT_TRUE(OpenAsOpenDoes(path));
+  EXPECT_EQ(ChangedSlots(expected, image()), QStringList());
+  window_->LoopItems[0]->trigger();  // shown and left once more
+  window_->PeripheralLoop1->trigger();
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(ChangedSlots(expected, image()), QStringList());
+}
+INSTANTIATE_TEST_SUITE_P(Protocols, EveryCatalogueType, ::testing::ValuesIn(kNewProtocols),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A module without inputs and outputs keeps its place when only its description is
+// edited and the editor is left, shown again and left again.
+TEST_F(LoopEditor, APeripheralModuleWithoutPointsSurvivesAnEditedDescription) {
+  ShowLoopEditor(0, true);
+  Choose("OS-P016");
+  InsertAt(9);
+  window_->ZoneText1->trigger();
+  ASSERT_EQ(Slot(9, 0).BaseType, 16);
+  window_->PeripheralLoop1->trigger();
+  EXPECT_TRUE(CommitGridCell(Frame().grdDevices, 8, "Description", "Network"));
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(9, 0).BaseType, 16);
+  EXPECT_EQ(Slot(9, 0).Description, "Network");
+  window_->PeripheralLoop1->trigger();
+  EXPECT_EQ(Row(9, "Device Type"), "OS-P016 Network Interface Module");
+}
+
+// Copy takes the devices as the configuration holds them and changes none of them,
+// however odd their values or whatever was edited in their rows; the row edits still
+// travel with the copy and reach the configuration when the editor is left.
+TEST_F(LoopEditor, CopyLeavesTheConfigurationAsItWas) {
+  OutOfRange::Plant(*CurrentPanel, LoopProtocols::Apollo.Protocol, 1);
+  TAddressSlot& sounder = Slot(5);
+  sounder.Description = "A description far longer than the grid shows";
+  sounder.ClearFaultWarning();
+  ShowLoopEditor(1, true);
+  Choose("OS-A140");  // an I/O unit of two inputs and two outputs
+  MessageScript::Current().Expect(kExpanded, mrNo);
+  InsertAt(20);
+  Slot(20).OutputPoints.Item(1)->PrimaryEvent = 321;
+  Slot(20).OutputPoints.Item(2)->Pattern = 3;
+  Choose("OS-A130");  // a loop sounder: outputs only
+  InsertAt(21);
+  EXPECT_TRUE(CommitGridCell(Frame().grdDevices, 19, "Outputs", 1));  // the I/O unit's count, not yet stored
+  const std::string before = DumpPanel(*CurrentPanel);
+
+  for (const int address : {5, 6, 20, 21}) {
+    Frame().GoToAddress(address);
+    window_->CopyDevice->trigger();
+    EXPECT_EQ(DumpPanel(*CurrentPanel), before) << "copy at " << address;
+  }
+  Frame().GoToAddress(20);
+  window_->CopyDevice->trigger();
+  EXPECT_EQ(Frame().Copyboard().Held().Item(1)->OutputPoints.Count(), 1) << "the edited count travels";
+  EXPECT_EQ(Frame().Copyboard().Held().Item(1)->OutputPoints.Item(1)->PrimaryEvent, 321)
+      << "by the store's rule: the remaining output keeps its settings";
+  Frame().GoToAddress(5);
+  window_->CopyDevice->trigger();
+  EXPECT_EQ(DumpSlot(*Frame().Copyboard().Held().Item(1)), DumpSlot(Slot(5)));
+
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(20).OutputPoints.Count(), 1) << "the row edit reaches the configuration on leaving";
+  EXPECT_EQ(Slot(5).Event, 40001);
+}
+
+// Outputs set to 0 in the grid leave no base sounder (or call-point LED) behind, in
+// the configuration and in the file.
+TEST_F(LoopEditor, OutputsSetToNoneTakeTheBaseSounderAlong) {
+  Choose("OS-A103");  // its sounder base fitted: one output
+  InsertAt(30);
+  ASSERT_TRUE(Slot(30).BaseSounder);
+  EXPECT_TRUE(CommitGridCell(Frame().grdDevices, 29, "Outputs", 0));
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(30).OutputPoints.Count(), 0);
+  EXPECT_FALSE(Slot(30).BaseSounder);
+  const QString path = tables_->Folder->File("nobase.lyf");
+  ASSERT_TRUE(SaveConfigFile(path));
+  ASSERT_TRUE(OpenAsOpenDoes(path));
+  EXPECT_FALSE(Slot(30).BaseSounder);
+  EXPECT_EQ(Slot(30).DBRef, OutOfRange::DBRef(0, 1, 6, 30, 0));
+}
+
+// A description still being typed when Copy is chosen travels with the copy; the
+// configuration gets it only when the editor is left.
+TEST_F(LoopEditor, CopyTakesTheCellStillBeingTyped) {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  Choose("OS-A100");
+  InsertAt(8);
+  QTableView* grid = Frame().grdDevices;
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(7, TfrmLoopEdit::colDescription));
+  QTest::keyClick(grid, Qt::Key_S);  // typing opens the cell
+  auto* edit = grid->viewport()->findChild<QLineEdit*>("edtDescription");
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, "tairs");
+  window_->CopyDevice->trigger();
+  EXPECT_EQ(Frame().Copyboard().Held().Item(1)->Description, "stairs");
+  EXPECT_EQ(Slot(8).Description, "");
+  window_->ZoneText1->trigger();
+  EXPECT_EQ(Slot(8).Description, "stairs");
+}
+
+// The board holds the devices of one protocol: another protocol's loop refuses them and
+// says why, before anything is removed.
+TEST_F(LoopEditor, APasteIntoALoopOfAnotherProtocolIsRefusedWithTheReason) {
+  Choose("OS-A100");
+  InsertAt(4);
+  window_->CopyDevice->trigger();
+  struct Case {
+    TLpProtocolDetails protocol;
+    QString message;
+  } cases[] = {
+      {LoopProtocols::Maltrex, "The copied devices are Apollo devices: they cannot be pasted into a Maltrex loop."},
+      {LoopProtocols::Hochiki, "The copied devices are Apollo devices: they cannot be pasted into a Hochiki loop."},
+  };
+  for (const Case& c : cases) {
+    NewConfiguration(2, c.protocol);
+    ShowLoopEditor(1, true);
+    Choose(c.protocol.Protocol == 5 ? "OS-M100" : "OS-H100");
+    InsertAt(4);
+    const std::string before = DumpLoop(Loop(1));
+    ASSERT_TRUE(window_->butPaste->isEnabled());
+    Frame().GoToAddress(4);
+    MessageScript::Current().Expect(c.message);
+    window_->PasteDevice->trigger();
+    EXPECT_EQ(DumpLoop(Loop(1)), before);
+  }
+  // The same protocol still takes them.
+  NewConfiguration(1, LoopProtocols::Apollo);
+  ShowLoopEditor(1, true);
+  Frame().GoToAddress(7);
+  window_->PasteDevice->trigger();
+  EXPECT_EQ(Row(7, "Device Type"), "OS-A100 Optical Smoke Sensor");
+}
+
+// On a protocol-5 loop a sensor is placed as the list offers it, with its output and
+// ancillary LED; a module of several points is refused with the reason.
+TEST_F(LoopEditor, ProtocolFiveSensorWithAnOutputIsPlacedAndAMultiPointModuleIsRefusedAloud) {
+  NewConfiguration(2, LoopProtocols::Maltrex);
+  TTable& catalogue = SupportedDevicesTable();
+  catalogue.Append();
+  catalogue.FieldByName("DBRef").SetAsInteger(int32_t(OutOfRange::DBRef(5, 1, 6, 90, 0)));
+  catalogue.FieldByName("PartNo").SetAsString("OS-M105");
+  catalogue.FieldByName("Name").SetAsString("Optical Sensor with LED Output");
+  catalogue.FieldByName("Inputs").SetAsInteger(1);
+  catalogue.FieldByName("Outputs").SetAsInteger(1);
+  catalogue.FieldByName("CanBS").SetAsBoolean(true);
+  catalogue.FieldByName("BSFitted").SetAsBoolean(true);
+  catalogue.Post();
+  ShowLoopEditor(1, true);
+  Choose("OS-M105");
+  EXPECT_EQ(Frame().cbBaseSounder->currentText(), "has an Ancillary LED fitted.");
+  InsertAt(7);
+  EXPECT_EQ(Slot(7).DBRef, OutOfRange::DBRef(5, 1, 6, 90, 0));
+  EXPECT_EQ(Slot(7).OutputPoints.Count(), 1);
+  EXPECT_TRUE(Slot(7).BaseSounder);
+  EXPECT_FALSE(Slot(7).Expanded);
+
+  Choose("OS-M140");
+  MessageScript::Current().Expect(
+      "This device has 2 input(s) and 2 output(s): on this loop a module can only have one input or one output.");
+  InsertAt(120);
+  EXPECT_EQ(Slot(120).DBRef, 0u);
+}
+
+// The base-sounder choice appears and disappears with the chosen type; the grid stays
+// where it is, so a double-click lands on the address aimed at.
+TEST_F(LoopEditor, TheGridDoesNotMoveWhenTheBaseSounderChoiceComesAndGoes) {
+  window_->show();
+  QApplication::processEvents();
+  auto gridTop = [&] {
+    QApplication::processEvents();
+    return Frame().grdDevices->mapTo(window_.get(), QPoint(0, 0)).y();
+  };
+  Choose("OS-A120");  // a call point has no base sounder: the choice is hidden
+  ASSERT_TRUE(Frame().cbBaseSounder->isHidden());
+  const int top = gridTop();
+  Choose("OS-A103");
+  ASSERT_FALSE(Frame().cbBaseSounder->isHidden());
+  EXPECT_EQ(gridTop(), top);
+  Frame().butRemoveClick();
+  EXPECT_EQ(gridTop(), top);
+
+  // A double-click aimed at address 6 inserts there after the choice has appeared.
+  Frame().butInsertClick();
+  Choose("OS-A120");
+  QTableView* grid = Frame().grdDevices;
+  const QPoint aim = grid->visualRect(grid->model()->index(5, TfrmLoopEdit::colAddress)).center();
+  Choose("OS-A103");
+  QApplication::processEvents();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, aim);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, aim);
+  EXPECT_EQ(Row(6, "Device Type"), "OS-A103 Optical Sensor with Sounder Base");
 }
 
 }  // namespace

@@ -151,7 +151,9 @@ TEST_P(NumberCell, ANumberOutsideItsLimitsIsRefusedWholeAndTheCellKeepsItsValue)
     EXPECT_EQ(GridCell(grid, c.row, c.field).data(Qt::EditRole).toString(), before) << typed;
   }
 
-  // Each limit itself is taken whole.
+  // Each limit itself is taken whole (a time delay that long is above the EN54 limit,
+  // which the engineer is told about whenever the warning comes).
+  MessageScript::Current().AlwaysAnswer("This time delay exceeds the EN54 requirement!", mrOk);
   const int limit = control.Max;
   ASSERT_TRUE(TypeAndEnter(grid, cell, QString::number(limit)));
   EXPECT_EQ(GridCell(grid, c.row, c.field).data(Qt::EditRole).toInt(), limit);

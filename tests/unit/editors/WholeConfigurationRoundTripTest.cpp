@@ -4,6 +4,7 @@
 // saved once more (still the same bytes).
 #include "ConfigFile.h"
 #include "EditorsFixture.h"
+#include "MessageScript.h"
 #include "ModelDump.h"
 #include "OutOfRangeConfiguration.h"
 #include "RichConfiguration.h"
@@ -61,6 +62,8 @@ TEST_P(WholeConfigurationRoundTrip, SavedReopenedAndLookedThroughStaysTheSame) {
   const int loops = CurrentPanel->Loops.Count();
 
   const QString first = tables_->Folder->File("first.lyf");
+  // The engineer is told which modules the file cannot keep.
+  MessageScript::Current().ExpectContaining("a configuration file cannot keep a device without inputs and outputs");
   ASSERT_TRUE(SaveConfigFile(first));
   ForgetWhatTheFileCannotHold(*CurrentPanel);
   const std::string filled = DumpPanel(*CurrentPanel);
