@@ -360,24 +360,30 @@ void TTable::Open() { OpenOn(nullptr); }
 
 void TTable::OpenOn(std::unique_ptr<Connection> connection) {
   if (Active()) return;
+  // A file made just now on this connection holds the schema's fields and indexes and
+  // no rows: nothing to check or read back.
+  const bool justMade = connection != nullptr;
   conn_ = std::move(connection);
   try {
-    if (!conn_) {
+    if (justMade) {
+      fileIndexes_ = schema_.Indexes;
+      rows_.clear();
+    } else {
       conn_ = std::make_unique<Connection>();
       OpenConnection(*conn_, true);
+      QSqlQuery q(conn_->db);
+      q.prepare("SELECT name FROM pragma_table_info(?)");
+      q.addBindValue(schema_.Name);
+      if (!q.exec()) EngineError("Cannot open", q.lastError().text());
+      QStringList have;
+      while (q.next()) have << q.value(0).toString();
+      if (have.isEmpty())
+        EngineError("Cannot open", "the file does not hold the table");
+      for (const TFieldDef& f : schema_.Fields)
+        if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
+      fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
+      LoadRows();
     }
-    QSqlQuery q(conn_->db);
-    q.prepare("SELECT name FROM pragma_table_info(?)");
-    q.addBindValue(schema_.Name);
-    if (!q.exec()) EngineError("Cannot open", q.lastError().text());
-    QStringList have;
-    while (q.next()) have << q.value(0).toString();
-    if (have.isEmpty())
-      EngineError("Cannot open", "the file does not hold the table");
-    for (const TFieldDef& f : schema_.Fields)
-      if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
-    fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
-    LoadRows();
     PrepareStatements();
     state_ = TDataSetState::Browse;
     buffer_.assign(fields_.size(), QVariant());

@@ -196,7 +196,8 @@ class TTable : public QObject {
   struct Connection;
   // Removes the file and makes it afresh on a new connection, which is returned.
   std::unique_ptr<Connection> CreateFile();
-  // Opens on the given connection to the file (a new one when null).
+  // Opens on the connection that has just made the file (CreateFile), or on a new one
+  // when null.
   void OpenOn(std::unique_ptr<Connection> connection);
 
   // cursor and view
