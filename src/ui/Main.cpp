@@ -484,7 +484,16 @@ void TfrmMain::UpdateCalculatorMenu() { mnuDRY->setVisible(QFileInfo::exists(Cal
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // A restore from the task bar is not a new show.
-  if (!event->spontaneous()) Timer->start();
+  if (event->spontaneous()) return;
+  Timer->start();
+  // While the start-up timer runs the window has nothing else to do: the start-up dialog
+  // gets its style and its window then, so that it comes up at once when the timer ends.
+  QTimer::singleShot(0, this, [] {
+    if (!frmStartup || frmStartup->isVisible()) return;
+    frmStartup->ensurePolished();
+    for (QWidget* w : frmStartup->findChildren<QWidget*>()) w->ensurePolished();
+    (void)frmStartup->winId();
+  });
 }
 
 void TfrmMain::TimerTimer() {
