@@ -86,8 +86,9 @@ bool Measure(const char* what, const QString& program, const QString& floor, con
   PrintLoadAverage("  after");
   const TRunStats p = Summarise(prog.warm);
   const TRunStats f = Summarise(flr.warm);
-  std::printf("  cold: program %.0f ms, floor %.0f ms%s\n", prog.cold, flr.cold,
-              dropCaches ? " (page cache dropped before each)" : " (first start of each)");
+  std::printf("  cold: program %.0f ms, floor %.0f ms%s; program / floor %.2f\n", prog.cold, flr.cold,
+              dropCaches ? " (page cache dropped before each)" : " (first start of each)",
+              flr.cold > 0 ? prog.cold / flr.cold : 0.0);
   std::printf("  warm program: %s\n", qPrintable(StatsText(p, "ms", 0)));
   std::printf("  warm floor:   %s\n", qPrintable(StatsText(f, "ms", 0)));
   if (f.median <= 0) return true;
