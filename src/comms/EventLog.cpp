@@ -233,11 +233,13 @@ void TfrmEventLog::butSaveClick() {
   request.defaultExt = QStringLiteral("txt");
   request.initialDir = ProgramFolder::Path();
   request.overwritePrompt = true;
-  const auto fileName = PromptForFile(request);
-  if (!fileName) return;
-  const QString error = SaveEventLog(*fileName, EventLogFormatOf(*fileName), FilteredRows(), filter_);
+  const auto choice = PromptForFileChoice(request);
+  if (!choice) return;
+  const QString& fileName = choice->fileName;
+  const QString error =
+      SaveEventLog(fileName, EventLogFormatOfFilter(choice->filterIndex), FilteredRows(), filter_);
   if (!error.isEmpty())
-    MessageDlg(QStringLiteral("The log could not be saved to ") + *fileName + QStringLiteral(".\n\n") + error,
+    MessageDlg(QStringLiteral("The log could not be saved to ") + fileName + QStringLiteral(".\n\n") + error,
                MsgType::Error, mbOK);
 }
 

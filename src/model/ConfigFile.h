@@ -37,7 +37,8 @@ TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protoc
 // editor is committed first. The file is replaced only once all of it is written;
 // on failure the engineer is told, the old file stays, and the result is false.
 bool SaveConfigFile(const QString& path);
-// The name SaveConfigFile writes to.
+// The name SaveConfigFile writes to: the path with ".lyf" appended unless it ends in
+// exactly ".lyf" (letter case counts).
 QString ConfigFileName(const QString& path);
 
 // ---- Reading ------------------------------------------------------------------

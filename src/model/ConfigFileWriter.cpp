@@ -204,7 +204,9 @@ TWrittenFile WriteConfigBytes(const TLYPanel& constPanel, const TFileProtocol& p
 }
 
 QString ConfigFileName(const QString& path) {
-  return path.endsWith(QLatin1String(".lyf"), Qt::CaseInsensitive) ? path : path + ".lyf";
+  // Exactly ".lyf": the open dialog lists "*.lyf", which on this system tells letter case
+  // apart, so "SITE.LYF" is written as "SITE.LYF.lyf" and stays findable.
+  return path.endsWith(QLatin1String(".lyf"), Qt::CaseSensitive) ? path : path + ".lyf";
 }
 
 namespace {

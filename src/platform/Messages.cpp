@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <QDebug>
+#include <QStringList>
 
 namespace {
 MessageHandler& messageHandler() {
@@ -54,8 +55,24 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
   return old;
 }
 
-std::optional<QString> PromptForFile(const FileDialogRequest& request) {
+std::optional<FileChoice> PromptForFileChoice(const FileDialogRequest& request) {
   if (fileDialogHandler()) return fileDialogHandler()(request);
   qWarning().noquote() << "file dialog without a handler:" << request.title;
   return std::nullopt;
+}
+
+std::optional<QString> PromptForFile(const FileDialogRequest& request) {
+  const std::optional<FileChoice> choice = PromptForFileChoice(request);
+  if (!choice) return std::nullopt;
+  return choice->fileName;
+}
+
+QString FilterExtension(const QString& filter, int filterIndex) {
+  const QStringList parts = filter.split('|');
+  const QString patterns = parts.value(2 * filterIndex + 1);
+  const QString first = patterns.split(';', Qt::SkipEmptyParts).value(0).trimmed();
+  if (!first.startsWith(QLatin1String("*."))) return {};
+  const QString ext = first.mid(2);
+  if (ext.isEmpty() || ext.contains('*') || ext.contains('?')) return {};
+  return ext;
 }

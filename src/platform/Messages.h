@@ -52,16 +52,31 @@ struct FileDialogRequest {
   enum Kind { Open, Save } kind = Open;
   QString title;
   QString filter;      // "Panel Configuration Files|*.lyf" (description|pattern pairs)
-  QString defaultExt;  // without the point
+  // Without the point. When given, a name typed without an extension gets the chosen
+  // filter's extension, or this one when the filter names none.
+  QString defaultExt;
   QString initialDir;
   QString fileName;
   bool overwritePrompt = false;
 };
 
-using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
+// What the engineer chose in a file dialog.
+struct FileChoice {
+  QString fileName;
+  // The filter chosen, counted from 0 over the request's description|pattern pairs.
+  int filterIndex = 0;
+};
+
+using FileDialogHandler = std::function<std::optional<FileChoice>(const FileDialogRequest&)>;
 
 // Installs the handler of open and save dialogs; returns the previous one.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
 // The chosen file name, or nothing when the engineer cancelled.
 std::optional<QString> PromptForFile(const FileDialogRequest& request);
+// The chosen file name and filter, or nothing when the engineer cancelled.
+std::optional<FileChoice> PromptForFileChoice(const FileDialogRequest& request);
+
+// The extension (without the point) that a filter's first pattern names: "txt" for
+// "*.txt"; empty for a pattern without one ("*.*", "*").
+QString FilterExtension(const QString& filter, int filterIndex);

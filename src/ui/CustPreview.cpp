@@ -1,11 +1,16 @@
 #include "CustPreview.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "Application.h"
 #include "BandReport.h"
@@ -62,39 +67,64 @@ TfrmCustPreview::~TfrmCustPreview() {
 }
 
 QPrintPreviewWidget* TfrmCustPreview::Preview() {
-  if (!preview_) {
-    preview_ = new QPrintPreviewWidget(this);
-    preview_->setObjectName(QStringLiteral("QRPreview"));
-    ui->layMain->addWidget(preview_, 1);
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
-  }
+  if (preview_) return preview_;
+  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
+  preview_ = new QPrintPreviewWidget(previewPrinter_.get(), this);
+  preview_->setObjectName(QStringLiteral("QRPreview"));
+  ui->layMain->addWidget(preview_, 1);
+  // The view is resized after the window (the zoom to width follows it): the page's top
+  // is brought back into view each time.
+  pageView_ = preview_->findChild<QGraphicsView*>();
+  if (pageView_) pageView_->installEventFilter(this);
+  connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
   return preview_;
 }
 
 void TfrmCustPreview::ShowReport(TBandReport* report) {
+  // Laid out once, with the chosen printer's page; an error reaches the caller from here.
+  TReportLayout pages = report->Layout(Printer().PageLayoutFor(*report));
   report_ = report;
-  paintError_ = nullptr;
+  layout_ = std::move(pages);
   Preview()->updatePreview();
-  // An error while painting is not let through the preview control's own code; it
-  // reaches the caller from here.
-  if (paintError_) {
-    const std::exception_ptr error = paintError_;
-    paintError_ = nullptr;
-    std::rethrow_exception(error);
-  }
+  // The spinner stops at the last page.
+  ui->spnPage->setMaximum(std::max(1, Preview()->pageCount()));
   Preview()->setCurrentPage(1);
   show();
   raise();
+  ShowPageTop(ui->spnPage->value());
 }
 
 void TfrmCustPreview::PaintReport(QPrinter* printer) {
-  if (!report_) return;
-  try {
-    report_->ApplyPageLayout(*printer);
-    report_->Render(*printer);
-  } catch (...) {
-    paintError_ = std::current_exception();
-  }
+  if (report_) TBandReport::Paint(layout_, *printer);
+}
+
+QList<QGraphicsItem*> TfrmCustPreview::PageItems() const {
+  QList<QGraphicsItem*> pages;
+  if (!pageView_ || !pageView_->scene()) return pages;
+  // Each page is a top-level item of the control's view.
+  for (QGraphicsItem* item : pageView_->scene()->items())
+    if (!item->parentItem()) pages << item;
+  std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+    return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+  });
+  return pages;
+}
+
+void TfrmCustPreview::ShowPageTop(int page) {
+  const QList<QGraphicsItem*> pages = PageItems();
+  if (page < 1 || page > pages.size()) return;
+  const QPoint top = pageView_->mapFromScene(pages[page - 1]->sceneBoundingRect().topLeft());
+  QScrollBar* bar = pageView_->verticalScrollBar();
+  bar->setValue(bar->value() + top.y() - 10);
+}
+
+bool TfrmCustPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pageView_ && event->type() == QEvent::Resize)
+    // After the preview control has fitted the page to the new size.
+    QMetaObject::invokeMethod(
+        this, [this] { ShowPageTop(ui->spnPage->value()); }, Qt::QueuedConnection);
+  return QWidget::eventFilter(watched, event);
 }
 
 void TfrmCustPreview::showEvent(QShowEvent* event) {
@@ -133,6 +163,7 @@ void TfrmCustPreview::butZoomFitClick() {
 
 void TfrmCustPreview::butZoomWidthClick() {
   Preview()->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  ShowPageTop(ui->spnPage->value());
 }
 
 void TfrmCustPreview::butPrintClick() {
@@ -144,7 +175,9 @@ void TfrmCustPreview::butPrintClick() {
 
 void TfrmCustPreview::spnPageChange(int page) {
   // A page beyond the report's last leaves the view as it is.
-  if (page <= Preview()->pageCount()) Preview()->setCurrentPage(page);
+  if (page > Preview()->pageCount()) return;
+  Preview()->setCurrentPage(page);
+  ShowPageTop(page);
 }
 
 void TfrmCustPreview::keyPressEvent(QKeyEvent* event) {

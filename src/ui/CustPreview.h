@@ -3,8 +3,9 @@
 // and prints it; the report list beside it (frmSelection) switches between reports.
 #include <QWidget>
 #include <cstdint>
-#include <exception>
 #include <memory>
+
+#include "BandReport.h"
 
 namespace Ui {
 class TfrmCustPreview;
@@ -12,7 +13,6 @@ class TfrmSelection;
 }
 class QListWidgetItem;
 class QPrinter;
-class QPrintPreviewWidget;
 class TBandReport;
 
 class TfrmCustPreview : public QWidget {
@@ -21,9 +21,16 @@ class TfrmCustPreview : public QWidget {
   explicit TfrmCustPreview(QWidget* mainWindow = nullptr);
   ~TfrmCustPreview() override;
 
-  // Shows the report from its first page, without waiting.
+  // Lays the report's pages out for the chosen printer and shows them from the top
+  // of the first page, without waiting.
   void ShowReport(TBandReport* report);
   TBandReport* Report() const { return report_; }
+  // The pages shown, as they were laid out.
+  const TReportLayout& Pages() const { return layout_; }
+  // Scrolls the view to the top of the page (counted from 1).
+  void ShowPageTop(int page);
+  // The pages as the preview control shows them, top to bottom.
+  QList<class QGraphicsItem*> PageItems() const;
 
   // "Maximise Preview": between the main window's area and the whole screen, zoomed
   // to width.
@@ -32,9 +39,9 @@ class TfrmCustPreview : public QWidget {
   void butZoomWidthClick();
   void butPrintClick();
   bool Maximised() const { return maximised_; }
-  // The report pack's preview control, made when first needed: making it loads the
-  // print service, which has no place on the way to the first window.
-  QPrintPreviewWidget* Preview();
+  // The report pack's preview control, made when first needed: making it (and its page
+  // device) loads the print service, which has no place on the way to the first window.
+  class QPrintPreviewWidget* Preview();
 
   std::unique_ptr<Ui::TfrmCustPreview> ui;
 
@@ -44,6 +51,7 @@ class TfrmCustPreview : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PaintReport(QPrinter* printer);
@@ -51,10 +59,14 @@ class TfrmCustPreview : public QWidget {
   void PlaceSelection();
 
   QWidget* mainWindow_;
-  QPrintPreviewWidget* preview_ = nullptr;
+  class QPrintPreviewWidget* preview_ = nullptr;
+  // The preview's own page device: a PDF printer, so that the page is the laid-out page
+  // and not what some installed printer makes of it.
+  std::unique_ptr<QPrinter> previewPrinter_;
+  class QGraphicsView* pageView_ = nullptr;  // the preview control's view of the pages
   TBandReport* report_ = nullptr;
+  TReportLayout layout_;
   bool maximised_ = false;
-  std::exception_ptr paintError_;
 };
 
 class TfrmSelection : public QWidget {

@@ -597,8 +597,19 @@ void TfrmMain::ShowFileHistory(const QStringList& captions) {
 
 // --- help ---
 void TfrmMain::UserManualExecute() {
-  // Nothing is reported when no program can open the manual (or there is none).
-  if (!ShellOpen(UserManualFile())) qCInfo(lcShell) << "user manual not opened";
+  const QString manual = UserManualFile();
+  // No manual ships with the program: say so, and where one would be looked for.
+  if (!QFileInfo::exists(manual)) {
+    MessageDlg(NoUserManualText(manual), MsgType::Information, mbOK);
+    return;
+  }
+  // Nothing is reported when no program can open the manual.
+  if (!ShellOpen(manual)) qCInfo(lcShell) << "user manual not opened";
+}
+
+QString TfrmMain::NoUserManualText(const QString& manualFile) {
+  return QStringLiteral("No user manual is installed.\nHelp looks for it in the file:\n") +
+         QDir::toNativeSeparators(manualFile);
 }
 
 void TfrmMain::AboutExecute() {

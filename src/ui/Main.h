@@ -67,6 +67,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   void ExportToCalculator();
   // The user manual in the program folder.
   static QString UserManualFile();
+  // What Help says when the manual is not in the program folder.
+  static QString NoUserManualText(const QString& manualFile);
 
   // --- IMainWindow: what the model asks of the main window ---
   void HideMismatchReport() override;

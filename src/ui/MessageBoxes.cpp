@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 
 #include "ProductNames.h"
 
@@ -51,21 +52,30 @@ QWidget* MessageOwner() {
 bool StaysOnTop(const QWidget* owner) {
   return owner && owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
+}  // namespace
 
-std::optional<QString> ShowFileDialog(const FileDialogRequest& req) {
+std::optional<FileChoice> ShowFileDialog(const FileDialogRequest& req) {
   QFileDialog dlg(MessageOwner(), req.title, req.initialDir, QtFileFilter(req.filter));
   dlg.setAcceptMode(req.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                         : QFileDialog::AcceptOpen);
   dlg.setFileMode(req.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
                                                       : QFileDialog::ExistingFile);
-  if (!req.defaultExt.isEmpty()) dlg.setDefaultSuffix(req.defaultExt);
+  auto filterIndex = [&dlg] { return std::max(0, int(dlg.nameFilters().indexOf(dlg.selectedNameFilter()))); };
+  // A name typed without an extension takes the chosen filter's, as it is chosen; the
+  // dialog then also asks about overwriting the file that will really be written.
+  auto followFilter = [&] {
+    if (req.defaultExt.isEmpty()) return;
+    const QString ext = FilterExtension(req.filter, filterIndex());
+    dlg.setDefaultSuffix(ext.isEmpty() ? req.defaultExt : ext);
+  };
+  followFilter();
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString&) { followFilter(); });
   if (!req.fileName.isEmpty()) dlg.selectFile(req.fileName);
   // The callers ask their own overwrite question where the program has one.
   if (!req.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-  return dlg.selectedFiles().first();
+  return FileChoice{dlg.selectedFiles().first(), filterIndex()};
 }
-}  // namespace
 
 QString QtFileFilter(const QString& filter) {
   const QStringList parts = filter.split('|');
@@ -73,7 +83,10 @@ QString QtFileFilter(const QString& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
     for (QString& p : patterns) p = p.trimmed();
-    out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(' '));
+    const QString description = parts[i].trimmed();
+    const QString listed = QStringLiteral("(%1)").arg(patterns.join(' '));
+    // A description that already ends in its patterns shows them once.
+    out << (description.endsWith(listed) ? description : description + ' ' + listed);
   }
   // A lone description or pattern without its pair is kept as a pattern.
   if (parts.size() % 2 == 1 && !parts.last().trimmed().isEmpty()) out << parts.last().trimmed();

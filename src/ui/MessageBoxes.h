@@ -13,3 +13,5 @@ QString QtFileFilter(const QString& filter);
 QString MessageCaption(MsgType type);
 // The answer given for a button of the box.
 int ShowMessageBox(const MessageRequest& request);
+// The file dialog: the name and the filter chosen, nothing when cancelled.
+std::optional<FileChoice> ShowFileDialog(const FileDialogRequest& request);

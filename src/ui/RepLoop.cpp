@@ -1,6 +1,6 @@
-#include "DeviceLookups.h"
 #include "InputActions.h"
 #include "ReportForms.h"
+#include "WorkingTableAccess.h"
 #include "classTPanel.h"
 
 namespace {
@@ -42,6 +42,11 @@ void TrepLoop::Prepare() {
   // The key follows the configuration's protocol (that of loop 1).
   const QString key = Tag == 0 ? QString() : KeyText(Panel().Loops.Item(1)->Protocol);
   PageFooter.LeftItems = key.isEmpty() ? QStringList() : QStringList{QStringLiteral("Key:"), QStringLiteral("*"), key};
+  // The device types as the loop editor lists them for this loop, so that every address
+  // prints the type text its grid shows (the reserved text of an expanded device's
+  // further addresses included).
+  const TLoop& loop = Tag == 0 ? Panel().PeripheralLoop : *Panel().Loops.Item(Tag);
+  types_.Fill(SupportedDevicesTable(), loop.Protocol, loop.Variant);
 }
 
 QStringList TrepLoop::RowCells(int index) const {
@@ -66,7 +71,7 @@ QStringList TrepLoop::RowCells(int index) const {
           QString::number(slot.Event),
           QString::number(slot.Group),
           ToQString(InputActionText(action)),
-          slot.DBRef != 0 ? ToQString(DeviceDisplayName(slot.DBRef)) : QStringLiteral("<not used>"),
+          ToQString(types_.Lookup(slot.DBRef).DisplayText),
           QString::number(slot.InputPoints.Count()),
           QString::number(slot.OutputPoints.Count()),
           inputs ? QString::number(input1->PreAlarmLevel) : QString(),

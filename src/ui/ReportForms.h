@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "BandReport.h"
+#include "DeviceCapabilities.h"
 #include "RowReport.h"
 
 // General settings: nine label and value rows, the notes under them.
@@ -51,6 +52,9 @@ class TrepLoop : public TRowReport {
 
  protected:
   QStringList RowCells(int index) const override;
+
+ private:
+  TDeviceTypeList types_;  // the loop editor's device types of the loop printed
 };
 
 // The "Outputs" working table, one row per output, in the outputs editor's display texts.

@@ -44,7 +44,15 @@ MessageScript& MessageScript::AlwaysAnswer(const QString& text, int answer) {
 }
 
 MessageScript& MessageScript::ExpectFileDialog(std::optional<QString> answer) {
-  files_.push_back(std::move(answer));
+  if (answer)
+    files_.push_back(FileChoice{*answer, 0});
+  else
+    files_.push_back(std::nullopt);
+  return *this;
+}
+
+MessageScript& MessageScript::ExpectFileDialog(const QString& answer, int filterIndex) {
+  files_.push_back(FileChoice{answer, filterIndex});
   return *this;
 }
 
@@ -78,13 +86,14 @@ int MessageScript::Answer(const MessageRequest& req) {
   return mrOk;
 }
 
-std::optional<QString> MessageScript::AnswerFile(const FileDialogRequest& req) {
+std::optional<FileChoice> MessageScript::AnswerFile(const FileDialogRequest& req) {
   seen_ << QStringLiteral("<file dialog> ") + req.title;
+  seenFiles_ << req;
   if (files_.empty()) {
     ADD_FAILURE() << "unexpected file dialog: \"" << req.title.toStdString() << "\"";
     return std::nullopt;
   }
-  std::optional<QString> a = std::move(files_.front());
+  std::optional<FileChoice> a = std::move(files_.front());
   files_.pop_front();
   return a;
 }
@@ -103,4 +112,5 @@ void MessageScript::Reset() {
   always_.clear();
   seen_.clear();
   seenRequests_.clear();
+  seenFiles_.clear();
 }

@@ -37,10 +37,13 @@ class MessageScript {
   MessageScript& AlwaysAnswer(const QString& text, int answer);
   // Expects a file dialog next; nothing = the engineer cancels.
   MessageScript& ExpectFileDialog(std::optional<QString> answer);
+  // Expects a file dialog next, answered with a name and the filter chosen (from 0).
+  MessageScript& ExpectFileDialog(const QString& answer, int filterIndex);
 
   // Every message shown so far, in order.
   const QStringList& Seen() const { return seen_; }
   const QList<MessageRequest>& SeenRequests() const { return seenRequests_; }
+  const QList<FileDialogRequest>& SeenFileDialogs() const { return seenFiles_; }
   int Count(const QString& text) const { return seen_.count(text); }
   // Fails the running test for each expectation still waiting, then forgets them.
   void VerifyAllShown();
@@ -53,11 +56,12 @@ class MessageScript {
 
  private:
   int Answer(const MessageRequest& req);
-  std::optional<QString> AnswerFile(const FileDialogRequest& req);
+  std::optional<FileChoice> AnswerFile(const FileDialogRequest& req);
 
   std::deque<Expected> expected_;
-  std::deque<std::optional<QString>> files_;
+  std::deque<std::optional<FileChoice>> files_;
   QList<QPair<QString, int>> always_;
   QStringList seen_;
   QList<MessageRequest> seenRequests_;
+  QList<FileDialogRequest> seenFiles_;
 };

@@ -1,6 +1,5 @@
 #include "EventLogExport.h"
 
-#include <QFileInfo>
 #include <iterator>
 
 #include "Utilities.h"
@@ -12,10 +11,16 @@ const char* const CRLF = "\r\n";
 const char* const ColumnHeader =
     "Entry  Date  Time  Panel  Event                                    Loop  Addr  Sub";
 
-// The loop column of the text and CSV files: at most six characters.
-AnsiString ShortLoopText(const TEventLogRow& row) { return LoopDisplayText(row.Loop).left(6); }
+// Panel bytes can put control characters (a line feed, NUL, a tab) into a description;
+// written raw they would split the row or corrupt the file, so each becomes a blank.
+AnsiString Printable(AnsiString text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F) c = ' ';
+  return text;
+}
 
-// One row of the text file and of the HTML page's preformatted block.
+// One row of the text file and of the HTML page's preformatted block. The loop text
+// is written whole, as the grid shows it; a longer one pushes that row's last columns on.
 AnsiString TextLine(const TEventLogRow& row) {
   AnsiString line;
   line += PadLeft(AnsiString::number(row.EventNo), 5);
@@ -23,9 +28,9 @@ AnsiString TextLine(const TEventLogRow& row) {
   line += PadLeft(row.Time, 6);
   line += PadLeft(AnsiString::number(row.Panel), 6);
   line += "  ";
-  line += PadRight(row.Description.left(EventDescriptionWidth), ' ', EventDescriptionWidth);
+  line += PadRight(Printable(row.Description.left(EventDescriptionWidth)), ' ', EventDescriptionWidth);
   line += " ";
-  line += PadRight(ShortLoopText(row), ' ', 6);
+  line += PadRight(LoopDisplayText(row.Loop), ' ', 6);
   line += PadLeft(LoopNumberDisplayText(row.Loop, row.Address), 6);
   line += PadLeft(LoopNumberDisplayText(row.Loop, row.Sub), 5);
   return line;
@@ -81,7 +86,7 @@ AnsiString EventLogCsvExport(const QList<TEventLogRow>& rows) {
   for (const TEventLogRow& row : rows) {
     const AnsiString fields[] = {
         AnsiString::number(row.EventNo), row.Date, row.Time, AnsiString::number(row.Panel),
-        row.Description, ShortLoopText(row), LoopNumberDisplayText(row.Loop, row.Address),
+        row.Description, LoopDisplayText(row.Loop), LoopNumberDisplayText(row.Loop, row.Address),
         LoopNumberDisplayText(row.Loop, row.Sub)};
     AnsiString line;
     for (int i = 0; i < int(std::size(fields)); ++i) {
@@ -134,11 +139,12 @@ AnsiString EventLogExport(TEventLogFormat format, const QList<TEventLogRow>& row
   return EventLogTextExport(rows);
 }
 
-TEventLogFormat EventLogFormatOf(const QString& fileName) {
-  const QString ext = QFileInfo(fileName).suffix().toLower();
-  if (ext == QLatin1String("csv")) return TEventLogFormat::Csv;
-  if (ext == QLatin1String("html") || ext == QLatin1String("htm")) return TEventLogFormat::Html;
-  return TEventLogFormat::Text;
+TEventLogFormat EventLogFormatOfFilter(int filterIndex) {
+  switch (filterIndex) {
+    case 1: return TEventLogFormat::Csv;
+    case 2: return TEventLogFormat::Html;
+    default: return TEventLogFormat::Text;
+  }
 }
 
 QString SaveEventLog(const QString& fileName, TEventLogFormat format,

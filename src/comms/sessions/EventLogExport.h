@@ -9,6 +9,7 @@
 
 enum class TEventLogFormat { Text, Csv, Html };
 
+// Control characters of the panel's texts are written as blanks, here and in the HTML page.
 AnsiString EventLogTextExport(const QList<TEventLogRow>& rows);
 // Fields holding a comma, a quote or a line break are quoted, quotes doubled.
 AnsiString EventLogCsvExport(const QList<TEventLogRow>& rows);
@@ -17,9 +18,9 @@ AnsiString EventLogHtmlExport(const QList<TEventLogRow>& rows, TEventLogFilter f
 AnsiString EventLogExport(TEventLogFormat format, const QList<TEventLogRow>& rows,
                           TEventLogFilter filter);
 
-// The layout a chosen file name asks for: ".csv" CSV, ".html" or ".htm" HTML,
-// anything else text.
-TEventLogFormat EventLogFormatOf(const QString& fileName);
+// The layout of the filter chosen in the save dialog (counted from 0) among "Text",
+// "CSV (Comma delimited)" and "Web Page": the second CSV, the third HTML, any other text.
+TEventLogFormat EventLogFormatOfFilter(int filterIndex);
 
 // Writes the file whole or not at all; the reason when it cannot, else empty.
 QString SaveEventLog(const QString& fileName, TEventLogFormat format,

@@ -1,6 +1,7 @@
 #include "BandReport.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -9,41 +10,81 @@
 
 namespace {
 
-// Paints the bands page by page; all positions are in device pixels.
-class TBandPainter {
+// Text is measured on an image of the layout's resolution, never on the device that
+// paints: a screen-resolution preview rounds font heights differently from a printer,
+// and would break pages elsewhere.
+const QPaintDevice* MetricsDevice() {
+  static const QImage image = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(TReportLayout::Dpi / 0.0254);
+    i.setDotsPerMeterX(dotsPerMetre);
+    i.setDotsPerMeterY(dotsPerMetre);
+    return i;
+  }();
+  return &image;
+}
+
+// A text split at its blanks into lines no wider than width; a word wider than that
+// is split between its characters.
+QStringList WrapText(const QString& text, const QFontMetricsF& metrics, double width) {
+  if (metrics.horizontalAdvance(text) <= width) return {text};
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QChar(' '), Qt::SkipEmptyParts)) {
+    const QString joined = line.isEmpty() ? word : line + QChar(' ') + word;
+    if (metrics.horizontalAdvance(joined) <= width) {
+      line = joined;
+      continue;
+    }
+    if (!line.isEmpty()) lines << line;
+    line = word;
+    while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+      qsizetype n = line.size() - 1;
+      while (n > 1 && metrics.horizontalAdvance(line.left(n)) > width) --n;
+      lines << line.left(n);
+      line = line.mid(n);
+    }
+  }
+  if (!line.isEmpty() || lines.isEmpty()) lines << line;
+  return lines;
+}
+
+enum ReportFont { NormalFont, BoldFont, TitleFont };
+
+// Lays the bands out page by page; all positions are in layout units.
+class TBandLayout {
  public:
-  TBandPainter(TBandReport& report, QPagedPaintDevice& device, QPainter& painter)
-      : report_(report), device_(device), painter_(painter) {
-    mm_ = device.logicalDpiX() / 25.4;
-    const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
+  TBandLayout(TBandReport& report, const QPageLayout& page) : report_(report) {
+    layout_.PageLayout = page;
+    mm_ = TReportLayout::Dpi / 25.4;
+    const QRect paint = page.paintRectPixels(int(TReportLayout::Dpi));
     width_ = paint.width();
     height_ = paint.height();
-    normal_ = MakeFont(report.FontPointSize, false);
-    bold_ = MakeFont(report.FontPointSize, true);
-    lineHeight_ = QFontMetricsF(normal_, &device).height() * 1.25;
+    QFont title = MakeFont(report.TitlePointSize, report.TitleBold);
+    title.setUnderline(report.TitleUnderline);
+    layout_.Fonts = {MakeFont(report.FontPointSize, false), MakeFont(report.FontPointSize, true), title};
+    lineHeight_ = Metrics(NormalFont).height() * 1.25;
     FitColumns();
   }
 
-  int Run() {
+  TReportLayout Run() {
     StartPage(true);
     const int rows = report_.RowCount ? report_.RowCount() : 0;
     for (int r = 0; r < rows; ++r) {
       const QStringList cells = report_.Row ? report_.Row(r) : QStringList();
-      EnsureRoom(lineHeight_);
-      DrawCells(cells);
+      AddRow(r, cells);
     }
     if (!report_.Summary.isEmpty()) {
       y_ += lineHeight_ * 0.5;
       for (const TReportTextLine& line : report_.Summary) {
-        EnsureRoom(lineHeight_);
-        painter_.setFont(line.Bold ? bold_ : normal_);
-        painter_.drawText(QRectF(0, y_, width_, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter,
-                          line.Text);
+        EnsureRoom(lineHeight_, rows);
+        Text(QRectF(0, y_, width_, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, line.Text,
+             line.Bold ? BoldFont : NormalFont);
         y_ += lineHeight_;
       }
     }
-    DrawFooter();
-    return page_;
+    Footer();
+    return std::move(layout_);
   }
 
  private:
@@ -53,13 +94,30 @@ class TBandPainter {
     f.setBold(bold);
     return f;
   }
+  QFontMetricsF Metrics(ReportFont font) const { return QFontMetricsF(layout_.Fonts[font], MetricsDevice()); }
+
+  TReportLayout::Page& Current() { return layout_.Pages.last(); }
+  void Text(const QRectF& rect, int flags, const QString& text, ReportFont font) {
+    TReportLayout::Item item;
+    item.Rect = rect;
+    item.Flags = flags;
+    item.Text = text;
+    item.Font = font;
+    Current().Items << item;
+  }
+  void Line(const QPointF& from, const QPointF& to) {
+    TReportLayout::Item item;
+    item.Line = true;
+    item.Rect = QRectF(from, to);
+    Current().Items << item;
+  }
 
   // Every heading is printed whole, wrapped at its blanks: a column narrower than the
   // longest word of its heading is widened, and
   // when the columns then overrun the page, the room is taken from the columns that
   // have more than their heading needs, in proportion to what they have over.
   void FitColumns() {
-    const QFontMetricsF metrics(bold_, &device_);
+    const QFontMetricsF metrics = Metrics(BoldFont);
     QVector<double> need;
     double total = 0;
     double slack = 0;
@@ -80,28 +138,31 @@ class TBandPainter {
     for (int i = 0; i < colWidth_.size(); ++i) colWidth_[i] -= (colWidth_[i] - need[i]) * share;
   }
 
+  // The room a column leaves for its text: a small gap to each neighbour.
+  QRectF CellBox(int column, double top, double height) const {
+    return QRectF(ColumnLeft(column) + mm_, top, colWidth_[column] - 2 * mm_, height);
+  }
+
   double FooterHeight() const { return report_.PageFooter.Visible ? lineHeight_ * 1.6 : 0; }
 
-  void EnsureRoom(double h) {
+  // Starts a new page when h does not fit above the footer; nextRow is the first
+  // detail row the new page would print.
+  void EnsureRoom(double h, int nextRow) {
     if (y_ + h <= height_ - FooterHeight()) return;
-    DrawFooter();
-    device_.newPage();
+    Footer();
     StartPage(false);
+    Current().FirstRow = nextRow;
   }
 
   void StartPage(bool first) {
-    ++page_;
+    layout_.Pages.append(TReportLayout::Page{});
     y_ = 0;
     if (first && !report_.Title.isEmpty()) {
-      QFont f = MakeFont(report_.TitlePointSize, report_.TitleBold);
-      f.setUnderline(report_.TitleUnderline);
-      painter_.setFont(f);
-      const double h = QFontMetricsF(f, &device_).height() * 1.6;
-      painter_.drawText(QRectF(0, y_, width_, h), report_.TitleAlign | Qt::AlignVCenter,
-                        report_.Title);
+      const double h = Metrics(TitleFont).height() * 1.6;
+      Text(QRectF(0, y_, width_, h), report_.TitleAlign | Qt::AlignVCenter, report_.Title, TitleFont);
       y_ += h + lineHeight_ * 0.3;
     }
-    DrawColumnHeader();
+    ColumnHeader();
   }
 
   double ColumnLeft(int column) const {
@@ -110,110 +171,137 @@ class TBandPainter {
     return x;
   }
 
-  void DrawColumnHeader() {
+  void ColumnHeader() {
     bool any = false;
     for (const TReportColumn& c : report_.Columns)
       if (c.Width > 0 && !c.Caption.isEmpty()) any = true;
     if (!any) return;
-    painter_.setFont(bold_);
     for (const TReportColumnGroup& g : report_.ColumnGroups) {
       double w = 0;
       for (int i = g.FirstColumn; i < g.FirstColumn + g.ColumnCount && i < report_.Columns.size(); ++i)
         w += colWidth_[i];
       if (w <= 0 || g.Caption.isEmpty()) continue;
-      painter_.drawText(QRectF(ColumnLeft(g.FirstColumn), y_, w, lineHeight_),
-                        Qt::AlignHCenter | Qt::AlignVCenter, g.Caption);
+      Text(QRectF(ColumnLeft(g.FirstColumn), y_, w, lineHeight_), Qt::AlignHCenter | Qt::AlignVCenter, g.Caption,
+           BoldFont);
     }
     if (!report_.ColumnGroups.isEmpty()) y_ += lineHeight_;
-    // The headings row is as tall as its most wrapped heading.
-    const QFontMetricsF metrics(bold_, &device_);
+    // The headings row is as tall as its most wrapped heading; headings sit on its foot.
+    const QFontMetricsF metrics = Metrics(BoldFont);
+    const double headingLine = metrics.height();
+    QVector<QStringList> headings;
     double height = lineHeight_;
     for (int i = 0; i < report_.Columns.size(); ++i) {
-      if (colWidth_[i] <= 0 || report_.Columns[i].Caption.isEmpty()) continue;
-      const QRectF r = metrics.boundingRect(QRectF(0, 0, colWidth_[i] - 2 * mm_, 1e6), Qt::TextWordWrap,
-                                            report_.Columns[i].Caption);
-      height = std::max(height, r.height() + lineHeight_ * 0.25);
-    }
-    double x = 0;
-    for (int i = 0; i < report_.Columns.size(); ++i) {
       const TReportColumn& c = report_.Columns[i];
-      if (colWidth_[i] > 0 && !c.Caption.isEmpty())
-        painter_.drawText(QRectF(x + mm_, y_, colWidth_[i] - 2 * mm_, height),
-                          c.Align | Qt::AlignBottom | Qt::TextWordWrap, c.Caption);
-      x += colWidth_[i];
+      headings << (colWidth_[i] > 0 && !c.Caption.isEmpty() ? WrapText(c.Caption, metrics, colWidth_[i] - 2 * mm_)
+                                                             : QStringList());
+      height = std::max(height, headings.last().size() * headingLine + lineHeight_ * 0.25);
+    }
+    for (int i = 0; i < headings.size(); ++i) {
+      const QStringList& lines = headings[i];
+      for (int k = 0; k < lines.size(); ++k) {
+        const double top = y_ + height - (lines.size() - k) * headingLine;
+        Text(CellBox(i, top, headingLine), report_.Columns[i].Align | Qt::AlignVCenter, lines[k], BoldFont);
+      }
     }
     y_ += height;
-    painter_.drawLine(QPointF(0, y_), QPointF(width_, y_));
+    Line(QPointF(0, y_), QPointF(width_, y_));
     y_ += lineHeight_ * 0.25;
   }
 
-  void DrawCells(const QStringList& cells) {
-    double x = 0;
+  void AddRow(int row, const QStringList& cells) {
+    // A text wider than its column goes on in further lines of the row, never cut.
+    QVector<QStringList> lines(report_.Columns.size());
+    qsizetype count = 1;
     for (int i = 0; i < report_.Columns.size(); ++i) {
-      const TReportColumn& c = report_.Columns[i];
-      const double w = colWidth_[i];
-      if (w > 0 && i < cells.size() && !cells[i].isEmpty()) {
-        const QFont& f = c.BoldDetail ? bold_ : normal_;
-        painter_.setFont(f);
-        // Leave a small gap between neighbouring columns.
-        const QRectF cell(x + mm_, y_, w - 2 * mm_, lineHeight_);
-        const QString text =
-            QFontMetricsF(f, &device_).elidedText(cells[i], Qt::ElideRight, cell.width() + 0.5);
-        painter_.drawText(cell, c.Align | Qt::AlignVCenter, text);
-      }
-      x += w;
+      if (colWidth_[i] <= 0 || i >= cells.size() || cells[i].isEmpty()) continue;
+      const ReportFont font = report_.Columns[i].BoldDetail ? BoldFont : NormalFont;
+      lines[i] = WrapText(cells[i], Metrics(font), colWidth_[i] - 2 * mm_);
+      count = std::max(count, lines[i].size());
     }
-    y_ += lineHeight_;
+    EnsureRoom(lineHeight_ * double(count), row);
+    for (int i = 0; i < report_.Columns.size(); ++i) {
+      const ReportFont font = report_.Columns[i].BoldDetail ? BoldFont : NormalFont;
+      for (int k = 0; k < lines[i].size(); ++k)
+        Text(CellBox(i, y_ + k * lineHeight_, lineHeight_), report_.Columns[i].Align | Qt::AlignVCenter,
+             lines[i][k], font);
+    }
+    ++Current().RowCount;
+    y_ += lineHeight_ * double(count);
   }
 
-  void DrawFooter() {
+  void Footer() {
     const TReportPageFooter& f = report_.PageFooter;
     if (!f.Visible) return;
     const double top = height_ - lineHeight_ * 1.2;
-    painter_.setFont(normal_);
-    if (f.Line) painter_.drawLine(QPointF(0, top - lineHeight_ * 0.2), QPointF(width_, top - lineHeight_ * 0.2));
+    if (f.Line) Line(QPointF(0, top - lineHeight_ * 0.2), QPointF(width_, top - lineHeight_ * 0.2));
     const QRectF band(0, top, width_, lineHeight_);
     double x = 0;
-    QFontMetricsF metrics(normal_, &device_);
+    const QFontMetricsF metrics = Metrics(NormalFont);
     for (const QString& item : f.LeftItems) {
-      painter_.drawText(QRectF(x, top, width_ - x, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, item);
+      Text(QRectF(x, top, width_ - x, lineHeight_), Qt::AlignLeft | Qt::AlignVCenter, item, NormalFont);
       x += metrics.horizontalAdvance(item) + 2 * mm_;
     }
-    if (!f.Centre.isEmpty()) painter_.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, f.Centre);
+    if (!f.Centre.isEmpty()) Text(band, Qt::AlignHCenter | Qt::AlignVCenter, f.Centre, NormalFont);
     if (f.PageNumber)
-      painter_.drawText(band, Qt::AlignRight | Qt::AlignVCenter, f.PagePrefix + QString::number(page_));
+      Text(band, Qt::AlignRight | Qt::AlignVCenter, f.PagePrefix + QString::number(layout_.Pages.size()),
+           NormalFont);
   }
 
   TBandReport& report_;
-  QPagedPaintDevice& device_;
-  QPainter& painter_;
+  TReportLayout layout_;
   double mm_ = 1;
   double width_ = 0;
   double height_ = 0;
   double y_ = 0;
   double lineHeight_ = 10;
-  int page_ = 0;
-  QVector<double> colWidth_;  // in device pixels, after fitting
-  QFont normal_;
-  QFont bold_;
+  QVector<double> colWidth_;  // after fitting
 };
 
 }  // namespace
 
-void TBandReport::ApplyPageLayout(QPagedPaintDevice& device) const {
-  device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), Orientation, MarginsMm,
-                                   QPageLayout::Millimeter));
+QPageLayout TBandReport::PageLayout() const {
+  return QPageLayout(QPageSize(QPageSize::A4), Orientation, MarginsMm, QPageLayout::Millimeter);
 }
 
-int TBandReport::Render(QPagedPaintDevice& device) {
+void TBandReport::ApplyPageLayout(QPagedPaintDevice& device) const { device.setPageLayout(PageLayout()); }
+
+TReportLayout TBandReport::Layout(const QPageLayout& page) {
   Prepare();
+  return TBandLayout(*this, page).Run();
+}
+
+int TBandReport::Paint(const TReportLayout& layout, QPagedPaintDevice& device) {
+  device.setPageLayout(layout.PageLayout);
   QPainter painter;
   if (!painter.begin(&device)) return 0;
-  TBandPainter bands(*this, device, painter);
-  const int pages = bands.Run();
+  // The pages are drawn in layout units scaled to the device; the fonts are scaled the
+  // other way, so that text keeps its printed size and the widths it was laid out with.
+  const double sx = device.logicalDpiX() / TReportLayout::Dpi;
+  const double sy = device.logicalDpiY() / TReportLayout::Dpi;
+  QVector<QFont> fonts;
+  for (QFont f : layout.Fonts) {
+    f.setPointSizeF(f.pointSizeF() / sy);
+    fonts << f;
+  }
+  for (int p = 0; p < layout.Pages.size(); ++p) {
+    if (p > 0) device.newPage();
+    painter.save();
+    painter.scale(sx, sy);
+    for (const TReportLayout::Item& item : layout.Pages[p].Items) {
+      if (item.Line) {
+        painter.drawLine(item.Rect.topLeft(), item.Rect.bottomRight());
+      } else {
+        painter.setFont(fonts.value(item.Font));
+        painter.drawText(item.Rect, item.Flags | Qt::TextDontClip, item.Text);
+      }
+    }
+    painter.restore();
+  }
   painter.end();
-  return pages;
+  return int(layout.Pages.size());
 }
+
+int TBandReport::Render(QPagedPaintDevice& device) { return Paint(Layout(device.pageLayout()), device); }
 
 bool TBandReport::RenderPdf(const QString& fileName) {
   QPdfWriter writer(fileName);

@@ -28,6 +28,15 @@ QString defaultPrinterName() {
   if (listSource()) return QString();
   return QPrinterInfo::defaultPrinterName();
 }
+
+// Points the printer at the named printer with the report's page set up; false when the
+// system has no such printer.
+bool SetUpPrinter(QPrinter& printer, const QString& printerName, const TBandReport& report) {
+  printer.setPrinterName(printerName);
+  if (!printer.isValid()) return false;
+  report.ApplyPageLayout(printer);
+  return true;
+}
 }  // namespace
 
 TPrinter& Printer() {
@@ -96,6 +105,15 @@ QString TPrinter::PrinterName() const {
 
 void TPrinter::SetCopies(int copies) { copies_ = std::clamp(copies, 1, 100); }
 
+QPageLayout TPrinter::PageLayoutFor(const TBandReport& report) const {
+  const QString name = PrinterName();
+  // A printer list given by a test names no printer of the system.
+  if (name.isEmpty() || listSource()) return report.PageLayout();
+  QPrinter printer(QPrinter::HighResolution);
+  if (!SetUpPrinter(printer, name, report)) return report.PageLayout();
+  return printer.pageLayout();
+}
+
 QString TPrinter::Print(TBandReport& report, int copies) const {
   const QString name = PrinterName();
   if (name.isEmpty()) return QStringLiteral("No printer is installed");
@@ -105,12 +123,12 @@ QString TPrinter::Print(TBandReport& report, int copies) const {
 
 QString PrintOnSystemPrinter(TBandReport& report, const QString& printerName, int copies) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPrinterName(printerName);
-  if (!printer.isValid()) return QStringLiteral("The printer \"%1\" cannot be used.").arg(printerName);
+  if (!SetUpPrinter(printer, printerName, report))
+    return QStringLiteral("The printer \"%1\" cannot be used.").arg(printerName);
   printer.setDocName(report.ReportTitle);
   printer.setCopyCount(std::max(1, copies));
-  report.ApplyPageLayout(printer);
-  if (report.Render(printer) == 0)
+  // Laid out with the page as the printer takes it, as the preview lays it out.
+  if (TBandReport::Paint(report.Layout(printer.pageLayout()), printer) == 0)
     return QStringLiteral("The printer \"%1\" cannot be opened.").arg(printerName);
   return QString();
 }

@@ -3,6 +3,7 @@
 // and the number of copies, which every report uses. The list comes from the system's
 // print service; tests give their own list, and their own print job handler in place of
 // a real printer.
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +40,11 @@ class TPrinter {
   int Copies() const { return copies_; }
   // Kept within 1 to 100.
   void SetCopies(int copies);
+
+  // The page size and margins the report is printed with on the chosen printer: the
+  // report's own as far as the printer takes them (its own where no printer can be
+  // asked). The preview lays its pages out with these too.
+  QPageLayout PageLayoutFor(const TBandReport& report) const;
 
   // Prints the report as one job on the chosen printer with the given copies.
   // Returns an empty text on success, else why it failed.

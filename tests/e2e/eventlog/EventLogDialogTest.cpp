@@ -3,8 +3,16 @@
 // Continue, saving, closing, and a silent or short-spoken panel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +23,7 @@
 #include "EventLog.h"
 #include "EventLogExport.h"
 #include "Logger.h"
+#include "MessageBoxes.h"
 #include "MessageScript.h"
 #include "SimulatedLogPanel.h"
 #include "Table.h"
@@ -214,7 +223,7 @@ TEST_F(EventLogDialog, SaveWritesTheFilteredLogAndSaysWhenTheFileCannotBeMade) {
   window->tabFilter->setCurrentIndex(2);
 
   const QString file = folder.File("faults.html");
-  MessageScript::Current().ExpectFileDialog(file);
+  MessageScript::Current().ExpectFileDialog(file, 2);
   window->butSave->click();
   // The disabled stop button still reads Continue after a save.
   EXPECT_EQ(window->butStop->text(), "&Continue");
@@ -238,6 +247,69 @@ TEST_F(EventLogDialog, SaveWritesTheFilteredLogAndSaysWhenTheFileCannotBeMade) {
   (void)requests;
   window->butClose->click();
   EXPECT_EQ(LogLines().filter("incomplete").size(), 0);
+}
+
+// "Save Log" in the real file dialog (the widget dialog, driven as the engineer does):
+// the filter chosen gives the layout, and a name typed without an extension gets the
+// filter's. The text filter names its pattern once.
+TEST_F(EventLogDialog, SaveLogWritesTheLayoutOfTheFilterChosenInTheDialog) {
+  panel.SetSoftware(799);
+  panel.Log[1] = Entry{1, 1, 12, 0, 0, 5, 60, 1, 1};
+  panel.Log[2] = Entry{1, 2, 3, 0, 0, 15, 61, 1, 1};
+  OpenUntilComplete();
+  const QList<TEventLogRow> rows = window->FilteredRows();
+  ASSERT_EQ(rows.size(), 500);
+
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+  const FileDialogHandler scripted = SetFileDialogHandler(ShowFileDialog);
+  struct SaveCase {
+    const char* filter;  // as the dialog lists it
+    const char* typed;
+    const char* written;
+    TEventLogFormat format;
+  };
+  const SaveCase cases[] = {
+      {"Text (*.txt)", "plain", "plain.txt", TEventLogFormat::Text},
+      {"CSV (Comma delimited) (*.csv)", "sheet", "sheet.csv", TEventLogFormat::Csv},
+      {"Web Page (*.html)", "page", "page.html", TEventLogFormat::Html},
+      // A name with an extension keeps it; the layout is still the filter's.
+      {"CSV (Comma delimited) (*.csv)", "named.log", "named.log", TEventLogFormat::Csv},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QStringList listed;
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      EXPECT_EQ(dlg->windowTitle(), "Save Log");
+      auto* types = dlg->findChild<QComboBox*>("fileTypeCombo");
+      auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+      auto* buttons = dlg->findChild<QDialogButtonBox*>("buttonBox");
+      ASSERT_TRUE(types && name && buttons) << "the widget dialog";
+      for (int i = 0; i < types->count(); ++i) listed << types->itemText(i);
+      // Choose the filter with the keyboard, then type the name and press Save.
+      types->setFocus();
+      QTest::keyClick(types, Qt::Key_Home);
+      while (types->currentText() != c.filter && types->currentIndex() + 1 < types->count())
+        QTest::keyClick(types, Qt::Key_Down);
+      name->setFocus();
+      name->clear();
+      QTest::keyClicks(name, c.typed);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+      driven = true;
+    });
+    window->butSave->click();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(listed, QStringList({"Text (*.txt)", "CSV (Comma delimited) (*.csv)", "Web Page (*.html)"}));
+    QFile saved(folder.File(c.written));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.written;
+    EXPECT_EQ(saved.readAll(), EventLogExport(c.format, rows, TEventLogFilter::All));
+  }
+  SetFileDialogHandler(scripted);
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+  EXPECT_EQ(QDir(folder.Path()).entryList({"plain*", "sheet*", "page*", "named*"}, QDir::Files),
+            QStringList({"named.log", "page.html", "plain.txt", "sheet.csv"}));
 }
 
 TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndAShortOneCountsWithoutARow) {

@@ -76,14 +76,14 @@ const QList<TEventLogRow> kFixture = {
 // The text file's line of each fixture row (also the HTML page's, unescaped).
 const char* const kTextLines[] = {
     "    1  25/12 08:30     1  Fire Alarm                               Loop 1    12    0",
-    "    2  25/12 08:31     1  NO REPLY                                 Periph   126    2",
+    "    2  25/12 08:31     1  NO REPLY                                 Peripheral   126    2",
     "    3  26/12 10:00     2  Panel reset                                               ",
     "    4                  0  [Unused]                                                  ",
     "    5  01/01 00:00    12  Zone <1> & \"A\", B                        Loop 5     7    1",
 };
 const char* const kCsvLines[] = {
     "1,25/12,08:30,1,Fire Alarm,Loop 1,12,0",
-    "2,25/12,08:31,1,NO REPLY,Periph,126,2",
+    "2,25/12,08:31,1,NO REPLY,Peripheral,126,2",
     "3,26/12,10:00,2,Panel reset,,,",
     "4,,,0,[Unused],,,",
     "5,01/01,00:00,12,\"Zone <1> & \"\"A\"\", B\",Loop 5,7,1",
@@ -152,28 +152,63 @@ TEST_P(EventLogExportCase, WritesTheFilteredRowsByteForByte) {
   EXPECT_EQ(EventLogCsvExport(rows), Lines(csv));
   EXPECT_EQ(EventLogHtmlExport(rows, c.filter), Lines(html) + "</html>");
 
-  // Written whole to the file the engineer chose, the layout by its extension.
-  for (const char* name : {"log.txt", "log.csv", "log.html"}) {
-    const QString file = folder.File(QString::fromLatin1(name));
-    ASSERT_EQ(SaveEventLog(file, EventLogFormatOf(file), rows, c.filter), QString());
+  // Written whole to the file the engineer chose, in the layout asked for.
+  for (TEventLogFormat format : {TEventLogFormat::Text, TEventLogFormat::Csv, TEventLogFormat::Html}) {
+    const QString file = folder.File(QStringLiteral("log%1").arg(int(format)));
+    ASSERT_EQ(SaveEventLog(file, format, rows, c.filter), QString());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), EventLogExport(EventLogFormatOf(file), rows, c.filter)) << name;
+    EXPECT_EQ(f.readAll(), EventLogExport(format, rows, c.filter)) << int(format);
   }
 }
 INSTANTIATE_TEST_SUITE_P(EventLog, EventLogExportCase, ::testing::ValuesIn(kFilters),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EventLogExport, FormatFollowsTheFileNameAndAFileThatCannotBeWrittenSaysWhy) {
-  EXPECT_EQ(EventLogFormatOf("a.CSV"), TEventLogFormat::Csv);
-  EXPECT_EQ(EventLogFormatOf("a.htm"), TEventLogFormat::Html);
-  EXPECT_EQ(EventLogFormatOf("a.html"), TEventLogFormat::Html);
-  EXPECT_EQ(EventLogFormatOf("a.txt"), TEventLogFormat::Text);
-  EXPECT_EQ(EventLogFormatOf("a"), TEventLogFormat::Text);
+TEST(EventLogExport, FormatFollowsTheChosenFilterAndAFileThatCannotBeWrittenSaysWhy) {
+  EXPECT_EQ(EventLogFormatOfFilter(0), TEventLogFormat::Text);
+  EXPECT_EQ(EventLogFormatOfFilter(1), TEventLogFormat::Csv);
+  EXPECT_EQ(EventLogFormatOfFilter(2), TEventLogFormat::Html);
+  EXPECT_EQ(EventLogFormatOfFilter(3), TEventLogFormat::Text);
   QTemporaryDir dir;
   const QString missing = dir.filePath("no such folder/log.txt");
   EXPECT_FALSE(SaveEventLog(missing, TEventLogFormat::Text, kFixture, TEventLogFilter::All).isEmpty());
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// Control characters that panel bytes put into a description would split a row of the
+// text file or the page, or put NUL bytes into them: they are written as blanks there,
+// while the CSV file quotes the text as it is. The loop text is written whole.
+TEST(EventLogExport, ControlCharactersAreBlanksAndTheLoopTextIsWhole) {
+  const QByteArray raw("Line\nfeed\rNUL\0tab\tdel\x7f", 22);
+  const QList<TEventLogRow> rows = {{9, "02/02", "12:00", 1, raw, 255, 3, 0, 0, 5},
+                                    {10, "02/02", "12:01", 1, "Fire Alarm", 6, 126, 0, 0, 5}};
+  const QByteArray line9 =
+      "    9  02/02 12:00     1  Line feed NUL tab del                    Loop 255     3    0";
+  const QByteArray line10 =
+      "   10  02/02 12:01     1  Fire Alarm                               Peripheral   126    0";
+
+  struct Written {
+    const char* name;
+    QByteArray bytes;
+    QList<QByteArray> rowLines;
+  };
+  const Written files[] = {
+      {"text", EventLogTextExport(rows), {line9, line10}},
+      {"html", EventLogHtmlExport(rows, TEventLogFilter::All), {line9, line10}},
+  };
+  for (const Written& w : files) {
+    SCOPED_TRACE(w.name);
+    const QList<QByteArray> lines = w.bytes.split('\n');
+    for (const QByteArray& l : lines.mid(0, lines.size() - 1)) EXPECT_TRUE(l.endsWith('\r')) << l.constData();
+    for (const char c : w.bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      EXPECT_TRUE(b >= 0x20 ? b != 0x7F : (b == '\r' || b == '\n')) << "byte " << int(b);
+    }
+    for (const QByteArray& row : w.rowLines) EXPECT_TRUE(w.bytes.contains(row + "\r\n")) << row.constData();
+  }
+  const QByteArray csv = EventLogCsvExport(rows);
+  EXPECT_TRUE(csv.contains("9,02/02,12:00,1,\"" + raw + "\",Loop 255,3,0\r\n"));
+  EXPECT_TRUE(csv.contains("10,02/02,12:01,1,Fire Alarm,Peripheral,126,0\r\n"));
 }
 
 TEST(EventLogTable, FiltersMarksAndLoopTexts) {

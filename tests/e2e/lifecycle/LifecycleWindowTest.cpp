@@ -189,17 +189,18 @@ TEST_F(LifecycleWindow, OpenSaveAndSaveAsFromTheMenus) {
   EXPECT_EQ(window->windowTitle(), Caption("North.lyf"));
   EXPECT_EQ(CurrentFileName, Site("North.lyf"));
 
-  // Save As under an upper-case extension keeps it.
+  // Save As under an upper-case extension gets ".lyf" too, so that Open lists it.
   MessageScript::Current().ExpectFileDialog(Site("East.LYF"));
   window->SaveFileAs->trigger();
-  EXPECT_TRUE(QFileInfo::exists(Site("East.LYF")));
-  EXPECT_FALSE(QFileInfo::exists(Site("East.LYF.lyf")));
-  EXPECT_EQ(window->windowTitle(), Caption("East.LYF"));
+  EXPECT_FALSE(QFileInfo::exists(Site("East.LYF")));
+  EXPECT_TRUE(QFileInfo::exists(Site("East.LYF.lyf")));
+  EXPECT_EQ(window->windowTitle(), Caption("East.LYF.lyf"));
+  EXPECT_TRUE(QDir(Site("")).entryList({"*.lyf"}, QDir::Files).contains("East.LYF.lyf"));
 
   // Ctrl+S saves under that name without a dialog.
   window->GeneralEditor().edtName->setText("East");
   window->SaveFile->trigger();
-  QFile east(Site("East.LYF"));
+  QFile east(Site("East.LYF.lyf"));
   ASSERT_TRUE(east.open(QIODevice::ReadOnly));
   EXPECT_TRUE(east.readAll().contains("East"));
 }

@@ -204,15 +204,16 @@ TEST_F(ConfigFileWrite, AFileThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(QFileInfo(TempPath("taken.lyf")).isDir());
 }
 
-// A name that already ends in ".lyf", in any letter case, is written as it is.
-TEST_F(ConfigFileWrite, SaveAppendsTheExtensionUnlessTheNameEndsInItInAnyCase) {
+// Only a name ending in exactly ".lyf" is written as it is: the open dialog's "*.lyf"
+// would not list "Site.LYF" on this system.
+TEST_F(ConfigFileWrite, SaveAppendsTheExtensionUnlessTheNameEndsInExactlyIt) {
   NewHochiki();
   ASSERT_TRUE(SaveConfigFile(TempPath("plan")));
   ASSERT_TRUE(SaveConfigFile(TempPath("Site.LYF")));
   ASSERT_TRUE(SaveConfigFile(TempPath("kept.lyf")));
   EXPECT_TRUE(QFile::exists(TempPath("plan.lyf")));
-  EXPECT_TRUE(QFile::exists(TempPath("Site.LYF")));
-  EXPECT_FALSE(QFile::exists(TempPath("Site.LYF.lyf")));
+  EXPECT_FALSE(QFile::exists(TempPath("Site.LYF")));
+  EXPECT_TRUE(QFile::exists(TempPath("Site.LYF.lyf")));
   EXPECT_TRUE(QFile::exists(TempPath("kept.lyf")));
   EXPECT_FALSE(QFile::exists(TempPath("kept.lyf.lyf")));
 }

@@ -163,6 +163,23 @@ TEST_F(FileCommandsTest, OpenReadsTheFileAndTakesItsNameAndNetworkAddress) {
   EXPECT_EQ(window.Caption, "North.lyf - Ostle 6.23A");
 }
 
+// A file opened under an upper-case extension is saved with ".lyf" appended, so that the
+// open dialog lists it; the configuration carries that name from then on and the file
+// it was opened from is left as it was.
+TEST_F(FileCommandsTest, SaveOfAFileOpenedAsUpperCaseLyfWritesItWithTheExtensionAppended) {
+  MakeFile("site.lyf", "Site");
+  ASSERT_TRUE(QFile::rename(Path("site.lyf"), Path("SITE.LYF")));
+  const QByteArray opened = Read("SITE.LYF");
+  Open("SITE.LYF");
+  CurrentPanel->Settings.ProjectName = "Site 2";
+  ASSERT_TRUE(SaveFileCommand());
+  EXPECT_EQ(Read("SITE.LYF"), opened);
+  EXPECT_TRUE(Read("SITE.LYF.lyf").contains("Site 2"));
+  EXPECT_EQ(CurrentFileName, Path("SITE.LYF.lyf"));
+  EXPECT_EQ(window.Caption, "SITE.LYF.lyf - Ostle 6.23A");
+  EXPECT_EQ(window.History.value(0), "1    " + Path("SITE.LYF.lyf"));
+}
+
 TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
   MessageScript::Current().ExpectFileDialog(std::nullopt);
   EXPECT_FALSE(OpenFileCommand());
@@ -237,7 +254,7 @@ void PrintTo(const SaveAsCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveAsName : public FileCommandsTest, public ::testing::WithParamInterface<SaveAsCase> {};
 
-TEST_P(SaveAsName, CompletesTheExtensionWithoutRegardToLetterCase) {
+TEST_P(SaveAsName, AppendsTheExtensionUnlessTheNameEndsInExactlyIt) {
   const SaveAsCase& c = GetParam();
   window.AnswerOk = true;
   ASSERT_TRUE(CreateNewConfiguration(true));
@@ -252,8 +269,8 @@ TEST_P(SaveAsName, CompletesTheExtensionWithoutRegardToLetterCase) {
 INSTANTIATE_TEST_SUITE_P(Names, SaveAsName,
                          ::testing::Values(SaveAsCase{"Plain", "plan", "plan.lyf"},
                                            SaveAsCase{"LowerCase", "plan.lyf", "plan.lyf"},
-                                           SaveAsCase{"UpperCase", "Site.LYF", "Site.LYF"},
-                                           SaveAsCase{"MixedCase", "Site.Lyf", "Site.Lyf"},
+                                           SaveAsCase{"UpperCase", "HOCHIKI.LYF", "HOCHIKI.LYF.lyf"},
+                                           SaveAsCase{"MixedCase", "Site.Lyf", "Site.Lyf.lyf"},
                                            SaveAsCase{"OtherExtension", "site.txt", "site.txt.lyf"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -34,6 +34,17 @@ TEST(MessageSeam, FileDialogsAreScriptedToo) {
   EXPECT_FALSE(PromptForFile(r).has_value());
 }
 
+// The extension a name typed without one takes from the chosen filter.
+TEST(MessageSeam, FilterExtensionIsThatOfTheChosenFiltersFirstPattern) {
+  const QString filter = "Text (*.txt)|*.txt|Pictures|*.jpg;*.bmp|All|*.*|Any|*";
+  struct ExtCase {
+    int index;
+    const char* ext;
+  };
+  const ExtCase cases[] = {{0, "txt"}, {1, "jpg"}, {2, ""}, {3, ""}, {4, ""}, {-1, ""}};
+  for (const ExtCase& c : cases) EXPECT_EQ(FilterExtension(filter, c.index), QString(c.ext)) << c.index;
+}
+
 TEST(IniReaderTest, SectionsAndKeysIgnoreLetterCase) {
   IniReader ini;
   ini.LoadFromText("[Registry]\r\nProduct = Ostle \r\n[remote settings]\nDIAGNOSTICS=InspectOnly\n");

@@ -2,6 +2,7 @@
 // object's list and the print job, all read back from PDF as text.
 #include <gtest/gtest.h>
 
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "BandReport.h"
@@ -82,6 +83,76 @@ TEST_F(BandReportTest, EmptyReportStillPrintsItsPage) {
 TEST_F(BandReportTest, UnwritablePdfIsReportedNotPassed) {
   TBandReport r = MakeReport(1);
   EXPECT_FALSE(r.RenderPdf(dir_.filePath("no/such/folder/r.pdf")));
+}
+
+// A text wider than its column is printed whole on further lines of its row (at blanks,
+// or between letters for a word longer than the column), never cut short.
+TEST_F(BandReportTest, TextsWiderThanTheirColumnWrapWhole) {
+  struct WrapCase {
+    const char* name;
+    const char* text;
+    bool wraps;
+  };
+  const WrapCase cases[] = {
+      {"fits", "Short text", false},
+      {"words", "A device type name that runs on well past the width of its column", true},
+      {"one long word", "Averyveryverylongpartnumberwithoutanyblankatallinit", true},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBandReport r;
+    r.Columns = {{"No", 15, Qt::AlignRight}, {"Type", 40}, {"After", 20}};
+    r.RowCount = [] { return 2; };
+    r.Row = [&c](int i) { return QStringList{QString::number(i + 1), c.text, "end"}; };
+    const QStringList lines = SimplifiedLines(PdfPages(Pdf(r)).value(0));
+    ASSERT_EQ(lines.value(0), "No Type After");
+    ASSERT_EQ(lines.last(), "Page 1");
+    const QStringList texts = lines.mid(1, lines.size() - 2);
+    QString joined = texts.join(' ');
+    joined.remove(' ').remove("end");
+    // Row 2 begins below all of row 1.
+    const QString whole = QString(c.text).remove(' ');
+    EXPECT_EQ(joined, "1" + whole + "2" + whole) << texts.join('|').toStdString();
+    if (c.wraps)
+      EXPECT_GE(texts.size(), 4) << texts.join('|').toStdString();
+    else
+      EXPECT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+  }
+}
+
+// The pages are laid out once for a page size: painted at any resolution (a screen-like
+// preview, a PDF file, a printer) they break at the same rows and print the same lines.
+TEST_F(BandReportTest, EveryResolutionPaintsTheSamePages) {
+  TBandReport r = MakeReport(150);
+  r.Row = [](int i) {
+    return QStringList{QString::number(i + 1), "secret",
+                       i % 7 ? QString("row %1").arg(i + 1)
+                             : QString("row %1 with a text that goes well past its column").arg(i + 1),
+                       "L", "M"};
+  };
+  const TReportLayout layout = r.Layout(r.PageLayout());
+  ASSERT_GE(layout.Pages.size(), 3);
+  int rows = 0;
+  for (const TReportLayout::Page& p : layout.Pages) {
+    EXPECT_EQ(p.FirstRow, rows);
+    rows += p.RowCount;
+  }
+  EXPECT_EQ(rows, 150);
+  QList<QStringList> reference;
+  for (int dpi : {1200, 96, 72, 300}) {
+    SCOPED_TRACE(dpi);
+    const QString file = dir_.filePath(QString("r%1.pdf").arg(dpi));
+    {
+      QPdfWriter writer(file);
+      writer.setResolution(dpi);
+      ASSERT_EQ(TBandReport::Paint(layout, writer), layout.Pages.size());
+    }
+    QList<QStringList> pages;
+    for (const QString& page : PdfPages(file)) pages << SimplifiedLines(page);
+    ASSERT_EQ(pages.size(), layout.Pages.size());
+    if (reference.isEmpty()) reference = pages;
+    EXPECT_EQ(pages, reference);
+  }
 }
 
 class PrinterObjectTest : public ::testing::Test {

@@ -161,4 +161,33 @@ TEST_F(CupsPrinting, GeneralAndLoopReportsComeOutOfAPdfQueue) {
   EXPECT_FALSE(l.filter("Key: * - Remote LED Ancillary Base Sounder Fitted").isEmpty());
 }
 
+// The preview lays its pages out with the chosen printer's page, as the print job does:
+// the job that comes out of the queue has the preview's pages, line for line.
+TEST_F(CupsPrinting, ThePrintedJobHasThePreviewsPages) {
+  const QString why = StartDaemon();
+  if (!why.isEmpty()) GTEST_SKIP() << "no print service for the test: " << why.toStdString();
+  ASSERT_TRUE(Printer().Printers().contains(queue_));
+  Printer().SetPrinterIndex(int(Printer().Printers().indexOf(queue_)));
+  for (int a = 1; a <= 120; a += 3) {
+    Place(1, a, Ref(0, 1, 5, 16), 1, 0).Description = "Plant room east wing, level 2";
+    Place(1, a + 1, Ref(0, 1, 6, 10), 1, 0).Description = "Corridor";
+  }
+
+  PreviewReport(ReportTypes::Loop1);
+  const QList<QStringList> shown = PreviewPages();
+  ASSERT_GE(shown.size(), 2);
+  PrintReport(ReportTypes::Loop1);
+  QStringList printed;
+  const bool done = WaitUntil(
+      [&] {
+        const QStringList files = OutputFiles();
+        printed = files.isEmpty() ? QStringList() : PdfPages(files.last());
+        return !printed.isEmpty() && printed.last().contains(QString("Page %1").arg(shown.size()));
+      },
+      60000);
+  ASSERT_TRUE(done) << "the queue wrote " << OutputFiles().size() << " files; " << ErrorLog().toStdString();
+  ASSERT_EQ(printed.size(), shown.size());
+  for (int p = 0; p < shown.size(); ++p) EXPECT_EQ(SimplifiedLines(printed[p]), shown[p]) << "page " << p + 1;
+}
+
 }  // namespace

@@ -5,6 +5,14 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +30,7 @@
 #include "TestProgram.h"
 #include "WaitFor.h"
 #include "WorkingTablesFolder.h"
+#include "ui_CustPreview.h"
 #include "ui_ReportGen.h"
 #include "ui_Selection.h"
 
@@ -83,6 +92,39 @@ TEST_F(MainWindowReports, PreviewShowsTheGeneralSettings) {
   ASSERT_TRUE(frmCustPreview->isVisible());
   EXPECT_EQ(frmCustPreview->Report(), repGeneral);
   EXPECT_EQ(frmSelection->ui->lstReports->count(), 8);  // two loops listed
+  frmCustPreview->close();
+}
+
+// Print Preview over a main window the size of the screen opens with the top of page 1 in view,
+// zoomed to the width, and so does a report chosen from the list after the previous one
+// was scrolled to its foot.
+TEST_F(MainWindowReports, PreviewOpensAtTheTopOfTheFirstPage) {
+  Start({"Office Laser"});
+  // The preview covers the main window's area; the window itself stays hidden here, as
+  // showing it would bring up the start-up dialog.
+  Window().setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  auto* view = frmCustPreview->Preview()->findChild<QGraphicsView*>();
+  ASSERT_NE(view, nullptr);
+  // How far below the view's top the paper of page 1 begins, in pixels of the view.
+  auto paperBelowTop = [view] {
+    const QList<QGraphicsItem*> pages = frmCustPreview->PageItems();
+    if (pages.isEmpty()) return 1e9;
+    const qreal visibleTop = view->mapToScene(view->viewport()->rect().topLeft()).y();
+    return (pages[0]->scenePos().y() - visibleTop) * view->transform().m22();
+  };
+  Window().actPreview->trigger();
+  QTest::qWait(300);  // the window system places and sizes the window
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_GE(paperBelowTop(), 0);
+  EXPECT_LE(paperBelowTop(), 60);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  const auto items = frmSelection->ui->lstReports->findItems("Loop 1", Qt::MatchExactly);
+  ASSERT_EQ(items.size(), 1);
+  frmSelection->ReportItemClick(items[0]);
+  QTest::qWait(300);
+  EXPECT_EQ(frmCustPreview->Report(), repLoop);
+  EXPECT_GE(paperBelowTop(), 0);
+  EXPECT_LE(paperBelowTop(), 60);
   frmCustPreview->close();
 }
 

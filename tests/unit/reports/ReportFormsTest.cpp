@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "Database.h"
+#include "DeviceCapabilities.h"
 #include "PdfText.h"
 #include "QtPrinters.h"
 #include "ReportForms.h"
@@ -154,6 +155,45 @@ TEST_F(ReportForms, LoopRowsShowActionsTypesAndLevels) {
   EXPECT_TRUE(lines.contains("5 1 0 0 <no action> <not used> 0 0"));
   EXPECT_TRUE(lines.contains("6 Call 1 0 0 Zone Fire OS-A120 Manual Call Point 1 0 0 0"));
   EXPECT_EQ(lines.filter(QRegularExpression("<(not used|no action)>|Fault Warning|Fire")).size(), 126);
+}
+
+// The device type column reads as the loop editor's grid: the further addresses of an
+// expanded device are reserved, not unknown, and a type whose specification bits differ
+// from the catalogue's reads as that type.
+TEST_F(ReportForms, LoopDeviceTypesReadAsTheLoopEditorShowsThem) {
+  const uint32_t monitor = Ref(0, 1, 5, 16);
+  Place(1, 10, monitor, 1, 0).Expanded = true;
+  for (int a = 11; a <= 13; ++a) Place(1, a, ExpandedSlotDBRef, 1, 0);
+  Place(1, 20, Ref(0, 1, 6, 10, 3), 1, 0);
+  Place(1, 21, Ref(0, 1, 31, 255), 0, 0);  // in no catalogue
+  const QStringList lines = RenderLines(ReportTypes::Loop1);
+  struct TypeCase {
+    int address;
+    const char* type;
+  };
+  const TypeCase cases[] = {
+      {10, "OS-A160 Zone Monitor 4 Input (Expandable)"},
+      {11, "RESERVED Used by expanded address"},
+      {12, "RESERVED Used by expanded address"},
+      {13, "RESERVED Used by expanded address"},
+      {14, "<not used>"},
+      {20, "OS-A100 Optical Smoke Sensor"},
+      {21, "<unknown device>"},
+  };
+  for (const TypeCase& c : cases) {
+    const qsizetype at = lines.indexOf(QRegularExpression(QString("%1 .*").arg(c.address)));
+    ASSERT_GE(at, 0) << c.address;
+    // A type text wider than its column goes on in the row's next line, whole.
+    const QString row = lines[at];
+    const QString next = lines.value(at + 1);
+    const QStringList words = QString(c.type).split(' ');
+    bool shown = false;
+    for (qsizetype split = words.size(); split >= 1 && !shown; --split)
+      shown = (row + " ").contains(" " + words.mid(0, split).join(' ') + " ") &&
+              (split == words.size() || next.startsWith(words.mid(split).join(' ')));
+    EXPECT_TRUE(shown) << row.toStdString() << " / " << next.toStdString();
+  }
+  EXPECT_EQ(lines.filter("<unknown device>").size(), 1);
 }
 
 TEST_F(ReportForms, PeripheralLoopHasNoKeyMarkersOrFaultWarnings) {

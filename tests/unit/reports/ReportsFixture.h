@@ -25,6 +25,9 @@ class ReportsFixture : public ::testing::Test {
   QStringList RenderPages(TReportType type);
   // All pages' lines, blanks reduced to one.
   QStringList RenderLines(TReportType type);
+  // The pages the preview window shows now, read off its view: per page the lines of
+  // text drawn, top to bottom, each with its pieces left to right joined by a blank.
+  QList<QStringList> PreviewPages();
 
   // The print jobs so far: "G" general, "E" event logic, "L1".."L5", "P" peripherals,
   // "O" outputs, "R" ringing patterns, "Z" zone text.

@@ -4,6 +4,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <algorithm>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -13,6 +18,7 @@
 
 #include "CustPreview.h"
 #include "MessageScript.h"
+#include "PdfText.h"
 #include "Printer.h"
 #include "QtPrinters.h"
 #include "ReportForms.h"
@@ -164,8 +170,14 @@ TEST_F(ReportPreview, PagesZoomAndMaximise) {
   ASSERT_GE(pages, 2);
   Ui().spnPage->setValue(2);
   EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
-  Ui().spnPage->setValue(pages + 1);  // beyond the last page: the view stays
-  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
+  // The spinner stops at the last page, by keys too.
+  EXPECT_EQ(Ui().spnPage->maximum(), pages);
+  Ui().spnPage->setValue(pages + 1);
+  EXPECT_EQ(Ui().spnPage->value(), pages);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), pages);
+  QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
+  EXPECT_EQ(Ui().spnPage->value(), pages);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), pages);
   Ui().spnPage->setValue(2);
   QTest::keyClick(frmCustPreview, Qt::Key_PageUp);
   EXPECT_EQ(Ui().spnPage->value(), 1);
@@ -188,6 +200,66 @@ TEST_F(ReportPreview, PagesZoomAndMaximise) {
   EXPECT_FALSE(frmCustPreview->Maximised());
   EXPECT_EQ(frmCustPreview->geometry(), normal);
   EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+}
+
+// The preview shows the pages that are printed: the same page breaks, the same rows on
+// each page, device types that do not fit their column wrapped, never cut.
+TEST_F(ReportPreview, ShowsThePagesThatArePrinted) {
+  for (int a = 1; a <= 120; a += 3) {
+    TAddressSlot& monitor = Place(1, a, Ref(0, 1, 5, 16), 1, 0);
+    monitor.Description = "Plant room east wing, level 2";
+    Place(1, a + 1, Ref(0, 1, 6, 10), 1, 0).Description = "Corridor";
+  }
+  PreviewReport(ReportTypes::Loop1);
+  const QList<QStringList> shown = PreviewPages();
+  const QStringList printed = RenderPages(ReportTypes::Loop1);
+  ASSERT_EQ(shown.size(), frmCustPreview->Preview()->pageCount());
+  ASSERT_EQ(shown.size(), printed.size());
+  ASSERT_EQ(printed.size(), frmCustPreview->Pages().Pages.size());
+  int rows = 0;
+  for (int p = 0; p < printed.size(); ++p) {
+    EXPECT_EQ(shown[p], SimplifiedLines(printed[p])) << "page " << p + 1;
+    rows += frmCustPreview->Pages().Pages[p].RowCount;
+  }
+  EXPECT_EQ(rows, 126);
+  const QString all = printed.join('\n');
+  EXPECT_FALSE(all.contains(QString::fromUtf8("\u2026")) || all.contains("...")) << "nothing cut";
+  EXPECT_EQ(all.count("(Expandable)"), 40);
+}
+
+// The preview opens at the top of page 1, zoomed to the width, also after another
+// report was scrolled to its foot; the page spinner and the zoom to width show the top
+// of their page.
+TEST_F(ReportPreview, OpensAtTheTopOfTheFirstPage) {
+  auto* view = frmCustPreview->Preview()->findChild<QGraphicsView*>();
+  ASSERT_NE(view, nullptr);
+  // How far below the view's top the paper of page n begins, in pixels of the view.
+  auto paperBelowTop = [view](int n) {
+    const QList<QGraphicsItem*> pages = frmCustPreview->PageItems();
+    const qreal paperTop = n <= pages.size() ? pages[n - 1]->scenePos().y() : 1e9;
+    const qreal visibleTop = view->mapToScene(view->viewport()->rect().topLeft()).y();
+    return (paperTop - visibleTop) * view->transform().m22();
+  };
+  auto atTopOf = [&](int n) {
+    const qreal below = paperBelowTop(n);
+    return below >= 0 && below <= 60;
+  };
+  PreviewReport(ReportTypes::ZoneText);
+  QTest::qWait(300);  // the window system places and sizes the window
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
+  Ui().spnPage->setValue(2);
+  EXPECT_TRUE(atTopOf(2)) << paperBelowTop(2);
+  // Scrolled to the foot of the last page, then a report of one page.
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  frmSelection->ReportItemClick(Item("General Options"));
+  QTest::qWait(300);
+  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  Ui().butZoomFit->click();
+  Ui().butMaximise->click();
+  QTest::qWait(300);
+  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
 }
 
 TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {

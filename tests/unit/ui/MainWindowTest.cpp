@@ -368,6 +368,7 @@ TEST_F(MainWindowTest, FunctionKeysAndTheManualKeyReachTheirCommandsFromAnEditFi
     QTest::keyClick(edit, k.key);
     EXPECT_EQ(spy.count(), 1) << k.action->objectName().toStdString();
   }
+  folder.Write("UserManual.chm", "a manual");
   QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
   SetShellOpenHandler(old);
   EXPECT_EQ(*opened, 1) << "Ctrl+H opens the user manual";
@@ -444,17 +445,50 @@ TEST_F(MainWindowTest, WindowIconComesFromTheProgramFolderAndIsNotNeededToStart)
   EXPECT_FALSE(window->windowIcon().isNull());
 }
 
-TEST_F(MainWindowTest, UserManualOpensTheFileInTheProgramFolderAndReportsNothingWhenItCannot) {
+// Help opens the manual from the program folder; without one there it says so and where
+// it looks, from the menu and from Ctrl+H alike. A manual that no program can open is
+// not reported.
+TEST_F(MainWindowTest, UserManualOpensTheFileInTheProgramFolderOrSaysThereIsNone) {
+  ShowWithControls();
   QStringList opened;
+  bool openerWorks = false;
   auto old = SetShellOpenHandler([&](const QString& path) {
     opened << path;
-    return false;  // nothing can open it
+    return openerWorks;
   });
-  window->UserManual->trigger();
+  const QString manual = folder.File("UserManual.chm");
+  const QString none = "No user manual is installed.\nHelp looks for it in the file:\n" + manual;
+  struct HelpCase {
+    const char* name;
+    bool manualPresent;
+    bool openerWorks;
+    bool byKey;
+  };
+  const HelpCase cases[] = {
+      {"menu, no manual", false, false, false},
+      {"Ctrl+H, no manual", false, false, true},
+      {"menu, manual present", true, true, false},
+      {"Ctrl+H, manual nothing can open", true, false, true},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(manual);
+    if (c.manualPresent) folder.Write("UserManual.chm", "a manual");
+    openerWorks = c.openerWorks;
+    opened.clear();
+    if (!c.manualPresent) MessageScript::Current().ExpectExactly(none, MsgType::Information, mbOK, mrOk);
+    if (c.byKey) {
+      edit->setFocus();
+      QTest::keyClick(edit, Qt::Key_H, Qt::ControlModifier);
+    } else {
+      window->UserManual->trigger();
+    }
+    MessageScript::Current().VerifyAllShown();
+    EXPECT_EQ(opened, c.manualPresent ? QStringList{manual} : QStringList{});
+  }
   SetShellOpenHandler(old);
-  ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(opened[0], folder.File("UserManual.chm"));
-  EXPECT_TRUE(MessageScript::Current().Seen().isEmpty());
+  EXPECT_EQ(MessageScript::Current().Count(none), 2);
+  EXPECT_EQ(MessageScript::Current().Seen().size(), 2) << "nothing said when a manual is there";
 }
 
 TEST_F(MainWindowTest, AboutShowsTheProductAndItsVersion) {

@@ -35,6 +35,9 @@ TEST(FileFilterTest, PairsOfDescriptionAndPatternBecomeQtFilters) {
       {"Panel Configuration Files|*.lyf", "Panel Configuration Files (*.lyf)"},
       {"Text|*.txt|CSV files|*.csv", "Text (*.txt);;CSV files (*.csv)"},
       {"Pictures|*.bmp;*.jpg|All|*.*", "Pictures (*.bmp *.jpg);;All (*.*)"},
+      // A description that names its pattern already shows it once.
+      {"Text (*.txt)|*.txt|CSV (Comma delimited)|*.csv|Web Page|*.html",
+       "Text (*.txt);;CSV (Comma delimited) (*.csv);;Web Page (*.html)"},
       {"", ""},
   };
   for (const FilterCase& c : cases) EXPECT_EQ(QtFileFilter(c.ours), c.qt) << c.ours;
