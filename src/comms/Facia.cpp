@@ -325,7 +325,12 @@ class TLookLight : public TIndicatorLight, public TFrontLight {
 // A display line: the panel's 40 characters as plain text, never markup.
 class TLookLine : public QLabel, public TFrontLine {
  public:
-  explicit TLookLine(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  explicit TLookLine(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    // Painted with its own (the display's) background, so a changed line repaints that
+    // line alone and not the display panel behind it.
+    setAutoFillBackground(true);
+  }
   void SetLineText(const AnsiString& text) override { setText(ToQString(text)); }
 };
 }  // namespace

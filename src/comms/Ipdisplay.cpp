@@ -100,12 +100,6 @@ TfrmPanel::TfrmPanel(QWidget* parent, TIPanel* front, TComms* comms)
   grdLog->setModel(dsLog);
   // Columns in characters, each at least as wide as its heading; the page scrolls sideways.
   SetColumnChars(grdLog, {3, 5, 5, 3, 40, 3, 3, 3});
-  // The six looks lie over "Please Wait"; one is shown once the panel has answered.
-  for (int i = 0; i < 6; ++i) {
-    looks_[i] = new TFaciaLook(TFacia(i), faciaArea_);
-    looks_[i]->move(0, 0);
-    looks_[i]->OnModalResult = [this](int result) { ApplyModalResult(result); };
-  }
 
   menDevice = new QMenu(this);
   menDevice->setObjectName("menDevice");
@@ -163,9 +157,21 @@ TfrmEvacuate* TfrmPanel::Evacuate() const {
   return self->ownEvacuate_.get();
 }
 
+// The six looks lie over "Please Wait"; one is shown once the panel has answered.
+TFaciaLook* TfrmPanel::Look(TFacia look) {
+  TFaciaLook*& l = looks_[int(look)];
+  if (!l) {
+    l = new TFaciaLook(look, faciaArea_);
+    l->hide();
+    l->move(0, 0);
+    l->OnModalResult = [this](int result) { ApplyModalResult(result); };
+  }
+  return l;
+}
+
 TFaciaLook* TfrmPanel::ShownLook() const {
   for (TFaciaLook* l : looks_)
-    if (l->isVisible()) return l;
+    if (l && l->isVisible()) return l;
   return nullptr;
 }
 
@@ -229,13 +235,14 @@ void TfrmPanel::ResetDisplay() {
 }
 
 void TfrmPanel::HideFacias() {
-  for (TFaciaLook* l : looks_) l->hide();
+  for (TFaciaLook* l : looks_)
+    if (l) l->hide();
   lblPleaseWait->show();
 }
 
 void TfrmPanel::SelectFacia(TFacia look) {
   HideFacias();
-  looks_[int(look)]->AttachToPanel(*front_);
+  Look(look)->AttachToPanel(*front_);
   lblPleaseWait->hide();
 }
 
@@ -346,8 +353,7 @@ void TfrmPanel::RecreateLogTable() {
   dsLog->SetTable(nullptr);
   try {
     tblLog.DeleteTable();
-    tblLog.CreateTable();
-    tblLog.Open();
+    tblLog.CreateAndOpen();
     dsLog->SetTable(&tblLog);
   } catch (const ETableError& e) {
     // The display works on; only the list of recent events stays empty.

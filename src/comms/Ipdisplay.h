@@ -36,7 +36,8 @@ class TfrmPanel : public QDialog {
 
   TLiveSession* Session() { return &session_; }
   TIPanel& Front() { return *front_; }
-  TFaciaLook* Look(TFacia look) const { return looks_[int(look)]; }
+  // The look, made when it is first asked for (hidden until it is attached).
+  TFaciaLook* Look(TFacia look);
   TFaciaLook* ShownLook() const;
   TfrmInspect* Inspector;
   // The countdown used by the evacuation key: frmEvacuate when the program made one.
@@ -108,6 +109,8 @@ class TfrmPanel : public QDialog {
   TIPanel* front_;
   TComms* comms_;
   TLiveSession session_;
+  // Made when first needed: a panel shows one of them, and making all six held up the
+  // program's start, when this dialog is made.
   std::array<TFaciaLook*, 6> looks_{};
   std::array<QTreeWidgetItem*, TLiveSession::GROUPS> groupNodes_{};
   std::array<std::array<QTreeWidgetItem*, TLiveSession::MAX_ADDRESS + 1>, TLiveSession::GROUPS> deviceNodes_{};

@@ -69,8 +69,7 @@ void OpenWorkingTables() {
     w.tblLoopCurrents.CreateTable();  // exists for the run, never opened
     for (TTable* t : recreated) {
       created.push_back(t);
-      t->CreateTable();
-      t->Open();
+      t->CreateAndOpen();
     }
     // The event-logic filler makes it writable while it fills the table.
     w.tblEventLogic.FieldByName(EventLogicFields::Sequence).SetReadOnly(true);

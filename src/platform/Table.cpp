@@ -324,21 +324,28 @@ QList<TIndexDef> ReadIndexes(QSqlDatabase& db, const QString& table) {
 }
 }  // namespace
 
-void TTable::CreateTable() {
+std::unique_ptr<TTable::Connection> TTable::CreateFile() {
   Close();
   for (const QString& f : {FileName(), FileName() + "-journal"})
     if (QFile::exists(f) && !QFile::remove(f))
       throw ETableError(QString("The table file \"%1\" cannot be overwritten.").arg(Path(f)));
-  Connection c;
-  OpenConnection(c, false);
+  auto c = std::make_unique<Connection>();
+  OpenConnection(*c, false);
   auto fail = [this](const QString& e) { EngineError("Cannot create", e); };
   QStringList cols;
   for (const TFieldDef& f : schema_.Fields) cols << Q(f.Name) + ' ' + SqlType(f.Type);
-  c.db.transaction();
-  Exec(c.db, QString("CREATE TABLE %1 (%2)").arg(Q(schema_.Name), cols.join(", ")), {}, fail);
-  for (const TIndexDef& d : schema_.Indexes) Exec(c.db, IndexSql(schema_, d), {}, fail);
-  if (!c.db.commit()) fail(c.db.lastError().text());
+  c->db.transaction();
+  Exec(c->db, QString("CREATE TABLE %1 (%2)").arg(Q(schema_.Name), cols.join(", ")), {}, fail);
+  for (const TIndexDef& d : schema_.Indexes) Exec(c->db, IndexSql(schema_, d), {}, fail);
+  if (!c->db.commit()) fail(c->db.lastError().text());
+  return c;
 }
+
+void TTable::CreateTable() { CreateFile(); }
+
+// A second connection to a file just made costs as much as making it; the tables
+// re-created at every start open on the one that made them.
+void TTable::CreateAndOpen() { OpenOn(CreateFile()); }
 
 void TTable::DeleteTable() {
   Close();
@@ -371,23 +378,34 @@ void TTable::EmptyTable() {
   NotifyReset();
 }
 
-void TTable::Open() {
+void TTable::Open() { OpenOn(nullptr); }
+
+void TTable::OpenOn(std::unique_ptr<Connection> connection) {
   if (Active()) return;
-  conn_ = std::make_unique<Connection>();
+  // A file made just now on this connection holds the schema's fields and indexes and
+  // no rows: nothing to check or read back.
+  const bool justMade = connection != nullptr;
+  conn_ = std::move(connection);
   try {
-    OpenConnection(*conn_, true);
-    QSqlQuery q(conn_->db);
-    q.prepare("SELECT name FROM pragma_table_info(?)");
-    q.addBindValue(schema_.Name);
-    if (!q.exec()) EngineError("Cannot open", q.lastError().text());
-    QStringList have;
-    while (q.next()) have << q.value(0).toString();
-    if (have.isEmpty())
-      EngineError("Cannot open", "the file does not hold the table");
-    for (const TFieldDef& f : schema_.Fields)
-      if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
-    fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
-    LoadRows();
+    if (justMade) {
+      fileIndexes_ = schema_.Indexes;
+      rows_.clear();
+    } else {
+      conn_ = std::make_unique<Connection>();
+      OpenConnection(*conn_, true);
+      QSqlQuery q(conn_->db);
+      q.prepare("SELECT name FROM pragma_table_info(?)");
+      q.addBindValue(schema_.Name);
+      if (!q.exec()) EngineError("Cannot open", q.lastError().text());
+      QStringList have;
+      while (q.next()) have << q.value(0).toString();
+      if (have.isEmpty())
+        EngineError("Cannot open", "the file does not hold the table");
+      for (const TFieldDef& f : schema_.Fields)
+        if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
+      fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
+      LoadRows();
+    }
     PrepareStatements();
     state_ = TDataSetState::Browse;
     buffer_.assign(fields_.size(), QVariant());

@@ -108,6 +108,8 @@ class TTable : public QObject {
   void EmptyTable();   // removes every row (open or closed)
 
   void Open();   // the file must exist and hold the schema's fields
+  // CreateTable, then Open, on the one connection that made the file.
+  void CreateAndOpen();
   void Close();  // a pending edit is cancelled
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
@@ -201,6 +203,11 @@ class TTable : public QObject {
     std::vector<QVariant> values;
   };
   struct Connection;
+  // Removes the file and makes it afresh on a new connection, which is returned.
+  std::unique_ptr<Connection> CreateFile();
+  // Opens on the connection that has just made the file (CreateFile), or on a new one
+  // when null.
+  void OpenOn(std::unique_ptr<Connection> connection);
 
   // cursor and view
   const std::vector<QVariant>& CurrentValues() const;

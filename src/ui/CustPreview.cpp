@@ -49,18 +49,6 @@ TfrmCustPreview::TfrmCustPreview(QWidget* mainWindow)
       ui(std::make_unique<Ui::TfrmCustPreview>()),
       mainWindow_(mainWindow) {
   ui->setupUi(this);
-  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
-  auto* preview = new QPrintPreviewWidget(previewPrinter_.get(), this);
-  preview->setObjectName(ui->QRPreview->objectName());
-  delete ui->layMain->replaceWidget(ui->QRPreview, preview);
-  delete ui->QRPreview;
-  ui->QRPreview = preview;
-  // The view is resized after the window (the zoom to width follows it): the page's top
-  // is brought back into view each time.
-  pageView_ = preview->findChild<QGraphicsView*>();
-  if (pageView_) pageView_->installEventFilter(this);
-  connect(ui->QRPreview, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
   connect(ui->butMaximise, &QToolButton::clicked, this, &TfrmCustPreview::butMaximiseClick);
   connect(ui->butZoomFit, &QToolButton::clicked, this, &TfrmCustPreview::butZoomFitClick);
   connect(ui->butZoomWidth, &QToolButton::clicked, this, &TfrmCustPreview::butZoomWidthClick);
@@ -78,15 +66,30 @@ TfrmCustPreview::~TfrmCustPreview() {
   if (frmCustPreview == this) frmCustPreview = nullptr;
 }
 
+QPrintPreviewWidget* TfrmCustPreview::Preview() {
+  if (preview_) return preview_;
+  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
+  preview_ = new QPrintPreviewWidget(previewPrinter_.get(), this);
+  preview_->setObjectName(QStringLiteral("QRPreview"));
+  ui->layMain->addWidget(preview_, 1);
+  // The view is resized after the window (the zoom to width follows it): the page's top
+  // is brought back into view each time.
+  pageView_ = preview_->findChild<QGraphicsView*>();
+  if (pageView_) pageView_->installEventFilter(this);
+  connect(preview_, &QPrintPreviewWidget::paintRequested, this, &TfrmCustPreview::PaintReport);
+  return preview_;
+}
+
 void TfrmCustPreview::ShowReport(TBandReport* report) {
   // Laid out once, with the chosen printer's page; an error reaches the caller from here.
   TReportLayout pages = report->Layout(Printer().PageLayoutFor(*report));
   report_ = report;
   layout_ = std::move(pages);
-  ui->QRPreview->updatePreview();
+  Preview()->updatePreview();
   // The spinner stops at the last page.
-  ui->spnPage->setMaximum(std::max(1, ui->QRPreview->pageCount()));
-  ui->QRPreview->setCurrentPage(1);
+  ui->spnPage->setMaximum(std::max(1, Preview()->pageCount()));
+  Preview()->setCurrentPage(1);
   show();
   raise();
   ShowPageTop(ui->spnPage->value());
@@ -155,11 +158,11 @@ void TfrmCustPreview::butMaximiseClick() {
 }
 
 void TfrmCustPreview::butZoomFitClick() {
-  ui->QRPreview->setZoomMode(QPrintPreviewWidget::FitInView);
+  Preview()->setZoomMode(QPrintPreviewWidget::FitInView);
 }
 
 void TfrmCustPreview::butZoomWidthClick() {
-  ui->QRPreview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  Preview()->setZoomMode(QPrintPreviewWidget::FitToWidth);
   ShowPageTop(ui->spnPage->value());
 }
 
@@ -172,8 +175,8 @@ void TfrmCustPreview::butPrintClick() {
 
 void TfrmCustPreview::spnPageChange(int page) {
   // A page beyond the report's last leaves the view as it is.
-  if (page > ui->QRPreview->pageCount()) return;
-  ui->QRPreview->setCurrentPage(page);
+  if (page > Preview()->pageCount()) return;
+  Preview()->setCurrentPage(page);
   ShowPageTop(page);
 }
 

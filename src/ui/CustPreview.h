@@ -39,6 +39,9 @@ class TfrmCustPreview : public QWidget {
   void butZoomWidthClick();
   void butPrintClick();
   bool Maximised() const { return maximised_; }
+  // The report pack's preview control, made when first needed: making it (and its page
+  // device) loads the print service, which has no place on the way to the first window.
+  class QPrintPreviewWidget* Preview();
 
   std::unique_ptr<Ui::TfrmCustPreview> ui;
 
@@ -56,6 +59,7 @@ class TfrmCustPreview : public QWidget {
   void PlaceSelection();
 
   QWidget* mainWindow_;
+  class QPrintPreviewWidget* preview_ = nullptr;
   // The preview's own page device: a PDF printer, so that the page is the laid-out page
   // and not what some installed printer makes of it.
   std::unique_ptr<QPrinter> previewPrinter_;

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "MessageBoxes.h"
 #include "OneInstance.h"
+#include "PluginPreload.h"
 #include "ProductNames.h"
 #include "ProgramFolder.h"
 #include "Startup.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   TApplication app(argc, argv);
+  // The tables' SQLite driver (and SQLite with it) loads beside the splash and the first
+  // forms; the main window's constructor then finds it in place.
+  TPluginPreload sqlitePreload(QStringLiteral("sqldrivers"), QStringLiteral("libqsqlite"));
+  sqlitePreload.start();
   const bool probe = app.arguments().contains(QStringLiteral("--startup-probe"));
   // Every program-wide object is owned here and freed, in its stated order, on every
   // way out of main.

@@ -31,6 +31,7 @@
 #include "Loopframe.h"
 #include "classTPanel.h"
 #include "Globals.h"
+#include "Printer.h"
 #include "KeyPreview.h"
 #include "Messages.h"
 #include "ProductNames.h"
@@ -484,11 +485,26 @@ void TfrmMain::UpdateCalculatorMenu() { mnuDRY->setVisible(QFileInfo::exists(Cal
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // A restore from the task bar is not a new show.
-  if (!event->spontaneous()) Timer->start();
+  if (event->spontaneous()) return;
+  Timer->start();
+  // While the start-up timer runs the window has nothing else to do: the start-up dialog
+  // gets its style and its window then, so that it comes up at once when the timer ends.
+  QTimer::singleShot(0, this, [] {
+    if (!frmStartup || frmStartup->isVisible()) return;
+    frmStartup->ensurePolished();
+    for (QWidget* w : frmStartup->findChildren<QWidget*>()) w->ensurePolished();
+    (void)frmStartup->winId();
+  });
 }
 
 void TfrmMain::TimerTimer() {
   Timer->stop();
+  // The printers are looked for once the start-up dialog is up (the posted call runs
+  // in its message loop), so the print service is not on the way to the first window.
+  if (!printerDiscoveryStarted_) {
+    printerDiscoveryStarted_ = true;
+    QTimer::singleShot(0, this, [this] { DiscoverPrinters(this, [this] { PrintersKnown(); }); });
+  }
   if (!frmStartup) return;
   if (frmStartup->exec() != QDialog::Accepted) return;
   if (frmStartup->rbxOpen->isChecked())
@@ -549,6 +565,12 @@ void TfrmMain::SetLoopCommandEnabled(int loop, bool enabled) {
 }
 
 void TfrmMain::SetPrintActionsEnabled(bool enabled) { SetPrintCommands(enabled); }
+
+void TfrmMain::PrintersKnown() {
+  // A configuration made before the printers were known has its print commands off,
+  // with the hint that no printer is installed; they follow the printer now.
+  if (CurrentPanel) SetPrintActionsEnabled(!GetCurrentPrinterName().isEmpty());
+}
 
 bool TfrmMain::AskNewConfiguration() {
   return frmStartup && frmStartup->exec() == QDialog::Accepted;

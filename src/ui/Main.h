@@ -180,6 +180,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
  private slots:
   void FormCreate();
   void TimerTimer();
+  // The printers have become known: the print commands of an open configuration follow.
+  void PrintersKnown();
   void tmrRemoteWatchTimer();
   void actPreviewExecute();
   void actPrintExecute();
@@ -248,6 +250,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // The working tables of the embedded database, open from construction to close.
   std::unique_ptr<TWorkingTables> tables_;
   bool shutDown_ = false;
+  bool printerDiscoveryStarted_ = false;
   // The "Address" of the loop editor's current row while a save commits the editor,
   // which leaves the table on its first row; 0 when there was no row.
   int savedLoopRowAddress_ = 0;

@@ -36,6 +36,9 @@ TfrmPrintSetup::~TfrmPrintSetup() {
 }
 
 void TfrmPrintSetup::FormCreate() {
+  // Made at start, before the printers are looked for: the list is filled with what is
+  // known by then, and each show reads it afresh.
+  if (!Printer().Known()) return;
   const QStringList printers = Printer().Printers();
   if (printers.isEmpty()) return;
   cbxPrinters->addItems(printers);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 #include "JpegPicture.h"
@@ -31,8 +32,13 @@ TfrmSplash::TfrmSplash(QWidget* parent)
   f.setPixelSize(16);
   f.setBold(true);
   lblMaker->setFont(f);
-  lblMaker->setStyleSheet(QStringLiteral("color: red; background: transparent;"));
-  lblMaker->setAttribute(Qt::WA_TranslucentBackground);
+  // Red text over the picture: a label paints no background of its own. (A style sheet
+  // would do the same at the price of the style-sheet engine on the way to the first
+  // window.)
+  QPalette red = lblMaker->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  lblMaker->setPalette(red);
+  lblMaker->setAutoFillBackground(false);
   lblMaker->adjustSize();
   lblMaker->move(303, 368);
 }

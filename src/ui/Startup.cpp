@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "Globals.h"
 #include "MainWindowLink.h"
 #include "ProductNames.h"
+#include "ToolbarImages.h"
 
 TfrmStartup* frmStartup = nullptr;
 
@@ -20,11 +20,15 @@ namespace {
 // The manufacturers offered for a new configuration, in alphabetical order.
 const QStringList kManufacturers{"Apollo", "Brennic", "Hochiki", "Maltrex", "Nittan", "Tovan"};
 const QStringList kPanelTypes{"1 Loop", "2 Loop", "5 Loop"};
+constexpr int kNewImage = 0;   // of the toolbar's image list
+constexpr int kOpenImage = 1;
 
-QLabel* SmallPicture(QWidget* parent, const char* name, QStyle::StandardPixmap which) {
+// The program's own drawings of New and Open: the style's standard icons would search
+// the desktop theme on the way to the first window.
+QLabel* SmallPicture(QWidget* parent, const char* name, int image) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
-  l->setPixmap(parent->style()->standardIcon(which).pixmap(24, 24));
+  l->setPixmap(ToolbarImages::Drawing(image).pixmap(24, 24));
   l->setFixedSize(28, 28);
   return l;
 }
@@ -58,8 +62,8 @@ TfrmStartup::TfrmStartup(QWidget* parent)
   lblManufacturer->setBuddy(cbxManufacturer);
   rbxOpen = new QRadioButton(QStringLiteral("Open an existing configuration"), grpChoice);
   rbxOpen->setObjectName("rbxOpen");
-  Image1 = SmallPicture(grpChoice, "Image1", QStyle::SP_FileIcon);
-  Image2 = SmallPicture(grpChoice, "Image2", QStyle::SP_DirOpenIcon);
+  Image1 = SmallPicture(grpChoice, "Image1", kNewImage);
+  Image2 = SmallPicture(grpChoice, "Image2", kOpenImage);
 
   auto* grid = new QGridLayout(grpChoice);
   grid->addWidget(Image1, 0, 0);

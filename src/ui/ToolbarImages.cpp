@@ -1,6 +1,12 @@
 #include "ToolbarImages.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPixmap>
 #include <QSvgRenderer>
 #include <array>
@@ -31,28 +37,84 @@ constexpr std::array<Picture, ToolbarImages::Count> kPictures{{
     {nullptr, "comms-setup"}, {nullptr, "remote-connection"}, {nullptr, "retrieve-text"},
 }};
 
-// The drawing rendered at the sizes menus, toolbar and status bar ask for, so the
-// pictures need no image plugin at run time.
-QIcon Render(const char* resource) {
-  QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(resource)));
-  QIcon icon;
-  if (!svg.isValid()) return icon;
-  for (int size : {16, 22, 24, 32, 48}) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    svg.render(&p);
-    p.end();
-    icon.addPixmap(pm);
+// One picture, looked up and rendered only when it is first painted: the desktop theme's
+// icon of a standard command when the theme has one, else our drawing, rendered at the
+// sizes that are painted. Rendering every drawing at every size and searching the theme
+// up front held up the start. The drawings need no image plugin at run time.
+class PictureIconEngine : public QIconEngine {
+ public:
+  PictureIconEngine(const char* theme, QString drawing) : theme_(theme), drawing_(std::move(drawing)) {}
+
+  QIconEngine* clone() const override { return new PictureIconEngine(theme_, drawing_); }
+  QString key() const override { return QStringLiteral("ostle-picture"); }
+  // The drawing exists (checked when the icon was made), so there is always a picture.
+  bool isNull() override { return false; }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    if (const QIcon* themed = Themed()) return themed->availableSizes(mode, state);
+    QList<QSize> sizes;
+    for (int size : kSizes) sizes << QSize(size, size);
+    return sizes;
   }
-  return icon;
-}
+  // The largest listed size that fits, else the smallest: as a list of pixmaps would.
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (const QIcon* themed = Themed()) return themed->actualSize(size, mode, state);
+    int best = kSizes.front();
+    for (int s : kSizes)
+      if (s <= size.width() && s <= size.height()) best = s;
+    return {best, best};
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    if (const QIcon* themed = Themed()) return themed->pixmap(size, mode, state);
+    const QSize actual = actualSize(size, mode, state);
+    const quint64 key = (quint64(actual.width()) << 32) | quint64(mode);
+    auto found = cache_.find(key);
+    if (found != cache_.end()) return *found;
+    QPixmap pm(actual);
+    pm.fill(Qt::transparent);
+    {
+      QSvgRenderer svg(drawing_);
+      QPainter p(&pm);
+      svg.render(&p);
+    }
+    if (mode != QIcon::Normal && mode != QIcon::Active) {
+      QStyleOption option;
+      option.palette = QGuiApplication::palette();
+      pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+    cache_.insert(key, pm);
+    return pm;
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+
+ private:
+  static constexpr std::array<int, 5> kSizes{16, 22, 24, 32, 48};
+  // The theme's icon, or null when there is no theme name or the theme lacks it.
+  const QIcon* Themed() {
+    if (!themeLooked_) {
+      themeLooked_ = true;
+      if (theme_) {
+        const QIcon icon = QIcon::fromTheme(QLatin1String(theme_));
+        if (!icon.isNull() && !icon.availableSizes().isEmpty()) themed_ = icon;
+      }
+    }
+    return themed_.isNull() ? nullptr : &themed_;
+  }
+
+  const char* theme_;
+  QString drawing_;
+  bool themeLooked_ = false;
+  QIcon themed_;
+  QHash<quint64, QPixmap> cache_;
+};
 
 QIcon Make(const Picture& picture) {
   if (!picture.resource) return QIcon();
-  const QIcon own = Render(picture.resource);
-  if (!picture.theme) return own;
-  return QIcon::fromTheme(QLatin1String(picture.theme), own);
+  const QString drawing = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(picture.resource));
+  if (!QFile::exists(drawing)) return QIcon();
+  return QIcon(new PictureIconEngine(picture.theme, drawing));
 }
 }  // namespace
 
@@ -75,5 +137,12 @@ QIcon Image(int index) {
     made[index] = true;
   }
   return cache[index];
+}
+
+QIcon Drawing(int index) {
+  if (index < 0 || index >= Count) return QIcon();
+  static const bool loaded = LoadPictureResources();
+  (void)loaded;
+  return Make({nullptr, kPictures[index].resource});
 }
 }  // namespace ToolbarImages

@@ -8,4 +8,7 @@ namespace ToolbarImages {
 inline constexpr int Count = 38;
 // The picture at `index` (0..Count-1); an empty icon outside the list.
 QIcon Image(int index);
+// Our own drawing of the picture at `index`, without the desktop theme (no theme search
+// on the way to the first window); an empty icon where there is none.
+QIcon Drawing(int index);
 }  // namespace ToolbarImages

@@ -2,9 +2,12 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "BandReport.h"
+#include "PluginPreload.h"
 
 namespace {
 PrinterListSource& listSource() {
@@ -15,6 +18,12 @@ PrintJobHandler& jobHandler() {
   static PrintJobHandler h;
   return h;
 }
+// Whether the printer list has been read once (by the discovery or a caller).
+bool& listRead() {
+  static bool read = false;
+  return read;
+}
+
 QString defaultPrinterName() {
   if (listSource()) return QString();
   return QPrinterInfo::defaultPrinterName();
@@ -35,9 +44,10 @@ TPrinter& Printer() {
   return printer;
 }
 
-PrinterListSource SetPrinterListSource(PrinterListSource source) {
+PrinterListSource SetPrinterListSource(PrinterListSource source, bool knownAtOnce) {
   PrinterListSource old = std::move(listSource());
   listSource() = std::move(source);
+  listRead() = listSource() && knownAtOnce;
   Printer().SetPrinterIndex(-2);
   return old;
 }
@@ -49,8 +59,31 @@ PrintJobHandler SetPrintJobHandler(PrintJobHandler handler) {
 }
 
 QStringList TPrinter::Printers() const {
-  if (listSource()) return listSource()();
-  return QPrinterInfo::availablePrinterNames();
+  QStringList names = listSource() ? listSource()() : QPrinterInfo::availablePrinterNames();
+  listRead() = true;
+  return names;
+}
+
+bool TPrinter::Known() const { return listRead(); }
+
+void DiscoverPrinters(QObject* context, std::function<void()> whenKnown) {
+  auto finish = [whenKnown = std::move(whenKnown)] {
+    Printer().Printers();
+    if (whenKnown) whenKnown();
+  };
+  if (listSource() || listRead()) {
+    // A test's list needs no plugin; a list read before needs it no more.
+    QTimer::singleShot(0, context, finish);
+    return;
+  }
+  // The print-support plugins (Qt's CUPS plugin pulls in libcups, Kerberos, TLS and
+  // Avahi) load beside the GUI thread. Owned by the context, whose end waits for it.
+  auto* preload = new TPluginPreload(QStringLiteral("printsupport"), QString(), context);
+  QObject::connect(preload, &QThread::finished, context, [preload, finish] {
+    preload->deleteLater();
+    finish();
+  });
+  preload->start(QThread::LowPriority);
 }
 
 int TPrinter::PrinterIndex() const {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 class TBandReport;
 
 using PrinterListSource = std::function<QStringList()>;
@@ -27,6 +29,13 @@ class TPrinter {
   // The chosen printer's name; empty when no printer is installed.
   QString PrinterName() const;
   bool HasPrinter() const { return !Printers().isEmpty(); }
+
+  // Whether the installed printers are known yet: a list given by a test at once, the
+  // system's once DiscoverPrinters has finished or a call above has read it.
+  bool Known() const;
+  // The chosen printer's name as far as it is known: empty until the printers are
+  // known, so asking never waits for the print service.
+  QString KnownPrinterName() const { return Known() ? PrinterName() : QString(); }
 
   int Copies() const { return copies_; }
   // Kept within 1 to 100.
@@ -49,9 +58,18 @@ class TPrinter {
 // The one printer object of the program.
 TPrinter& Printer();
 
+// Finds the installed printers without holding up the calling (GUI) thread: the print
+// service's plugin, with the libraries it pulls in, is loaded on a worker thread, then
+// the list is read on the calling thread, where the plugin's password prompt belongs.
+// whenKnown runs on that thread once the printers are known; not at all when context
+// is destroyed first (which waits for the worker).
+void DiscoverPrinters(QObject* context, std::function<void()> whenKnown);
+
 // Tests: replace the printer list (an empty function restores the system's) and the
 // print job (an empty function restores real printing); each returns the previous one.
-PrinterListSource SetPrinterListSource(PrinterListSource source);
+// A test's list is known at once, or, with knownAtOnce false, only once DiscoverPrinters
+// (or a call that reads the list) has read it, as the system's is.
+PrinterListSource SetPrinterListSource(PrinterListSource source, bool knownAtOnce = true);
 PrintJobHandler SetPrintJobHandler(PrintJobHandler handler);
 
 // Prints through Qt's print support on the named printer (the default job handler).

@@ -38,7 +38,11 @@ void TShape::mouseReleaseEvent(QMouseEvent* e) {
   if (OnMouseUp) OnMouseUp(this, e->position().toPoint());
 }
 
-TIndicatorLight::TIndicatorLight(const QColor& litColour, QWidget* parent) : QWidget(parent), lit_(litColour) {}
+TIndicatorLight::TIndicatorLight(const QColor& litColour, QWidget* parent) : QWidget(parent), lit_(litColour) {
+  // The light paints every pixel of its own, so a change (a flashing fire light) repaints
+  // the light alone and not the front behind it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void TIndicatorLight::SetOn(bool on) {
   if (on_ == on) return;

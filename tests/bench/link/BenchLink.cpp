@@ -4,7 +4,7 @@
 // moment the reply's end byte reached the port to the moment the next request had
 // been written out by the port ("drained"), which includes the event-loop step
 // before the write; the hand-over to the port's buffer is printed for comparison.
-// The goal is judged on the drained time's 99th percentile; median and worst beside it.
+// The goal is judged on the drained time's 99th percentile; min/median/max beside it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchReport.h"
 #include "SerialComPort.h"
 #include "SimulatedPanel.h"
 #include "Tovancommsmanager.h"
@@ -30,16 +31,12 @@ class TimedPort : public TSerialComPort {
   }
 };
 
-struct Stats {
-  double mean, median, p99, max;
-};
-
-Stats Summarise(std::vector<qint64> ns) {
-  std::sort(ns.begin(), ns.end());
-  double sum = 0;
-  for (qint64 v : ns) sum += double(v);
-  const auto at = [&](double q) { return double(ns[size_t(q * double(ns.size() - 1))]) / 1000.0; };
-  return {sum / double(ns.size()) / 1000.0, at(0.5), at(0.99), double(ns.back()) / 1000.0};
+// Nanoseconds as microseconds.
+std::vector<double> Micros(const std::vector<qint64>& ns) {
+  std::vector<double> us;
+  us.reserve(ns.size());
+  for (qint64 v : ns) us.push_back(double(v) / 1000.0);
+  return us;
 }
 }  // namespace
 
@@ -109,15 +106,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_link: stopped after %d exchanges (%d timeouts)\n", done, timeouts);
     return 1;
   }
-  const Stats w = Summarise(toWrite);
-  const Stats d = Summarise(toDrained);
+  const std::vector<double> drained = Micros(toDrained), written = Micros(toWrite);
   std::printf("exchanges: %d in %.3f s = %.0f exchanges/s (panel answers at once, pseudo-terminal)\n",
               done, seconds, double(done) / seconds);
-  std::printf("own time, reply end byte received -> next request drained:  median %.1f us, p99 %.1f us, worst %.1f us (mean %.1f us)\n",
-              d.median, d.p99, d.max, d.mean);
-  std::printf("  (of which until handed to the port's buffer:               median %.1f us, p99 %.1f us, worst %.1f us)\n",
-              w.median, w.p99, w.max);
-  std::printf("target: at most 1000 us per exchange until drained (99th percentile): %s\n",
-              d.p99 <= 1000.0 ? "met" : "NOT met");
+  const double p99 = Percentile(drained, 0.99);
+  ReportGoal("own time, reply end byte received -> next request drained", Summarise(drained), "us",
+             QStringLiteral("99th percentile (%1 us) at most 1000 us").arg(p99, 0, 'f', 1), p99 <= 1000.0);
+  std::printf("  of which until handed to the port's buffer: %s (99th percentile %.1f us)\n",
+              qPrintable(StatsText(Summarise(written), "us")), Percentile(written, 0.99));
   return 0;
 }

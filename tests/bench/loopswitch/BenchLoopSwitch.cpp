@@ -1,6 +1,6 @@
 // Times the loop editor's switch between two full 199-address loops of a protocol-5
 // configuration: committing the loop left, filling "Loop Devices", binding the grid
-// and painting it. Prints the median and the worst switch against the 50 ms goal.
+// and painting it. Prints min/median/max of the switches against the 50 ms goal.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableView>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchReport.h"
 #include "Editors.h"
 #include "Globals.h"
 #include "Loopframe.h"
@@ -67,14 +68,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   }
 
-  std::vector<double> sorted = ms;
-  std::sort(sorted.begin(), sorted.end());
-  std::printf("Loop editor switch between two 199-address loops (%d switches):\n", runs);
-  std::printf("  median %.2f ms, worst %.2f ms  (goal: worst at most 50 ms)\n", sorted[sorted.size() / 2],
-              sorted.back());
-  std::sort(fills.begin(), fills.end());
-  std::printf("  of which commit, fill and bind: median %.2f ms, worst %.2f ms\n", fills[fills.size() / 2],
-              fills.back());
+  std::printf("Loop editor switch between two 199-address loops:\n");
+  const TRunStats sw = Summarise(ms);
+  ReportGoal("  switch (commit, fill, bind and paint)", sw, "ms", "worst at most 50 ms", sw.max <= 50, 2);
+  std::printf("  of which commit, fill and bind: %s\n", qPrintable(StatsText(Summarise(fills), "ms", 2)));
   frmMain = nullptr;
   NoConfigLoaded = true;
   window.close();

@@ -1,13 +1,16 @@
 // Times the table layer on the work the editors do most: filling "Loop Devices" with
 // the 199 rows of a protocol-5 loop and reading them back, one post of a single
-// edited row, and opening plus closing all working tables. Prints the figures.
+// edited row, and opening plus closing all working tables. Prints min/median/max over
+// the runs and each goal.   bench_tables [runs]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <vector>
 
+#include "BenchReport.h"
 #include "Database.h"
 #include "ProgramFolder.h"
 
@@ -61,8 +64,8 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-  const int runs = 20;
-  double openClose = 0, openCloseWorst = 0, fill = 0, fillWorst = 0, read = 0, post = 0;
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+  std::vector<double> fillRead, posted, openClose;
   long check = 0;
   for (int i = 0; i < runs; ++i) {
     TWorkingTables w;
@@ -73,13 +76,8 @@ int main(int argc, char** argv) {
 
     t.restart();
     FillLoop(w.tblDevices);
-    const double f = Ms(t);
-    fill += f;
-    fillWorst = std::max(fillWorst, f);
-
-    t.restart();
     check += ReadLoop(w.tblDevices);
-    read += Ms(t);
+    fillRead.push_back(Ms(t));
 
     // One edited row posted, as a grid cell edit does.
     t.restart();
@@ -90,21 +88,16 @@ int main(int argc, char** argv) {
       w.tblDevices.FieldByName("Zone").SetAsInteger(r % 200 + 1);
       w.tblDevices.Post();
     }
-    post += Ms(t) / posts;
+    posted.push_back(Ms(t) / posts);
 
     t.restart();
     CloseWorkingTables();
-    const double oc = open + Ms(t);
-    openClose += oc;
-    openCloseWorst = std::max(openCloseWorst, oc);
-    if (getenv("BENCH_VERBOSE")) std::printf("run %d: open+close %.3f ms\n", i, oc);
+    openClose.push_back(open + Ms(t));
   }
-  std::printf("Loop Devices, 199 rows filled:     %.3f ms (worst %.3f ms)\n", fill / runs, fillWorst);
-  std::printf("Loop Devices, 199 rows read back:  %.3f ms\n", read / runs);
-  std::printf("Fill plus read back:               %.3f ms  (target < 10 ms)\n", (fill + read) / runs);
-  std::printf("One row edited and posted:         %.4f ms  (target < 0.1 ms)\n", post / runs);
-  std::printf("Open plus close all working tables: %.3f ms (worst %.3f ms)  (target < 100 ms)\n",
-              openClose / runs, openCloseWorst);
-  std::printf("(checksum %ld, %d runs)\n", check, runs);
+  const TRunStats fr = Summarise(fillRead), po = Summarise(posted), oc = Summarise(openClose);
+  ReportGoal("Loop Devices, 199 rows filled and read back", fr, "ms", "median under 10 ms", fr.median < 10, 3);
+  ReportGoal("One row edited and posted", po, "ms", "median under 0.1 ms", po.median < 0.1, 4);
+  ReportGoal("Open plus close all working tables", oc, "ms", "median under 100 ms", oc.median < 100, 3);
+  std::printf("(checksum %ld)\n", check);
   return 0;
 }

@@ -3,14 +3,18 @@
 // into the simulated panel and receives it back, through the real transfer dialog and
 // serial port. Prints per direction the requests, the bytes each way, the elapsed time
 // and that time as a share of what the same bytes take on the 9600-baud 8N1 wire
-// (960 bytes per second). Target: at most 2 %.
+// (960 bytes per second), min/median/max over the runs. Target: at most 2 %.
+//   bench_transfer [runs]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "BenchReport.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "Mismatch.h"
@@ -81,6 +85,10 @@ Run Measure(SimulatedConfigPanel& panel, TfrmTransfer& transfer, Entry entry) {
   return r;
 }
 
+double Share(const Run& r) {
+  return 100.0 * r.seconds / (double(r.bytesOut + r.bytesIn) / kWireBytesPerSecond);
+}
+
 void Print(const char* name, const Run& r) {
   const double wire = double(r.bytesOut + r.bytesIn) / kWireBytesPerSecond;
   std::printf("%-8s requests %6d  bytes PC->panel %8lld  panel->PC %8lld  elapsed %7.3f s  "
@@ -94,6 +102,7 @@ void Print(const char* name, const Run& r) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   TempProgramFolder folder;
   SetMessageHandler([](const MessageRequest& m) {
     if (m.buttons & mbYes) return int(mrYes);
@@ -111,19 +120,30 @@ int main(int argc, char** argv) {
   TfrmMismatch mismatch;
   TfrmTransfer transfer;
 
-  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
-  FillMaximal(*CurrentPanel);
-  const Run send = Measure(panel, transfer, [&] { transfer.Upload(); });
-  SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
-  const Run receive = Measure(panel, transfer, [&] { transfer.Download(); });
-  FreeCurrentPanel();
-
-  Print("send", send);
-  Print("receive", receive);
-  Run total{send.requests + receive.requests, send.bytesOut + receive.bytesOut, send.bytesIn + receive.bytesIn,
-            send.seconds + receive.seconds};
-  Print("total", total);
-  const bool ok = transfer.lblProgress->text() == "Download Complete";
-  if (!ok) std::printf("the receive did not complete\n");
-  return ok ? 0 : 1;
+  // Every run sends the maximal configuration and receives it back.
+  std::vector<double> sendShares, receiveShares;
+  bool ok = true;
+  for (int run = 0; run < runs && ok; ++run) {
+    SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
+    FillMaximal(*CurrentPanel);
+    const Run send = Measure(panel, transfer, [&] { transfer.Upload(); });
+    SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
+    const Run receive = Measure(panel, transfer, [&] { transfer.Download(); });
+    FreeCurrentPanel();
+    ok = transfer.lblProgress->text() == "Download Complete";
+    if (run == 0) {
+      Print("send", send);
+      Print("receive", receive);
+    }
+    sendShares.push_back(Share(send));
+    receiveShares.push_back(Share(receive));
+  }
+  if (!ok) {
+    std::printf("the receive did not complete\n");
+    return 1;
+  }
+  const TRunStats s = Summarise(sendShares), r = Summarise(receiveShares);
+  ReportGoal("send: elapsed time as a share of the wire's", s, "%", "at most 2 %", s.max <= 2.0, 2);
+  ReportGoal("receive: elapsed time as a share of the wire's", r, "%", "at most 2 %", r.max <= 2.0, 2);
+  return 0;
 }

@@ -8,9 +8,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QMap>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QFile>
@@ -848,4 +852,80 @@ TEST(Inspect, DeviceTypeTexts) {
               QByteArray(c.text)) << c.text;
   EXPECT_EQ(TInspectSession::DeviceTypeText("Apollo", QByteArray(48, '\x01')), QByteArray());
 }
+// ---- Repaints: a reply paints only what it changed --------------------------------------
+
+// The paint events of every widget, by object name, while it lives, and the exposes of
+// its windows: on a shared X display another window's moving off ours repaints ours,
+// which no reply caused.
+class PaintCount : public QObject {
+ public:
+  PaintCount() { qApp->installEventFilter(this); }
+  ~PaintCount() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++byName[watched->objectName()];
+    if (event->type() == QEvent::Expose) ++exposes;
+    return false;
+  }
+  QMap<QString, int> byName;
+  int exposes = 0;
+};
+
+class LiveRepaint : public LiveDialog {
+ protected:
+  // Open, then let the first replies and the presence run settle on the screen.
+  void OpenAndSettle() {
+    panel.Loops = 2;
+    for (int a = 1; a <= 20; a += 2) panel.SetDevice(1, a);
+    OpenDisplay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    // Under a window manager the window is also activated, and a pointer resting over
+    // the tree would repaint the row under it: neither is a reply's doing.
+    (void)QTest::qWaitForWindowActive(dialog.get(), 2000);
+    if (QScreen* screen = dialog->screen()) QCursor::setPos(screen->geometry().bottomRight());
+    ASSERT_TRUE(Polls(6));
+    QTest::qWait(100);
+  }
+};
+
+TEST_F(LiveRepaint, PollingAPanelThatStaysAsItIsPaintsNothing) {
+  panel.Status = 0x10;  // a fault light that stays lit
+  OpenAndSettle();
+  PaintCount paints;
+  ASSERT_TRUE(Polls(12));
+  QTest::qWait(50);
+  if (paints.exposes) GTEST_SKIP() << "the display exposed the window while it was measured";
+  EXPECT_TRUE(paints.byName.isEmpty()) << paints.byName.keys().join(", ").toStdString();
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(SimulatedLivePanel&)> change;
+  QStringList painted;  // object names of the widgets that may paint
+  const char* mustPaint;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+const ChangeCase kChanges[] = {
+    {"SecondLine", [](P& p) { p.Line2 = "12:35 MON 01/12"; }, {"lblLCDLine2"}, "lblLCDLine2"},
+    {"FaultLight", [](P& p) { p.Status = 0x10; }, {"FaultLED"}, "FaultLED"},
+    {"FlashingFireLight", [](P& p) { p.Status = 0x08; }, {"FireLED"}, "FireLED"},
+};
+
+class LiveRepaintOnChange : public LiveRepaint, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A changed line or light paints itself alone, not the front behind it.
+TEST_P(LiveRepaintOnChange, PaintsTheChangedPartAlone) {
+  OpenAndSettle();
+  PaintCount paints;
+  GetParam().change(panel);
+  ASSERT_TRUE(Polls(6));
+  QTest::qWait(100);
+  EXPECT_GT(paints.byName.value(GetParam().mustPaint), 0);
+  if (paints.exposes) GTEST_SKIP() << "the display exposed the window while it was measured";
+  for (auto it = paints.byName.cbegin(); it != paints.byName.cend(); ++it)
+    EXPECT_TRUE(GetParam().painted.contains(it.key())) << "also painted: " << it.key().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Live, LiveRepaintOnChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

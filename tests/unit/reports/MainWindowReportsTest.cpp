@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -25,7 +26,9 @@
 #include "ReportForms.h"
 #include "ReportGen.h"
 #include "ReportWindows.h"
+#include "Startup.h"
 #include "TestProgram.h"
+#include "WaitFor.h"
 #include "WorkingTablesFolder.h"
 #include "ui_CustPreview.h"
 #include "ui_ReportGen.h"
@@ -35,8 +38,15 @@ namespace {
 
 class MainWindowReports : public ::testing::Test {
  protected:
-  void Start(QStringList printers) {
-    SetPrinterListSource([printers] { return printers; });
+  // knownAtOnce false: the list is read only when the program looks for the printers,
+  // as the system's is.
+  void Start(QStringList printers, bool knownAtOnce = true) {
+    SetPrinterListSource(
+        [this, printers] {
+          ++listReads;
+          return printers;
+        },
+        knownAtOnce);
     SetPrintJobHandler([this](TBandReport& report, const QString& printer, int) {
       jobs << QString("%1 on %2").arg(report.Title, printer);
       return QString();
@@ -60,6 +70,7 @@ class MainWindowReports : public ::testing::Test {
   TWorkingTablesFolder folder{false};
   TestProgram program;
   QStringList jobs;
+  int listReads = 0;
 };
 
 TEST_F(MainWindowReports, NoPrinterKeepsThePrintCommandsDisabledAndSaysWhy) {
@@ -92,7 +103,7 @@ TEST_F(MainWindowReports, PreviewOpensAtTheTopOfTheFirstPage) {
   // The preview covers the main window's area; the window itself stays hidden here, as
   // showing it would bring up the start-up dialog.
   Window().setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-  auto* view = frmCustPreview->ui->QRPreview->findChild<QGraphicsView*>();
+  auto* view = frmCustPreview->Preview()->findChild<QGraphicsView*>();
   ASSERT_NE(view, nullptr);
   // How far below the view's top the paper of page 1 begins, in pixels of the view.
   auto paperBelowTop = [view] {
@@ -103,7 +114,7 @@ TEST_F(MainWindowReports, PreviewOpensAtTheTopOfTheFirstPage) {
   };
   Window().actPreview->trigger();
   QTest::qWait(300);  // the window system places and sizes the window
-  EXPECT_EQ(frmCustPreview->ui->QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_GE(paperBelowTop(), 0);
   EXPECT_LE(paperBelowTop(), 60);
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
@@ -128,6 +139,49 @@ TEST_F(MainWindowReports, PrintOpensTheSelectionAndPrintsOnTheChosenPrinter) {
   });
   Window().actPrint->trigger();
   EXPECT_EQ(jobs, QStringList{"General Project Settings on Site Printer"});
+}
+
+TEST_F(MainWindowReports, PrintersAreLookedForOnceTheStartupDialogIsUpAndThePrintCommandsFollow) {
+  Start({"Office Laser"}, false);
+  // Making the forms and a configuration does not wait for the print service: until the
+  // printers are known the commands are off and say that no printer is installed.
+  EXPECT_EQ(listReads, 0);
+  for (QAction* a : {Window().actPrint, Window().actPreview, Window().actPrintSetup}) {
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(a->toolTip(), "No printer is installed");
+  }
+
+  // The list reads counted at the moment the start-up dialog shows.
+  struct ShowSpy : QObject {
+    const int* reads;
+    int atShow = -1;
+    explicit ShowSpy(const int* r) : reads(r) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show && atShow < 0) atShow = *reads;
+      return false;
+    }
+  } spy(&listReads);
+  frmStartup->installEventFilter(&spy);
+  bool enabledWhileDialogUp = false;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!frmStartup->isVisible()) return;
+    enabledWhileDialogUp = Window().actPrint->isEnabled();
+    if (enabledWhileDialogUp) frmStartup->reject();
+  });
+  watch.start();
+  Window().show();  // its start-up timer opens the start-up dialog
+  EXPECT_TRUE(WaitFor([&] { return enabledWhileDialogUp && !frmStartup->isVisible(); }, 5000));
+  if (frmStartup->isVisible()) frmStartup->reject();
+  watch.stop();
+
+  frmStartup->removeEventFilter(&spy);
+  EXPECT_EQ(spy.atShow, 0) << "the printers were read before the start-up dialog showed";
+  EXPECT_GE(listReads, 1);
+  EXPECT_EQ(Window().actPrint->toolTip(), "Print Reports");
+  EXPECT_EQ(Window().actPreview->toolTip(), "Preview Reports");
+  EXPECT_TRUE(Window().actPrintSetup->isEnabled());
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ QStringList ReportsFixture::RenderLines(TReportType type) {
 QList<QStringList> ReportsFixture::PreviewPages() {
   QList<QStringList> out;
   if (!frmCustPreview) return out;
-  auto* view = frmCustPreview->ui->QRPreview->findChild<QGraphicsView*>();
+  auto* view = frmCustPreview->Preview()->findChild<QGraphicsView*>();
   if (!view || !view->scene()) return out;
   for (QGraphicsItem* page : frmCustPreview->PageItems()) {
     // The view keeps each page as a picture of its own; drawn afresh, its texts show.

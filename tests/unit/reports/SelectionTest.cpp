@@ -154,8 +154,8 @@ TEST_F(ReportPreview, ShowsTheGeneralSettingsWithTheListBeside) {
   ASSERT_TRUE(frmCustPreview->isVisible());
   EXPECT_EQ(frmCustPreview->windowTitle(), "Print Preview");
   EXPECT_EQ(frmCustPreview->Report(), repGeneral);
-  EXPECT_EQ(Ui().QRPreview->pageCount(), 1);
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->pageCount(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_TRUE(frmSelection->isVisible());
   EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
   EXPECT_EQ(frmSelection->width(), 112);
@@ -166,40 +166,40 @@ TEST_F(ReportPreview, ShowsTheGeneralSettingsWithTheListBeside) {
 
 TEST_F(ReportPreview, PagesZoomAndMaximise) {
   PreviewReport(ReportTypes::ZoneText);
-  const int pages = Ui().QRPreview->pageCount();
+  const int pages = frmCustPreview->Preview()->pageCount();
   ASSERT_GE(pages, 2);
   Ui().spnPage->setValue(2);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
   // The spinner stops at the last page, by keys too.
   EXPECT_EQ(Ui().spnPage->maximum(), pages);
   Ui().spnPage->setValue(pages + 1);
   EXPECT_EQ(Ui().spnPage->value(), pages);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), pages);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), pages);
   QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
   EXPECT_EQ(Ui().spnPage->value(), pages);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), pages);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), pages);
   Ui().spnPage->setValue(2);
   QTest::keyClick(frmCustPreview, Qt::Key_PageUp);
   EXPECT_EQ(Ui().spnPage->value(), 1);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 1);
   QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 2);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 2);
 
   Ui().butZoomFit->click();
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitInView);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitInView);
   Ui().butZoomWidth->click();
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
 
   const QRect normal = frmCustPreview->geometry();
   Ui().butZoomFit->click();
   Ui().butMaximise->click();
   EXPECT_TRUE(frmCustPreview->Maximised());
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_EQ(frmSelection->geometry().right() + 1, frmCustPreview->geometry().left());
   Ui().butMaximise->click();
   EXPECT_FALSE(frmCustPreview->Maximised());
   EXPECT_EQ(frmCustPreview->geometry(), normal);
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
 }
 
 // The preview shows the pages that are printed: the same page breaks, the same rows on
@@ -213,7 +213,7 @@ TEST_F(ReportPreview, ShowsThePagesThatArePrinted) {
   PreviewReport(ReportTypes::Loop1);
   const QList<QStringList> shown = PreviewPages();
   const QStringList printed = RenderPages(ReportTypes::Loop1);
-  ASSERT_EQ(shown.size(), Ui().QRPreview->pageCount());
+  ASSERT_EQ(shown.size(), frmCustPreview->Preview()->pageCount());
   ASSERT_EQ(shown.size(), printed.size());
   ASSERT_EQ(printed.size(), frmCustPreview->Pages().Pages.size());
   int rows = 0;
@@ -231,7 +231,7 @@ TEST_F(ReportPreview, ShowsThePagesThatArePrinted) {
 // report was scrolled to its foot; the page spinner and the zoom to width show the top
 // of their page.
 TEST_F(ReportPreview, OpensAtTheTopOfTheFirstPage) {
-  auto* view = Ui().QRPreview->findChild<QGraphicsView*>();
+  auto* view = frmCustPreview->Preview()->findChild<QGraphicsView*>();
   ASSERT_NE(view, nullptr);
   // How far below the view's top the paper of page n begins, in pixels of the view.
   auto paperBelowTop = [view](int n) {
@@ -246,7 +246,7 @@ TEST_F(ReportPreview, OpensAtTheTopOfTheFirstPage) {
   };
   PreviewReport(ReportTypes::ZoneText);
   QTest::qWait(300);  // the window system places and sizes the window
-  EXPECT_EQ(Ui().QRPreview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
   Ui().spnPage->setValue(2);
   EXPECT_TRUE(atTopOf(2)) << paperBelowTop(2);
@@ -272,7 +272,7 @@ TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {
   EXPECT_EQ(frmCustPreview->Report(), repZoneText);
   EXPECT_EQ(frmSelection->CurrentReportType, ReportTypes::ZoneText);
   EXPECT_EQ(Ui().spnPage->value(), 1);
-  EXPECT_EQ(Ui().QRPreview->currentPage(), 1);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), 1);
   EXPECT_TRUE(frmCustPreview->isVisible());
   frmSelection->ReportItemClick(Item("Loop 2"));
   EXPECT_EQ(repLoop->Tag, 2);

@@ -383,4 +383,33 @@ TEST(TableFiles, MissingOrForeignFilesGiveAClearMessageAndAreLeftAlone) {
   EXPECT_FALSE(wide.Exists());
 }
 
+// Re-creating an open table with rows over its own file, on the connection that made the
+// file: the table comes back open and empty, takes rows, keeps them through a close and
+// a plain open, and a scratch table's exclusive lock does not keep its next opening out.
+TEST(TableFiles, CreateAndOpenStartsAnEmptyOpenTableOverTheOldFile) {
+  TempProgramFolder folder;
+  for (const bool scratch : {false, true}) {
+    SCOPED_TRACE(scratch ? "scratch" : "kept");
+    TTable t(OddSchema());
+    t.SetScratch(scratch);
+    t.CreateAndOpen();
+    t.Append();
+    t.FieldByName("Name").SetAsString("old");
+    t.Post();
+    t.CreateAndOpen();
+    ASSERT_TRUE(t.Active());
+    EXPECT_EQ(t.RecordCount(), 0);
+    t.Append();
+    t.FieldByName("Name").SetAsString("new");
+    t.Post();
+    t.Close();
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(t.FieldByName("Name").AsString(), "new");
+    t.DeleteTable();
+    EXPECT_FALSE(t.Exists());
+  }
+}
+
 }  // namespace
