@@ -12,18 +12,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "BenchReport.h"
 #include "ConfigFile.h"
 #include "Editors.h"
 #include "FileCommands.h"
@@ -31,32 +29,24 @@
 #include "LargestConfiguration.h"
 #include "Main.h"
 #include "WorkingTablesFolder.h"
+#include "XDisplay.h"
 #include "classTPanel.h"
 
 namespace {
 
 constexpr double kGoalMs = 50.0;
 
+// One figure's times in ms, taken over the rounds.
 struct TFigures {
   std::vector<double> ms;
-  double Min() const { return *std::min_element(ms.begin(), ms.end()); }
-  double Max() const { return *std::max_element(ms.begin(), ms.end()); }
-  double Median() const {
-    std::vector<double> s = ms;
-    std::sort(s.begin(), s.end());
-    return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-  }
+  TRunStats Stats() const { return Summarise(ms); }
+  double Max() const { return Stats().max; }
 };
 
-QString LoadAverage() {
-  QFile f("/proc/loadavg");
-  if (!f.open(QIODevice::ReadOnly)) return "unknown";
-  return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
-}
-
 void Print(const char* name, const TFigures& f, bool judged) {
-  std::printf("  %-24s min %7.2f  median %7.2f  max %7.2f ms%s\n", name, f.Min(), f.Median(), f.Max(),
-              judged ? (f.Max() <= kGoalMs ? "" : "  (over 50 ms)") : "");
+  const TRunStats s = f.Stats();
+  std::printf("  %-24s min %7.2f  median %7.2f  max %7.2f ms%s\n", name, s.min, s.median, s.max,
+              judged ? (s.max <= kGoalMs ? "" : "  (over 50 ms)") : "");
 }
 
 // The time of one action until the window has painted what it shows.
@@ -100,7 +90,7 @@ void MeasureRunsScaling(const QStringList& files, int rounds) {
     }
     const QByteArray name = ("runs " + QFileInfo(file).completeBaseName().section('-', -1)).toLatin1();
     Print(name.constData(), f, false);
-    medians.push_back(f.Median());
+    medians.push_back(f.Stats().median);
   }
   if (medians.size() >= 2) {
     const double ratio = medians.back() / medians[medians.size() - 2];
@@ -155,9 +145,9 @@ int Measure(int argc, char** argv, const QString& fixture, int rounds, const QSt
     open.ms.push_back(Timed(window, openFile));
   }
 
-  std::printf(" Largest configuration: %lld bytes, %d outputs; %d rounds; load average %s\n",
+  std::printf(" Largest configuration: %lld bytes, %d outputs; %d rounds; %s\n",
               static_cast<long long>(QFileInfo(fixture).size()), OutputCount(*CurrentPanel), rounds,
-              qPrintable(LoadAverage()));
+              qPrintable(LoadAverageText()));
   std::printf(" Editor switches (goal: each within %.0f ms):\n", kGoalMs);
   bool met = true;
   Print("first loop 1 after open", firstLoop, true);
@@ -242,41 +232,14 @@ int main(int argc, char** argv) {
   }
   RunChild("Offscreen", offscreen, childArgs + QStringList{"--scaling", scalingFiles.join(',')});
 
+  TXDisplay display;
+  if (display.Name().isEmpty()) {
+    std::printf("X display: %s\n", qPrintable(display.Description()));
+    return 1;
+  }
   QProcessEnvironment x11 = env;
   x11.insert("QT_QPA_PLATFORM", "xcb");
-  QProcess xvfb;
-  if (x11.value("DISPLAY").isEmpty()) {
-    const QString server = QStandardPaths::findExecutable("Xvfb");
-    if (server.isEmpty()) {
-      std::printf("X display: none (no DISPLAY and no Xvfb; Debian package xvfb)\n");
-      return 1;
-    }
-    xvfb.start(server, {":96", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(5000)) {
-      std::printf("X display: Xvfb did not start\n");
-      return 1;
-    }
-    QThread::msleep(500);  // until the server accepts clients
-    x11.insert("DISPLAY", ":96");
-  }
-  // With a window manager where there is one (Debian's openbox), as on a desktop: the
-  // window is mapped, framed and focused by it.
-  QProcess windowManager;
-  const QString openbox = QStandardPaths::findExecutable("openbox");
-  if (xvfb.state() != QProcess::NotRunning && !openbox.isEmpty()) {
-    windowManager.setProcessEnvironment(x11);
-    windowManager.start(openbox, {});
-    if (windowManager.waitForStarted(5000)) QThread::msleep(300);
-  }
-  const QString manager = windowManager.state() != QProcess::NotRunning ? ", openbox" : "";
-  const int onX = RunChild("X display (" + x11.value("DISPLAY") + manager + ", judged here)", x11, childArgs);
-  if (windowManager.state() != QProcess::NotRunning) {
-    windowManager.terminate();
-    windowManager.waitForFinished(3000);
-  }
-  if (xvfb.state() != QProcess::NotRunning) {
-    xvfb.terminate();
-    xvfb.waitForFinished(3000);
-  }
+  x11.insert("DISPLAY", display.Name());
+  const int onX = RunChild("X display (" + display.Description() + ", judged here)", x11, childArgs);
   return onX;
 }
