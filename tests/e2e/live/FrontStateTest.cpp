@@ -152,20 +152,20 @@ TEST_F(FrontState, RemoteInspectionStillPassesDigitsAndNavigation) {
   EXPECT_EQ(Drain().size(), 2);
 }
 
-struct LookCase {
+struct FaciaChoiceCase {
   const char* name;
   quint32 number;
   char letter;
   TFacia look;
 };
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
-const LookCase kLooks[] = {
+void PrintTo(const FaciaChoiceCase& c, std::ostream* os) { *os << c.name; }
+const FaciaChoiceCase kLooks[] = {
     {"C800OldPellow", 800, 'C', TFacia::OldPellow}, {"E801NewPellow", 801, 'E', TFacia::NewPellow},
     {"H700OldBrennic", 700, 'H', TFacia::OldBrennic}, {"H834NewBrennic", 834, 'H', TFacia::NewBrennic},
     {"A800OldTovan", 800, 'A', TFacia::OldTovan}, {"A834NewTovan", 834, 'A', TFacia::NewTovan},
     {"NoNumberOldTovan", 0, 'X', TFacia::OldTovan},
 };
-class Looks : public ::testing::TestWithParam<LookCase> {};
+class Looks : public ::testing::TestWithParam<FaciaChoiceCase> {};
 TEST_P(Looks, ChosenBySoftwareNumberAndLetter) {
   EXPECT_EQ(FaciaFor(GetParam().number, quint8(GetParam().letter)), GetParam().look);
 }

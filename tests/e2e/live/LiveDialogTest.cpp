@@ -109,23 +109,23 @@ class LiveDialog : public ::testing::Test {
   std::unique_ptr<TfrmPanel> dialog;
 };
 
-struct LookCase {
+struct LookShownCase {
   const char* name;
   QByteArray version;
   const char* look;  // object name of the look shown
   bool accept;       // has its own Accept key
   bool shift2Visible;
 };
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
-const LookCase kLookCases[] = {
+void PrintTo(const LookShownCase& c, std::ostream* os) { *os << c.name; }
+const LookShownCase kLookCases[] = {
     {"NewTovan", "834 A", "NewTovanFacia", true, false},   {"OldTovan", "790 A", "OldTovanFacia", false, true},
     {"NewBrennic", "834 H", "NewBrennicFacia", true, false}, {"OldBrennic", "800 H", "OldBrennicFacia", false, true},
     {"NewPellow", "826 C", "NewPellowFacia", true, true},  {"OldPellow", "780 E", "OldPellowFacia", false, true},
 };
-class LookShown : public LiveDialog, public ::testing::WithParamInterface<LookCase> {};
+class LookShown : public LiveDialog, public ::testing::WithParamInterface<LookShownCase> {};
 
 TEST_P(LookShown, ByTheSoftwareAndItsFrontFollowsThePanel) {
-  const LookCase& c = GetParam();
+  const LookShownCase& c = GetParam();
   panel.Version = c.version;
   panel.Line1 = "<b>SYSTEM NORMAL</b>";
   panel.Status = 0x10;  // fault

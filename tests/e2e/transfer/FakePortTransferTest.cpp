@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
-const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
-
 class FakePortTransfer : public TransferTest {
  protected:
   void SetUp() override {

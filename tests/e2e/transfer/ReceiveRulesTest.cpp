@@ -10,10 +10,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
-const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
-const QString kOtherProtocol = QString::fromLatin1(TransferTexts::ReceiveOtherProtocol);
-
 struct ReceiveCase {
   const char* name;
   int software;
@@ -95,7 +91,7 @@ TEST_P(ReceiveRefusal, NothingIsChangedOrLoggedAfterNo) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, ReceiveRefusal,
     ::testing::Values(ReceiveRefusalCase{"NotOverwritten", 0, {{kOverwritePC, mrNo}}},
-                      ReceiveRefusalCase{"OtherProtocolNo", 2, {{kOverwritePC, mrYes}, {kOtherProtocol, mrNo}}}),
+                      ReceiveRefusalCase{"OtherProtocolNo", 2, {{kOverwritePC, mrYes}, {kReceiveOtherProtocol, mrNo}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A panel of another variant of the same protocol, confirmed: the whole configuration
@@ -109,7 +105,7 @@ TEST_F(TransferTest, ReceiveFromAnotherVariantTakesEverything) {
   theirs.Flags = 1; theirs.PointCount = 1; theirs.Actions[0] = 7; theirs.Event = 0x0203;
   panel.Points[{1, 5}] = theirs.Encode();
   panel.ZoneTexts[12] = QByteArray("Stairs").leftJustified(20, ' ');
-  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrYes);
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kReceiveOtherProtocol, mrYes);
   EXPECT_EQ(Download(), QDialog::Accepted);
   EXPECT_FALSE(transfer->Session()->DevicesOnly);
   const int addresses = p.Loops.Item(1)->Slots.Count() + 126;
@@ -146,7 +142,7 @@ TEST_F(TransferTest, ReceiveFromAnotherProtocolTakesOnlyZonesAndTexts) {
   // Pattern 7 is listed in the ringing-pattern editor without settings of its own; the
   // patterns are not read, so the list stays.
   UsedPatterns = {7};
-  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kOtherProtocol, mrYes);
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kReceiveOtherProtocol, mrYes);
   Download();
   EXPECT_EQ(UsedPatterns, TUsedPatterns({7}));
   UsedPatterns.clear();

@@ -7,10 +7,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
-const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
-const QString kOtherProtocol = QString::fromLatin1(TransferTexts::ReceiveOtherProtocol);
-
 quint32 Ref(quint8 protocol, quint8 family, quint8 raw, quint8 base, quint8 spec = 0) {
   return PackDBRef(protocol, family, spec, raw, base);
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
-const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
-
 // What no record carries, on every protocol.
 const QStringList kNeverCarried{
     // A device without inputs sends its event and group, but only a device with inputs

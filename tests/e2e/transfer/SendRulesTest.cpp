@@ -4,7 +4,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
 const QString kApolloSounders = QString::fromLatin1(TransferTexts::ApolloSounders);
 
 quint8 At(const QByteArray& record, int offset) { return quint8(record.at(offset)); }
@@ -193,7 +192,7 @@ TEST_P(SendRefusal, NothingIsSentLoggedOrStoredAfterNo) {
   EXPECT_FALSE(comms->Port->IsOpen());
 }
 
-const QString kOtherProtocol = QString::fromLatin1(TransferTexts::OtherProtocol);
+const QString kSendOtherProtocol = QString::fromLatin1(TransferTexts::OtherProtocol);
 const QString kOtherVariant = QString::fromLatin1(TransferTexts::OtherVariant);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"NotOverwritten", LoopProtocols::Tovan, 5, 1, true, {{kOverwritePanel, mrNo}}, -1, false},
         RefusalCase{"HochikiPanelApolloConfiguration", LoopProtocols::Apollo, 2, 0, true,
-                    {{kOverwritePanel, mrYes}, {kOtherProtocol, mrOk}}, -1, false},
+                    {{kOverwritePanel, mrYes}, {kSendOtherProtocol, mrOk}}, -1, false},
         RefusalCase{"BrennicPanelTovanConfigurationNo", LoopProtocols::Tovan, 5, 3, true,
                     {{kOverwritePanel, mrYes}, {kOtherVariant, mrNo}}, -1, false},
         RefusalCase{"BrennicPanelTovanConfigurationYes", LoopProtocols::Tovan, 5, 3, true,

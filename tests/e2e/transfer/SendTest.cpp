@@ -5,8 +5,6 @@
 
 namespace {
 
-const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
-
 // A small 1-loop Apollo configuration: three loop devices, a peripheral module,
 // 9 queued outputs, 4 zonal settings, 3 zone texts, used logic sequences 2, 15 and 40.
 void FillSmallConfig(TLYPanel& p) {

@@ -29,6 +29,11 @@
 #include "Transfer.h"
 #include "classTPanel.h"
 
+// The prompts the transfers ask, as the engineer reads them.
+inline const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
+inline const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
+inline const QString kReceiveOtherProtocol = QString::fromLatin1(TransferTexts::ReceiveOtherProtocol);
+
 // Readable lists in failure messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "\n  " << list.join("\n  ").toStdString(); }
 

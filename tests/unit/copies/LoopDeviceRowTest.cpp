@@ -2,13 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "DatabaseCopies.h"
+#include "DeviceRefs.h"
 #include "classLoopDevices.h"
 
 namespace {
-
-constexpr uint32_t kOptical = (6u << 14) | (10u << 6);  // an OPT sensor
-constexpr uint32_t kRelay = (9u << 14) | (20u << 6);
-constexpr uint32_t kIoUnit = (3u << 14) | (30u << 6);
 
 TLoopDeviceRow RowOf(const TAddressSlot& slot) {
   TLoopDeviceRow row;

@@ -1,12 +1,11 @@
 // The "Outputs" table: filled from the model row by row and stored back.
 #include "CopiesFixture.h"
 
+#include "DeviceRefs.h"
 #include "UsedPatterns.h"
 
 namespace {
 
-constexpr uint32_t kOptical = (6u << 14) | (10u << 6);
-constexpr uint32_t kRelay = (9u << 14) | (20u << 6);
 constexpr uint32_t kPeripheralModule = (12u << 14) | (3u << 6);
 // A sounder (base type 2) of the given family and specification.
 uint32_t Sounder(int family, int spec) { return (uint32_t(family) << 19) | (2u << 14) | (40u << 6) | uint32_t(spec); }

@@ -4,13 +4,10 @@
 #include <QTextStream>
 
 #include "CopiesFixture.h"
+#include "DeviceRefs.h"
 #include "MainWindowLink.h"
 
 namespace {
-
-constexpr uint32_t kOptical = (6u << 14) | (10u << 6);
-constexpr uint32_t kRelay = (9u << 14) | (20u << 6);
-constexpr uint32_t kIoUnit = (3u << 14) | (30u << 6);
 
 // Every value of the model that a table carries, as text, to compare two models.
 AnsiString Dump(const TLYPanel& p) {

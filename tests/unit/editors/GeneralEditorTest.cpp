@@ -29,8 +29,6 @@ const NotesCase kNotes[] = {
 
 class NotesShown : public EditorsFixture, public ::testing::WithParamInterface<NotesCase> {};
 
-}  // namespace
-
 TEST_P(NotesShown, EachTildeEndsAMemoLine) {
   CurrentPanel->Settings.Notes = GetParam().notes;
   EditorState = 255;
@@ -44,6 +42,8 @@ TEST_P(NotesShown, EachTildeEndsAMemoLine) {
 
 INSTANTIATE_TEST_SUITE_P(Notes, NotesShown, ::testing::ValuesIn(kNotes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
 
 TEST_F(EditorsFixture, EditedNotesAreStoredWithATildeAfterEachLine) {
   struct Case {

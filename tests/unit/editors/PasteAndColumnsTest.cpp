@@ -25,8 +25,6 @@ class PasteButton : public EditorsFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(PasteButton, DisabledUntilTheFirstCutOrCopy) {
   EXPECT_EQ(EnabledByLoop(), (QList<bool>{false, false, false, false, false, false}));
 }
@@ -59,8 +57,6 @@ TEST_F(PasteButton, CopyOutsideTheLoopEditorOnlyWarns) {
   EXPECT_FALSE(window_->butPaste->isEnabled());
 }
 
-namespace {
-
 struct ColumnsCase {
   const char* name;
   int panelType;
@@ -89,8 +85,6 @@ class OutputsColumns : public EditorsFixture, public ::testing::WithParamInterfa
   }
 };
 
-}  // namespace
-
 TEST_P(OutputsColumns, ChosenByTheLoopProtocol) {
   const ColumnsCase& c = GetParam();
   NewConfiguration(c.panelType, c.protocol);
@@ -112,3 +106,5 @@ TEST_P(OutputsColumns, ChosenAfreshForTheNextConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(Protocols, OutputsColumns, ::testing::ValuesIn(kColumns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

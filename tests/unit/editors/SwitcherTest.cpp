@@ -40,8 +40,6 @@ const QVariant kStored[] = {"Stairs", 3, 30, 1};
 
 class TableEditorSwitch : public EditorsFixture, public ::testing::WithParamInterface<int> {};
 
-}  // namespace
-
 TEST_P(TableEditorSwitch, ChosenAgainKeepsEditsUncommittedThenLeavingCommitsThem) {
   const TableEditorCase& c = kTableEditors[GetParam()];
   c.show(true);
@@ -76,6 +74,8 @@ TEST_P(TableEditorSwitch, AfterAReceiveTheShownEditorIsRefilledFromTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Editors, TableEditorSwitch, ::testing::Range(0, 4),
                          [](const auto& info) { return std::string(kTableEditors[info.param].name); });
+
+}  // namespace
 
 TEST_F(EditorsFixture, GeneralOptionsChosenAgainKeepsItsUnsavedEdits) {
   General().edtName->setText("Edited Name");

@@ -11,11 +11,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ConfigFileRefused : public FileTest {
  protected:
   void SetUp() override {

@@ -12,11 +12,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ConfigFileRead : public FileTest {
  protected:
   // Loads bytes written to a temporary file.

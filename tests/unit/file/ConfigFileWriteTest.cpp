@@ -6,17 +6,11 @@
 #include "ConfigFile.h"
 #include "FileFixtures.h"
 #include "Globals.h"
+#include "HexBytes.h"
 #include "MessageScript.h"
 #include "classTPanel.h"
 
 namespace {
-
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ConfigFileWrite : public FileTest {
  protected:

@@ -16,6 +16,11 @@ uint32_t MakeDBRef(unsigned protocol, unsigned family, unsigned baseType, unsign
   return (protocol << 26) | (family << 19) | (baseType << 14) | (rawType << 6) | spec;
 }
 
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::unique_ptr<TListDeviceCatalogue> MakeTestCatalogue() {
   auto c = std::make_unique<TListDeviceCatalogue>();
   c->Append({Cat::MaltrexMcp, 5108, {}});

@@ -34,6 +34,9 @@ class TRecordingMainWindow : public IMainWindow {
   int RowRestored = 0;
 };
 
+// The bytes of a file, empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
+
 // DBRef from its fields (protocol, family, base type, raw type, specification).
 uint32_t MakeDBRef(unsigned protocol, unsigned family, unsigned baseType, unsigned rawType,
                    unsigned spec);

@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "FakeComPort.h"
+#include "HexBytes.h"
 #include "MessageScript.h"
 #include "Tovancommsmanager.h"
 
 namespace {
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 class Manager : public ::testing::Test {
  protected:

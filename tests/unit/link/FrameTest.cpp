@@ -1,10 +1,11 @@
 // The link frame: wire format, stuffing, checksum, decoding and the encoding cache.
 #include <gtest/gtest.h>
 
+#include "HexBytes.h"
+
 #include "TTovanPacketFrame.h"
 
 namespace {
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 TTovanPacketFrame Request(quint8 command, const QByteArray& data, quint8 to = 1) {
   TTovanPacketFrame f;

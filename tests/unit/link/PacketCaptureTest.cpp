@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "FakeComPort.h"
+#include "HexBytes.h"
 #include "PacketCapture.h"
 
 namespace {
-QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 class Capture : public ::testing::Test {
  protected:

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "DeviceCapabilities.h"
+#include "DeviceRef.h"
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
 
 namespace {
-
-constexpr uint32_t Ref(uint32_t proto, uint32_t family, uint32_t base, uint32_t raw = 1, uint32_t spec = 0) {
-  return proto << 26 | family << 19 | base << 14 | raw << 6 | spec;
-}
 
 struct ClampCase {
   const char* name;
@@ -29,29 +26,30 @@ INSTANTIATE_TEST_SUITE_P(Values, ClampTest,
                                            ClampCase{"CrossedBoundsAbove", 20, 10, 3, 3}),
                          [](const auto& info) { return info.param.name; });
 
-struct RangeCase {
+struct DBRefRangeCase {
   const char* name;
   uint8_t protocol, variant;
   uint32_t low, high;
 };
-class DBRefRangeTest : public ::testing::TestWithParam<RangeCase> {};
+class DBRefRangeTest : public ::testing::TestWithParam<DBRefRangeCase> {};
 TEST_P(DBRefRangeTest, ByProtocolAndVariant) {
-  const RangeCase& c = GetParam();
+  const DBRefRangeCase& c = GetParam();
   const TDBRefRange r = GetDBRefRange(c.protocol, c.variant);
   EXPECT_EQ(r.Low, c.low);
   EXPECT_EQ(r.High, c.high);
 }
 INSTANTIATE_TEST_SUITE_P(
     Protocols, DBRefRangeTest,
-    ::testing::Values(RangeCase{"Apollo", 0, 0, 0x1, 0x3FFFFFF}, RangeCase{"Hochiki", 2, 0, 0x8000000, 0xBFFFFFF},
-                      RangeCase{"Nittan", 3, 0, 0xC000000, 0xFFFFFFF},
-                      RangeCase{"Maltrex", 5, 0, 0x14000000, 0x17FFFFFF},
-                      RangeCase{"Tovan", 5, 1, 0x18000000, 0x1BFFFFFF},
-                      RangeCase{"Kestova", 5, 2, 0x14000000, 0x17FFFFFF},
-                      RangeCase{"Brennic", 5, 3, 0x20000000, 0x23FFFFFF},
-                      RangeCase{"Hakuto", 1, 0, 0x3C000000, 0x3C100000},
-                      RangeCase{"Kilsen", 4, 0, 0x3C000000, 0x3C100000},
-                      RangeCase{"PeripheralLoop", 6, 0, 0x3C000000, 0x3C100000}),
+    ::testing::Values(DBRefRangeCase{"Apollo", 0, 0, 0x1, 0x3FFFFFF},
+                      DBRefRangeCase{"Hochiki", 2, 0, 0x8000000, 0xBFFFFFF},
+                      DBRefRangeCase{"Nittan", 3, 0, 0xC000000, 0xFFFFFFF},
+                      DBRefRangeCase{"Maltrex", 5, 0, 0x14000000, 0x17FFFFFF},
+                      DBRefRangeCase{"Tovan", 5, 1, 0x18000000, 0x1BFFFFFF},
+                      DBRefRangeCase{"Kestova", 5, 2, 0x14000000, 0x17FFFFFF},
+                      DBRefRangeCase{"Brennic", 5, 3, 0x20000000, 0x23FFFFFF},
+                      DBRefRangeCase{"Hakuto", 1, 0, 0x3C000000, 0x3C100000},
+                      DBRefRangeCase{"Kilsen", 4, 0, 0x3C000000, 0x3C100000},
+                      DBRefRangeCase{"PeripheralLoop", 6, 0, 0x3C000000, 0x3C100000}),
     [](const auto& info) { return info.param.name; });
 
 struct DefaultsCase {
@@ -68,16 +66,18 @@ TEST_P(NewDeviceDefaults, ActionAndBand) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Types, NewDeviceDefaults,
-    ::testing::Values(DefaultsCase{"NoDevice", 0, 0, -1}, DefaultsCase{"Relay", Ref(0, 1, 9), 0, -1},
-                      DefaultsCase{"Sounder", Ref(0, 1, 2), 1, -1}, DefaultsCase{"InputOutput", Ref(2, 1, 3), 1, -1},
-                      DefaultsCase{"PeripheralModule", Ref(15, 0, 15), 1, -1},
-                      DefaultsCase{"CallPoint", Ref(0, 1, 8), 9, -1},
-                      DefaultsCase{"ApolloFamily3Optical", Ref(0, 3, 6), 2, 3},
-                      DefaultsCase{"ApolloFamily1Optical", Ref(0, 1, 6), 2, -1},
-                      DefaultsCase{"HochikiMulti", Ref(2, 1, 18), 2, 0}, DefaultsCase{"HochikiOther", Ref(2, 1, 10), 2, 0},
-                      DefaultsCase{"HochikiOptical", Ref(2, 1, 6), 2, -1},
-                      DefaultsCase{"NittanOther", Ref(3, 1, 10), 2, 0},
-                      DefaultsCase{"NittanMulti", Ref(3, 1, 18), 2, -1}),
+    ::testing::Values(DefaultsCase{"NoDevice", 0, 0, -1}, DefaultsCase{"Relay", DeviceRef(0, 1, 9), 0, -1},
+                      DefaultsCase{"Sounder", DeviceRef(0, 1, 2), 1, -1},
+                      DefaultsCase{"InputOutput", DeviceRef(2, 1, 3), 1, -1},
+                      DefaultsCase{"PeripheralModule", DeviceRef(15, 0, 15), 1, -1},
+                      DefaultsCase{"CallPoint", DeviceRef(0, 1, 8), 9, -1},
+                      DefaultsCase{"ApolloFamily3Optical", DeviceRef(0, 3, 6), 2, 3},
+                      DefaultsCase{"ApolloFamily1Optical", DeviceRef(0, 1, 6), 2, -1},
+                      DefaultsCase{"HochikiMulti", DeviceRef(2, 1, 18), 2, 0},
+                      DefaultsCase{"HochikiOther", DeviceRef(2, 1, 10), 2, 0},
+                      DefaultsCase{"HochikiOptical", DeviceRef(2, 1, 6), 2, -1},
+                      DefaultsCase{"NittanOther", DeviceRef(3, 1, 10), 2, 0},
+                      DefaultsCase{"NittanMulti", DeviceRef(3, 1, 18), 2, -1}),
     [](const auto& info) { return info.param.name; });
 
 TEST(BaseTypeNames, NamedTypesAndNone) {
@@ -90,18 +90,18 @@ TEST(BaseTypeNames, NamedTypesAndNone) {
 }
 
 TEST(SounderDefaults, LevelFollowsTheSpecification) {
-  EXPECT_EQ(DefaultSounderOutput(Ref(0, 3, 2, 1, 9))->Level, 2);
-  EXPECT_EQ(DefaultSounderOutput(Ref(0, 3, 2, 1, 9))->Mode, 14);
-  EXPECT_EQ(DefaultSounderOutput(Ref(0, 3, 2, 1, 20))->Level, 7);  // beyond the table
-  EXPECT_EQ(DefaultSounderOutput(Ref(0, 3, 2, 1, 0))->Level, 7);
-  EXPECT_EQ(DefaultSounderOutput(Ref(5, 2, 2, 1, 0))->Level, 3);
-  EXPECT_EQ(DefaultSounderOutput(Ref(6, 2, 2, 1, 5))->Level, 2);
-  EXPECT_EQ(DefaultSounderOutput(Ref(8, 2, 2, 1, 36))->Level, 3);
-  EXPECT_EQ(DefaultSounderOutput(Ref(8, 2, 2, 1, 40))->Level, 3);
-  EXPECT_EQ(DefaultSounderOutput(Ref(5, 2, 2, 1, 1))->Mode, 16);
-  EXPECT_FALSE(DefaultSounderOutput(Ref(0, 1, 2, 1, 9)));  // family 1: level not in the type
-  EXPECT_FALSE(DefaultSounderOutput(Ref(2, 2, 2, 1, 1)));
-  EXPECT_FALSE(DefaultSounderOutput(Ref(0, 3, 6, 1, 9)));
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(0, 3, 2, 1, 9))->Level, 2);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(0, 3, 2, 1, 9))->Mode, 14);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(0, 3, 2, 1, 20))->Level, 7);  // beyond the table
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(0, 3, 2, 1, 0))->Level, 7);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(5, 2, 2, 1, 0))->Level, 3);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(6, 2, 2, 1, 5))->Level, 2);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(8, 2, 2, 1, 36))->Level, 3);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(8, 2, 2, 1, 40))->Level, 3);
+  EXPECT_EQ(DefaultSounderOutput(DeviceRef(5, 2, 2, 1, 1))->Mode, 16);
+  EXPECT_FALSE(DefaultSounderOutput(DeviceRef(0, 1, 2, 1, 9)));  // family 1: level not in the type
+  EXPECT_FALSE(DefaultSounderOutput(DeviceRef(2, 2, 2, 1, 1)));
+  EXPECT_FALSE(DefaultSounderOutput(DeviceRef(0, 3, 6, 1, 9)));
 }
 
 // A catalogue of a few rows in a temporary program folder.
@@ -132,12 +132,12 @@ class DeviceTypeListTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTypeListTest, FamiliesFromSevenDownSortedWithSeparatorsOnlyBetweenNeighbours) {
-  Add(Ref(0, 4, 6, 1), "B-4", "family four");
-  Add(Ref(0, 7, 6, 2), "z-7", "last by name");
-  Add(Ref(0, 5, 7, 3), "A-5", "family five");
-  Add(Ref(0, 7, 6, 4), "a-7", "first by name");
-  Add(Ref(2, 6, 6, 5), "H-6", "Hochiki, another protocol");
-  Add(Ref(0, 4, 8, 6), "a-4", "family four too");
+  Add(DeviceRef(0, 4, 6, 1), "B-4", "family four");
+  Add(DeviceRef(0, 7, 6, 2), "z-7", "last by name");
+  Add(DeviceRef(0, 5, 7, 3), "A-5", "family five");
+  Add(DeviceRef(0, 7, 6, 4), "a-7", "first by name");
+  Add(DeviceRef(2, 6, 6, 5), "H-6", "Hochiki, another protocol");
+  Add(DeviceRef(0, 4, 8, 6), "a-4", "family four too");
   catalogue.SetRecNo(3);
 
   list.Fill(catalogue, 0, 0);
@@ -155,8 +155,8 @@ TEST_F(DeviceTypeListTest, FamiliesFromSevenDownSortedWithSeparatorsOnlyBetweenN
 }
 
 TEST_F(DeviceTypeListTest, CapabilitiesOfARowAndTheLookupOfADBRef) {
-  const uint32_t zone = Ref(0, 3, 5, 16);
-  const uint32_t optical = Ref(0, 3, 6, 32);
+  const uint32_t zone = DeviceRef(0, 3, 5, 16);
+  const uint32_t optical = DeviceRef(0, 3, 6, 32);
   Add(zone, "OS-Z", "Zone Monitor", 4, 0);
   Add(optical, "OS-O", "Optical", 1, 1);
   list.Fill(catalogue, 0, 0);
@@ -189,7 +189,7 @@ TEST_F(DeviceTypeListTest, CapabilitiesOfARowAndTheLookupOfADBRef) {
   EXPECT_EQ(reserved.DisplayText, "RESERVED Used by expanded address");
   EXPECT_EQ(reserved.Inputs, 1);
   EXPECT_EQ(reserved.DefaultInputAction, 1);
-  const TDeviceCapabilities unknown = list.Lookup(Ref(0, 3, 7, 99));
+  const TDeviceCapabilities unknown = list.Lookup(DeviceRef(0, 3, 7, 99));
   EXPECT_EQ(unknown.DisplayText, "<unknown device>");
   EXPECT_EQ(unknown.DBRef, 0u);
 }

@@ -2,15 +2,12 @@
 // loop) against the limits and choices the grid applies when the cell is entered.
 #include <gtest/gtest.h>
 
+#include "DeviceRef.h"
 #include "LoopCellLimits.h"
 #include "Utilities.h"
 #include "classLoopDevices.h"
 
 namespace {
-
-constexpr uint32_t Ref(uint32_t proto, uint32_t family, uint32_t base, uint32_t raw = 1, uint32_t spec = 0) {
-  return proto << 26 | family << 19 | base << 14 | raw << 6 | spec;
-}
 
 TDevice Device(uint32_t dbref, uint8_t inputs, uint8_t outputs, bool expanded = false) {
   TDevice d;
@@ -60,10 +57,11 @@ TEST_P(SpinLimits, SetOnEntry) {
   EXPECT_EQ(got.ReadOnly, c.expected.ReadOnly);
 }
 
-const uint32_t kIO = Ref(0, 1, 3), kIOSpec = Ref(0, 1, 3, 1, 2), kOpt = Ref(0, 1, 6), kOpt3 = Ref(0, 3, 6),
-               kMcp3 = Ref(0, 3, 8), kSdr3 = Ref(0, 3, 2), kOth = Ref(3, 1, 10), kMlt = Ref(2, 1, 18),
-               kSdrH = Ref(2, 1, 2), kMcpM = Ref(5, 1, 8), kZmx = Ref(0, 1, 5), kZmxSpec = Ref(0, 1, 5, 1, 1),
-               kRly = Ref(0, 1, 9);
+const uint32_t kIO = DeviceRef(0, 1, 3), kIOSpec = DeviceRef(0, 1, 3, 1, 2), kOpt = DeviceRef(0, 1, 6),
+               kOpt3 = DeviceRef(0, 3, 6), kMcp3 = DeviceRef(0, 3, 8), kSdr3 = DeviceRef(0, 3, 2),
+               kOth = DeviceRef(3, 1, 10), kMlt = DeviceRef(2, 1, 18), kSdrH = DeviceRef(2, 1, 2),
+               kMcpM = DeviceRef(5, 1, 8), kZmx = DeviceRef(0, 1, 5), kZmxSpec = DeviceRef(0, 1, 5, 1, 1),
+               kRly = DeviceRef(0, 1, 9);
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, SpinLimits,
@@ -75,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"HochikiSounderKeepsOne", Cell::Outputs, Device(kSdrH, 0, 1), Type(kSdrH, 0, 2, true), Loop1(2), {1, 2, false}},
         SpinCase{"HochikiSounderWithoutBase", Cell::Outputs, Device(kSdrH, 0, 1), Type(kSdrH, 0, 2, false), Loop1(2), {1, 1, true}},
         SpinCase{"Protocol5CallPointLED", Cell::Outputs, Device(kMcpM, 1, 1), Type(kMcpM, 1, 1, true, true), Loop1(5), {0, 1, false}},
-        SpinCase{"NittanSensorFixed", Cell::Outputs, Device(Ref(3, 1, 6), 1, 0), Type(Ref(3, 1, 6), 1, 1), Loop1(3), {0, 0, true}},
+        SpinCase{"NittanSensorFixed", Cell::Outputs, Device(DeviceRef(3, 1, 6), 1, 0), Type(DeviceRef(3, 1, 6), 1, 1),
+                 Loop1(3), {0, 0, true}},
         SpinCase{"PeripheralLoopFixed", Cell::Outputs, Device(kOpt, 1, 1), Type(kOpt, 1, 1), Peripheral(0), {1, 1, true}},
         SpinCase{"NoInputsNoSpin", Cell::Inputs, Device(kRly, 0, 1), Type(kRly, 0, 1), Loop1(0), {0, 0, true}},
         SpinCase{"SensorOneInput", Cell::Inputs, Device(kOpt, 1, 0), Type(kOpt, 1, 0), Loop1(0), {1, 1, true}},
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"OtherTypeAnyProtocol", Cell::SensBand, Device(kOth, 1, 0), {}, Loop1(3), {0, 5, false}},
         SpinCase{"OtherTypeNotOnThePeripheralLoop", Cell::SensBand, Device(kOth, 1, 0), {}, Peripheral(3), {0, 0, true}},
         SpinCase{"HochikiMultiSensor", Cell::SensBand, Device(kMlt, 1, 0), {}, Loop1(2), {0, 2, false}},
-        SpinCase{"NittanOpticalFixed", Cell::SensBand, Device(Ref(3, 1, 6), 1, 0), {}, Loop1(3), {0, 0, true}},
+        SpinCase{"NittanOpticalFixed", Cell::SensBand, Device(DeviceRef(3, 1, 6), 1, 0), {}, Loop1(3), {0, 0, true}},
         SpinCase{"EmptyAddress", Cell::SensBand, TDevice(), {}, Loop1(0), {0, 0, true}}),
     [](const auto& info) { return info.param.name; });
 
@@ -130,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ActionChoices,
     ::testing::Values(ActionCase{"NoDevice", TDevice(), {false, true, {"<no action>"}}},
                       ActionCase{"Sensor", Device(kOpt, 1, 0), {false, false, {"Zone Fire", "Confirmed Fire"}}},
-                      ActionCase{"Shop", Device(Ref(0, 1, 1), 1, 0), {false, true, {"Zone Fire"}}},
-                      ActionCase{"RawType126", Device(Ref(0, 1, 5, 126), 1, 0), {false, true, {"Fault Warning"}}},
+                      ActionCase{"Shop", Device(DeviceRef(0, 1, 1), 1, 0), {false, true, {"Zone Fire"}}},
+                      ActionCase{"RawType126", Device(DeviceRef(0, 1, 5, 126), 1, 0), {false, true, {"Fault Warning"}}},
                       ActionCase{"CallPoint", Device(kMcp3, 1, 0), {false, false, kAll}},
                       ActionCase{"ExpandedZoneMonitor", Device(kZmx, 1, 0, true), {false, false, kAll}},
                       ActionCase{"UnexpandedMultiInput", Device(kZmx, 4, 0), {true, false, {}}},

@@ -145,14 +145,11 @@ TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
   QCoreApplication::processEvents();
   EXPECT_EQ(errors.count(), 0);
 }
-}  // namespace
 
-namespace {
 QStringList g_traced;
 void Collect(QtMsgType, const QMessageLogContext& ctx, const QString& text) {
   if (QByteArray(ctx.category) == "ostle.wire") g_traced << text;
 }
-}  // namespace
 
 TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
   EXPECT_FALSE(lcWire().isDebugEnabled());  // off by default
@@ -174,3 +171,5 @@ TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
   }
   EXPECT_EQ(rx.join(' '), "FA 00 01 2D 00 2E FD");
 }
+
+}  // namespace

@@ -37,18 +37,18 @@ TEST(LoByte, WiderValueIsCutToItsLowByte) {
   EXPECT_EQ(LoByte(static_cast<uint8_t>(wide)), 0xFF);
 }
 
-struct JoinCase {
+struct WordJoinCase {
   const char* name;
   uint8_t high;
   uint8_t low;
   uint16_t word;
 };
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WordJoinCase& c, std::ostream* os) { *os << c.name; }
 
-class BytesToWordTest : public ::testing::TestWithParam<JoinCase> {};
+class BytesToWordTest : public ::testing::TestWithParam<WordJoinCase> {};
 
 TEST_P(BytesToWordTest, ReadsHighByteFirst) {
-  const JoinCase& c = GetParam();
+  const WordJoinCase& c = GetParam();
   EXPECT_EQ(BytesToWord(c.high, c.low), c.word);
   // Splitting the word again gives the two bytes back.
   EXPECT_EQ(HiByte(c.word), c.high);
@@ -56,11 +56,11 @@ TEST_P(BytesToWordTest, ReadsHighByteFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BytesToWordTest,
-                         ::testing::Values(JoinCase{"Zero", 0, 0, 0},
-                                           JoinCase{"Max", 0xFF, 0xFF, 65535},
-                                           JoinCase{"HighOnly", 0x01, 0x00, 256},
-                                           JoinCase{"LowOnly", 0x00, 0xFF, 255},
-                                           JoinCase{"Mixed", 0x12, 0x34, 0x1234}),
+                         ::testing::Values(WordJoinCase{"Zero", 0, 0, 0},
+                                           WordJoinCase{"Max", 0xFF, 0xFF, 65535},
+                                           WordJoinCase{"HighOnly", 0x01, 0x00, 256},
+                                           WordJoinCase{"LowOnly", 0x00, 0xFF, 255},
+                                           WordJoinCase{"Mixed", 0x12, 0x34, 0x1234}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {

@@ -33,17 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TrailingCase{"DoubledKept", "/opt//", "/opt//"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct JoinCase {
+struct PathJoinCase {
   const char* name;
   const char* parts[4];
   const char* expected;
 };
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PathJoinCase& c, std::ostream* os) { *os << c.name; }
 
-class JoinPathTest : public ::testing::TestWithParam<JoinCase> {};
+class JoinPathTest : public ::testing::TestWithParam<PathJoinCase> {};
 
 TEST_P(JoinPathTest, JoinsNonEmptyPartsWithOneSeparator) {
-  const JoinCase& c = GetParam();
+  const PathJoinCase& c = GetParam();
   EXPECT_EQ(JoinPath(QString::fromUtf8(c.parts[0]), QString::fromUtf8(c.parts[1]),
                      QString::fromUtf8(c.parts[2]), QString::fromUtf8(c.parts[3])),
             QString::fromUtf8(c.expected));
@@ -52,14 +52,14 @@ TEST_P(JoinPathTest, JoinsNonEmptyPartsWithOneSeparator) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinPathTest,
     ::testing::Values(
-        JoinCase{"FolderEmptyNameFile", {"/opt/ostle", "", "reports", "a.txt"}, "/opt/ostle/reports/a.txt"},
-        JoinCase{"NameAlone", {"", "name", "", ""}, "name"},
-        JoinCase{"AllEmpty", {"", "", "", ""}, ""},
-        JoinCase{"FolderWithSeparator", {"/opt/", "x", "", ""}, "/opt/x"},
+        PathJoinCase{"FolderEmptyNameFile", {"/opt/ostle", "", "reports", "a.txt"}, "/opt/ostle/reports/a.txt"},
+        PathJoinCase{"NameAlone", {"", "name", "", ""}, "name"},
+        PathJoinCase{"AllEmpty", {"", "", "", ""}, ""},
+        PathJoinCase{"FolderWithSeparator", {"/opt/", "x", "", ""}, "/opt/x"},
         // parts are appended unchanged: a leading separator doubles
-        JoinCase{"LeadingSeparatorDoubles", {"/opt", "/x", "", ""}, "/opt//x"},
-        JoinCase{"DotDotKept", {"/opt/bin", "..", "calc", "DRY.exe"}, "/opt/bin/../calc/DRY.exe"},
-        JoinCase{"NonLatin1Kept", {"/home/Łukasz", "Zażółć.lyf", "", ""}, "/home/Łukasz/Zażółć.lyf"}),
+        PathJoinCase{"LeadingSeparatorDoubles", {"/opt", "/x", "", ""}, "/opt//x"},
+        PathJoinCase{"DotDotKept", {"/opt/bin", "..", "calc", "DRY.exe"}, "/opt/bin/../calc/DRY.exe"},
+        PathJoinCase{"NonLatin1Kept", {"/home/Łukasz", "Zażółć.lyf", "", ""}, "/home/Łukasz/Zażółć.lyf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinPath, TwoPartsByDefault) { EXPECT_EQ(JoinPath("a", "b"), QString("a/b")); }
