@@ -189,9 +189,9 @@ int Measure(int argc, char** argv, const QString& fixture, int rounds, const QSt
     met = met && f.Max() <= kGoalMs;
   }
   const bool firstNotSlower = firstLoop.Stats().median <= laterLoops.Max();
-  std::printf(" First loop switch (median of %d runs) %.2f ms against the later loop switches' max %.2f ms "
+  std::printf(" First loop switch (median of %d run%s) %.2f ms against the later loop switches' max %.2f ms "
               "(median %.2f ms): %s\n",
-              int(firstLoop.ms.size()), firstLoop.Stats().median, laterLoops.Max(), laterLoops.Stats().median,
+              int(firstLoop.ms.size()), firstLoop.ms.size() == 1 ? "" : "s", firstLoop.Stats().median, laterLoops.Max(), laterLoops.Stats().median,
               firstNotSlower ? "not slower" : "SLOWER");
   std::printf(" File:\n");
   Print("open", open, false);
