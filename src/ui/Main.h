@@ -231,6 +231,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // Once, after the first configuration has come up: what Qt builds on an editor's
   // first showing is built then instead of on the first switch.
   void WarmEditorFrames();
+  void WarmGridGlyphs();
   bool editorsWarmed_ = false;
 
   TfrmGenSetup* frmGenSetup1 = nullptr;

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <stdexcept>
@@ -69,16 +70,27 @@ void TfrmMain::WarmEditorFrames() {
       frame->resize(ClientArea->size());
       (void)frame->grab();
     }
-    // The grids draw a device's row in bold: its glyphs too are made once now.
-    QFont bold = frmLoopEdit1->Grid()->font();
-    bold.setBold(true);
-    QPixmap glyphs(frmLoopEdit1->Grid()->fontMetrics().averageCharWidth() * 100, 2 * bold.pointSize() + 8);
-    QPainter painter(&glyphs);
-    QString printable;
-    for (char c = ' '; c <= '~'; ++c) printable += QLatin1Char(c);
-    painter.setFont(bold);
-    painter.drawText(glyphs.rect(), Qt::TextWordWrap, printable);
+    WarmGridGlyphs();
   });
+}
+
+void TfrmMain::WarmGridGlyphs() {
+  // The grids were painted empty above. Their cells, regular and bold on a device's
+  // row, place each glyph at a fraction of a pixel, and every fraction is a glyph image
+  // of its own: drawn once at each quarter pixel now, the first fill of a grid finds
+  // them made.
+  const QTableView* grid = frmLoopEdit1->Grid();
+  QString printable;
+  for (char c = ' '; c <= '~'; ++c) printable += QLatin1Char(c);
+  QPixmap glyphs(grid->fontMetrics().horizontalAdvance(printable) * 2 + 8, 4 * grid->fontMetrics().height() + 8);
+  QPainter painter(&glyphs);
+  QFont font = grid->font();
+  for (bool bold : {false, true}) {
+    font.setBold(bold);
+    painter.setFont(font);
+    for (int quarter = 0; quarter < 4; ++quarter)
+      painter.drawText(QPointF(quarter / 4.0, (quarter + 1) * painter.fontMetrics().height()), printable);
+  }
 }
 
 QList<QWidget*> TfrmMain::EditorFrames() const {
