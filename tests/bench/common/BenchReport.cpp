@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 TRunStats Summarise(std::vector<double> values) {
   TRunStats s;
@@ -38,6 +39,12 @@ bool ReportGoal(const char* what, const TRunStats& stats, const char* unit, cons
               met ? "met" : "NOT met");
   std::fflush(stdout);
   return met;
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 QString LoadAverageText() {

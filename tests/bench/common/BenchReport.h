@@ -25,6 +25,9 @@ QString StatsText(const TRunStats& stats, const char* unit, int decimals = 1);
 bool ReportGoal(const char* what, const TRunStats& stats, const char* unit, const QString& goal, bool met,
                 int decimals = 1);
 
+// The processor time this process has used so far, in seconds.
+double ProcessCpuSeconds();
+
 // "load average 3.12 2.80 2.41" from /proc/loadavg, or an empty text.
 QString LoadAverageText();
 // Prints the load average on a line of its own, with a label ("before", "after").

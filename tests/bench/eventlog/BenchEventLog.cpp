@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "BenchReport.h"
@@ -23,12 +22,6 @@
 
 namespace {
 constexpr double kWireBytesPerSecond = 960.0;
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,11 +51,11 @@ int main(int argc, char** argv) {
     panel.ClearRecords();
     QElapsedTimer clock;
     clock.start();
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = ProcessCpuSeconds();
     window.show();
     ok = WaitFor([&] { return window.Session() && window.Session()->Complete(); }, 600000);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = ProcessCpuSeconds() - cpu0;
     window.butClose->click();
 
     qint64 out = panel.RawReceived().size(), in = 0;

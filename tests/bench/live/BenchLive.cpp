@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -37,12 +36,6 @@
 namespace {
 constexpr double kIdleGoalPercent = 0.5;
 constexpr int kWindowMs = 3000;
-
-double CpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 // Runs the event loop for a while, sleeping between events.
 void Wait(int ms) {
@@ -77,9 +70,9 @@ bool MeasureIdle(const char* state, int seconds, SimulatedLivePanel& panel, bool
   for (int done = 0; done < seconds * 1000; done += kWindowMs) {
     QElapsedTimer window;
     window.start();
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = ProcessCpuSeconds();
     Wait(kWindowMs);
-    shares.push_back(100.0 * (CpuSeconds() - cpu0) / (double(window.nsecsElapsed()) / 1e9));
+    shares.push_back(100.0 * (ProcessCpuSeconds() - cpu0) / (double(window.nsecsElapsed()) / 1e9));
   }
   qApp->removeEventFilter(&paints);
   const double elapsed = double(wall.nsecsElapsed()) / 1e9;

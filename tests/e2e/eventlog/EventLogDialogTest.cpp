@@ -30,6 +30,7 @@
 #include "TableModel.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
 
@@ -46,10 +47,7 @@ class EventLogDialog : public ::testing::Test {
     ASSERT_TRUE(panel.Start());
     comms = std::make_unique<TComms>();
     comms->Port->SetDeviceName(panel.DeviceName());
-    alog.CreateTable();
-    alog.Open();
-    alog.SetIndexName(ALogIndexName);
-    comms->SetLogTable(&alog);
+    GiveFreshActivityLog(*comms, alog);
     window = std::make_unique<TfrmEventLog>();
   }
   void TearDown() override {

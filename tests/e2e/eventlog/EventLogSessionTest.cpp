@@ -13,6 +13,7 @@
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
 
@@ -23,10 +24,7 @@ class EventLogSessionTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(panel.Start());
     comms.Port->SetDeviceName(panel.DeviceName());
-    alog.CreateTable();
-    alog.Open();
-    alog.SetIndexName(ALogIndexName);
-    comms.SetLogTable(&alog);
+    GiveFreshActivityLog(comms, alog);
     ASSERT_TRUE(comms.StartExchange(&owner, [] {}));
     // The logger exists once the table is handed over.
     session = std::make_unique<TEventLogSession>(*comms.Mgr, comms.ActivityLog.get(), [] { return quint8(1); });

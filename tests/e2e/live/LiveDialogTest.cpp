@@ -33,6 +33,7 @@
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "ValueGraph.h"
 
@@ -45,10 +46,7 @@ class LiveDialog : public ::testing::Test {
     ASSERT_TRUE(panel.Start());
     comms = std::make_unique<TComms>();
     comms->Port->SetDeviceName(panel.DeviceName());
-    alog.CreateTable();
-    alog.Open();
-    alog.SetIndexName(ALogIndexName);
-    comms->SetLogTable(&alog);
+    GiveFreshActivityLog(*comms, alog);
     dialog = std::make_unique<TfrmPanel>(nullptr, &front, comms.get());
     dialog->setModal(true);
     TLiveSession* s = dialog->Session();

@@ -25,6 +25,7 @@
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
 #include "classTPanel.h"
@@ -48,10 +49,7 @@ class TransferTest : public ::testing::Test {
   // The module on the given port, its activity log and the dialogs.
   void StartOn(std::unique_ptr<TComPort> port) {
     comms = std::make_unique<TComms>(std::move(port), nullptr);
-    alog.CreateTable();
-    alog.Open();
-    alog.SetIndexName(ALogIndexName);
-    comms->SetLogTable(&alog);
+    GiveFreshActivityLog(*comms, alog);
     mismatch = std::make_unique<TfrmMismatch>();
     transfer = std::make_unique<TfrmTransfer>();
   }
