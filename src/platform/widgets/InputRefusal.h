@@ -15,5 +15,11 @@ class TInputRefusals : public QObject {
   void Refused(QWidget* field, const QString& reason);
 };
 
-// Shows the reason just below the field (a grid cell's control: below the cell).
+// How long a reason stays shown: long enough to read it twice over.
+constexpr int kInputRefusalShownMs = 6000;
+// The object name of the note in which a window shows the reason.
+constexpr const char* kInputRefusalNote = "inputRefusal";
+
+// Shows the reason just below the field (a grid cell's control: below the cell), on
+// its window, for kInputRefusalShownMs, or until the window is hidden.
 void ShowInputRefusal(QWidget* field, const QString& reason);

@@ -1,11 +1,40 @@
 #include "EditorsFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QTest>
 
 #include "ConfigFile.h"
+#include "Evlogicframe.h"
+#include "Loopframe.h"
 #include "NewPanel.h"
+#include "Outpframe.h"
+#include "Patternframe.h"
 #include "Setupform.h"
 #include "UsedPatterns.h"
+#include "Zoneframe.h"
+
+namespace EditorGrids {
+QTableView* LoopGrid(TfrmMain& w) { return w.LoopEditor().grdDevices; }
+QTableView* OutputsGrid(TfrmMain& w) { return w.OutputsEditor().grdOutputs; }
+QTableView* PatternGrid(TfrmMain& w) { return w.PatternEditor().grdZonalSettings; }
+QTableView* LogicGrid(TfrmMain& w) { return w.EventLogicEditor().grdEvLogic; }
+QTableView* ZoneGrid(TfrmMain& w) { return w.ZoneTextEditor().grdZone; }
+void ShowLoopWithSensors(TfrmMain& w) {
+  w.LoopItems[0]->trigger();
+  TfrmLoopEdit& loop = w.LoopEditor();
+  for (auto [partNo, address] : {std::pair{"OS-A300", 8}, std::pair{"OS-A103", 9}}) {
+    loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText(partNo, Qt::MatchStartsWith));
+    loop.GoToAddress(address);
+    loop.InsertOrRemoveAtCursor();
+  }
+}
+void ShowOutputs(TfrmMain& w) { w.Outputs1->trigger(); }
+void ShowPatterns(TfrmMain& w) { w.RingingPatterns1->trigger(); }
+void ShowLogic(TfrmMain& w) { w.EventLogic1->trigger(); }
+void ShowZones(TfrmMain& w) { w.ZoneText1->trigger(); }
+}  // namespace EditorGrids
 
 void EditorsFixture::SetUp() {
   tables_ = std::make_unique<TWorkingTablesFolder>(false);  // the main window opens them
@@ -48,6 +77,12 @@ bool EditorsFixture::OpenAsOpenDoes(const QString& path) {
 }
 
 TfrmGenSetup& EditorsFixture::General() const { return window_->GeneralEditor(); }
+
+void EditorsFixture::ShowActive() {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+}
 
 QStringList EditorsFixture::VisibleFrames() const {
   QStringList names;

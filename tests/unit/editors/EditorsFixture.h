@@ -24,8 +24,25 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << '{' << l.join(", ").toStdString() << '}';
 }
 
+class QTableView;
 class TfrmGenSetup;
 class TfrmLoopEdit;
+
+// The editors' grids, and each editor shown as its menu item shows it; the loop editor
+// with a family-3 optical sensor at address 8 (levels and sensitivity band) and a
+// sensor with its sounder base at 9 (one output).
+namespace EditorGrids {
+QTableView* LoopGrid(TfrmMain& w);
+QTableView* OutputsGrid(TfrmMain& w);
+QTableView* PatternGrid(TfrmMain& w);
+QTableView* LogicGrid(TfrmMain& w);
+QTableView* ZoneGrid(TfrmMain& w);
+void ShowLoopWithSensors(TfrmMain& w);
+void ShowOutputs(TfrmMain& w);
+void ShowPatterns(TfrmMain& w);
+void ShowLogic(TfrmMain& w);
+void ShowZones(TfrmMain& w);
+}  // namespace EditorGrids
 
 class EditorsFixture : public ::testing::Test {
  protected:
@@ -34,6 +51,9 @@ class EditorsFixture : public ::testing::Test {
   // Replaces the configuration as New does (EditorState 255, then the general editor).
   void NewConfiguration(int panelType, const TLpProtocolDetails& protocol);
   TfrmGenSetup& General() const;
+  // Shows the main window and waits until it is the active window, as the engineer
+  // has it before pressing keys.
+  void ShowActive();
   // Reads a configuration file over the current one as Open does, then shows the
   // general options editor afresh; false when the file was refused.
   bool OpenAsOpenDoes(const QString& path);

@@ -35,18 +35,6 @@ namespace {
 
 const QString kTyped = QString::fromUtf8("Price \u20ac9 \u65e5\u672c");  // "Price €9 日本"
 
-void OpenLoopWithDevices(TfrmMain& w) {
-  w.LoopItems[0]->trigger();
-  TfrmLoopEdit& loop = w.LoopEditor();
-  // A family-3 optical sensor (levels and sensitivity band) and a sensor with its
-  // sounder base (one output).
-  for (auto [partNo, address] : {std::pair{"OS-A300", 8}, std::pair{"OS-A103", 9}}) {
-    loop.cbDeviceTypes->setCurrentIndex(loop.cbDeviceTypes->findText(partNo, Qt::MatchStartsWith));
-    loop.GoToAddress(address);
-    loop.InsertOrRemoveAtCursor();
-  }
-}
-
 // Types into the cell's control and presses Enter; the name of the control, nothing
 // when the cell opened none.
 std::optional<QString> TypeAndEnter(QTableView* grid, const QModelIndex& cell, const QString& text) {
@@ -82,36 +70,26 @@ struct GridCase {
 };
 void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
-QTableView* LoopGrid(TfrmMain& w) { return w.LoopEditor().grdDevices; }
-QTableView* OutputsGrid(TfrmMain& w) { return w.OutputsEditor().grdOutputs; }
-QTableView* PatternGrid(TfrmMain& w) { return w.PatternEditor().grdZonalSettings; }
-QTableView* LogicGrid(TfrmMain& w) { return w.EventLogicEditor().grdEvLogic; }
-QTableView* ZoneGrid(TfrmMain& w) { return w.ZoneTextEditor().grdZone; }
-void OpenOutputs(TfrmMain& w) { w.Outputs1->trigger(); }
-void OpenPatterns(TfrmMain& w) { w.RingingPatterns1->trigger(); }
-void OpenLogic(TfrmMain& w) { w.EventLogic1->trigger(); }
-void OpenZones(TfrmMain& w) { w.ZoneText1->trigger(); }
-
 const GridCase kNumberCells[] = {
-    {"LoopZone", OpenLoopWithDevices, LoopGrid, 3, "Zone", 900},
-    {"LoopEvent", OpenLoopWithDevices, LoopGrid, 3, "Event", 801},
-    {"LoopGroup", OpenLoopWithDevices, LoopGrid, 3, "Group"},
-    {"LoopPre", OpenLoopWithDevices, LoopGrid, 7, "PreAlarm Level"},
-    {"LoopFire", OpenLoopWithDevices, LoopGrid, 7, "Alarm Level", 900},
-    {"LoopSensBand", OpenLoopWithDevices, LoopGrid, 7, "Sens Band"},
-    {"LoopOutputs", OpenLoopWithDevices, LoopGrid, 8, "Outputs", 10},
-    {"LoopInputs", OpenLoopWithUnexpandedUnit, LoopGrid, 9, "Inputs", 20},
-    {"OutputsPattern", OpenOutputs, OutputsGrid, 0, "Pattern", 200},
-    {"OutputsContinuousEvent", OpenOutputs, OutputsGrid, 0, "Primary Event", 999},
-    {"OutputsPulseEvent", OpenOutputs, OutputsGrid, 1, "Pulse Event"},
-    {"PatternStartZone", OpenPatterns, PatternGrid, 0, "Start Zone", 900},
-    {"PatternEndZone", OpenPatterns, PatternGrid, 0, "End Zone"},
-    {"PatternTimeDelay", OpenPatterns, PatternGrid, 0, "Time Delay", 1900},
-    {"LogicCause1", OpenLogic, LogicGrid, 2, "Cause 1", 801},
-    {"LogicCause5", OpenLogic, LogicGrid, 2, "Cause 5"},
-    {"LogicCause10", OpenLogic, LogicGrid, 2, "Cause 10"},
-    {"LogicTimeDelay", OpenLogic, LogicGrid, 2, "Time Delay", 1900},
-    {"LogicNewEvent", OpenLogic, LogicGrid, 2, "Effect Event"},
+    {"LoopZone", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Zone", 900},
+    {"LoopEvent", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Event", 801},
+    {"LoopGroup", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Group"},
+    {"LoopPre", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "PreAlarm Level"},
+    {"LoopFire", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "Alarm Level", 900},
+    {"LoopSensBand", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "Sens Band"},
+    {"LoopOutputs", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 8, "Outputs", 10},
+    {"LoopInputs", OpenLoopWithUnexpandedUnit, EditorGrids::LoopGrid, 9, "Inputs", 20},
+    {"OutputsPattern", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Pattern", 200},
+    {"OutputsContinuousEvent", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Primary Event", 999},
+    {"OutputsPulseEvent", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 1, "Pulse Event"},
+    {"PatternStartZone", EditorGrids::ShowPatterns, EditorGrids::PatternGrid, 0, "Start Zone", 900},
+    {"PatternEndZone", EditorGrids::ShowPatterns, EditorGrids::PatternGrid, 0, "End Zone"},
+    {"PatternTimeDelay", EditorGrids::ShowPatterns, EditorGrids::PatternGrid, 0, "Time Delay", 1900},
+    {"LogicCause1", EditorGrids::ShowLogic, EditorGrids::LogicGrid, 2, "Cause 1", 801},
+    {"LogicCause5", EditorGrids::ShowLogic, EditorGrids::LogicGrid, 2, "Cause 5"},
+    {"LogicCause10", EditorGrids::ShowLogic, EditorGrids::LogicGrid, 2, "Cause 10"},
+    {"LogicTimeDelay", EditorGrids::ShowLogic, EditorGrids::LogicGrid, 2, "Time Delay", 1900},
+    {"LogicNewEvent", EditorGrids::ShowLogic, EditorGrids::LogicGrid, 2, "Effect Event"},
 };
 
 // The editor of the case is shown and its grid is at hand.
@@ -165,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(EveryEditor, NumberCell, ::testing::ValuesIn(kNumberCel
 QString Text(const AnsiString& s) { return ToQString(s); }
 
 const GridCase kTextCells[] = {
-    {"LoopDescription", OpenLoopWithDevices, LoopGrid, 3, "Description", -1,
+    {"LoopDescription", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Description", -1,
      [] { return Text(CurrentPanel->Loops.Item(1)->Item(4)->Description); }},
-    {"LoopDeviceDescription", OpenLoopWithDevices, LoopGrid, 7, "Description", -1,
+    {"LoopDeviceDescription", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "Description", -1,
      [] { return Text(CurrentPanel->Loops.Item(1)->Item(8)->Description); }},
-    {"ZoneDescription", OpenZones, ZoneGrid, 1, "Description", -1, [] { return Text(*CurrentPanel->Zones.Item(2)); }},
-    {"ZoneDescription2", OpenZones, ZoneGrid, 1, "Description ", -1,
+    {"ZoneDescription", EditorGrids::ShowZones, EditorGrids::ZoneGrid, 1, "Description", -1, [] { return Text(*CurrentPanel->Zones.Item(2)); }},
+    {"ZoneDescription2", EditorGrids::ShowZones, EditorGrids::ZoneGrid, 1, "Description ", -1,
      [] { return Text(*CurrentPanel->Zones.Item(102)); }},
 };
 
