@@ -145,6 +145,9 @@ void TfrmCommsSetup::FormShow() {
 }
 
 void TfrmCommsSetup::butOKClick() {
+  // A panel address typed out of range is refused at its field before anything changes.
+  const std::optional<int> address = spnNetAddr->NumberToStore();
+  if (!address) return;
   if (cbxComPort->currentIndex() < 0) {
     MessageDlg(QString::fromLatin1(kSelectPort), MsgType::Information, mbOK);
     return;
@@ -157,9 +160,8 @@ void TfrmCommsSetup::butOKClick() {
     return;
   }
   const int port = cbxComPort->currentText().mid(3).toInt();
-  const quint8 address = quint8(spnNetAddr->value());
-  if (CurrentPanel) CurrentPanel->Settings.NetworkAddress = address;
-  Comms->NetAddress = address;
+  if (CurrentPanel) CurrentPanel->Settings.NetworkAddress = quint8(*address);
+  Comms->NetAddress = quint8(*address);
   bool usable = true;
   if (port == saved_.comNumber) {
     Comms->SetRemoteEvacuation(cbxRemoteEvac->isChecked());

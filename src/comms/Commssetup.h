@@ -5,12 +5,12 @@
 #include <QDialog>
 
 #include "AnsiString.h"
+#include "LimitedSpinBox.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 class TfrmCommsSetup : public QDialog {
   Q_OBJECT
@@ -24,7 +24,7 @@ class TfrmCommsSetup : public QDialog {
   static QList<int> AvailablePorts();
 
   QComboBox* cbxComPort;
-  QSpinBox* spnNetAddr;
+  TLimitedSpinBox* spnNetAddr;
   QLineEdit* edtAT;
   QPushButton* butDefault;
   QCheckBox* cbxRemoteEvac;

@@ -4,7 +4,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolButton>
 
 #include "ContactLooks.h"
@@ -195,6 +194,10 @@ bool TfrmContactMgmt::IsUniqueSite(const QString& name, int except) const {
 }
 
 bool TfrmContactMgmt::SaveContact() {
+  // A panel address typed out of range is refused first: the contact is not saved,
+  // and so the dialog stays open and the contact shown stays.
+  const std::optional<int> netAddress = spnNetAddress->NumberToStore();
+  if (!netAddress) return false;
   if (!IsNotBlank(edtSiteName->text()) || !IsNotBlank(edtName->text()) || !IsNotBlank(edtTelno->text()) ||
       !IsNotBlank(edtConnect->text())) {
     MessageDlg(QString::fromLatin1(kFieldsRequired), MsgType::Warning, mbOK);
@@ -229,7 +232,7 @@ bool TfrmContactMgmt::SaveContact() {
     set("Pass2", edtPass2->text());
     set("Pass3", edtPass3->text());
     set("Notes", memNotes->toPlainText());
-    table_.FieldByName(QStringLiteral("NetAddress")).SetAsInteger(spnNetAddress->value());
+    table_.FieldByName(QStringLiteral("NetAddress")).SetAsInteger(*netAddress);
     table_.Post();
   });
   if (!saved) return false;

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "AnsiString.h"
+#include "LimitedSpinBox.h"
 
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QToolButton;
 class TTable;
 namespace Ui {
@@ -51,7 +51,7 @@ class TfrmContactMgmt : public QDialog {
   // Each password is masked; its button shows it while held down (checked).
   std::array<QToolButton*, 3> butShowPass;
   QPlainTextEdit* memNotes;
-  QSpinBox* spnNetAddress;
+  TLimitedSpinBox* spnNetAddress;
   QPushButton* butAdd;
   QPushButton* butDelete;
   QPushButton* butClose;

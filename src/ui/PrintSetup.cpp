@@ -76,8 +76,10 @@ bool TfrmPrintSetup::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmPrintSetup::butOkClick() {
-  spnCopiesChange();
-  Printer().SetCopies(spnCopies->value());
+  // A number of copies typed out of range is refused at its field; the dialog stays.
+  const std::optional<int> copies = spnCopies->NumberToStore();
+  if (!copies) return;
+  Printer().SetCopies(qMax(MinCopies, *copies));
   // Without an installed printer there is nothing to choose; the copies still count.
   if (cbxPrinters->currentIndex() >= 0) Printer().SetPrinterIndex(cbxPrinters->currentIndex());
   accept();

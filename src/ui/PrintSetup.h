@@ -5,12 +5,13 @@
 #include <QDialog>
 #include <memory>
 
+#include "LimitedSpinBox.h"
+
 namespace Ui {
 class TfrmPrintSetup;
 }
 class QComboBox;
 class QPushButton;
-class QSpinBox;
 
 class TfrmPrintSetup : public QDialog {
   Q_OBJECT
@@ -19,7 +20,7 @@ class TfrmPrintSetup : public QDialog {
   ~TfrmPrintSetup() override;
 
   QComboBox* cbxPrinters;
-  QSpinBox* spnCopies;
+  TLimitedSpinBox* spnCopies;
   QPushButton* butOk;
   QPushButton* butCancel;
 

@@ -1,7 +1,10 @@
 #include "LimitedSpinBox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <utility>
 
 #include "InputRefusal.h"
 
@@ -32,14 +35,27 @@ bool TLimitedSpinBox::TypedOutOfRange() const {
   return n < minimum() || n > maximum();
 }
 
-bool TLimitedSpinBox::RefuseOutOfRange() {
-  if (!TypedOutOfRange()) return false;
-  const QString typed = cleanText();
+void TLimitedSpinBox::PutBackEntered() {
   setValue(entered_);
   // setValue leaves the text alone when the value does not change.
   lineEdit()->setText(textFromValue(value()));
+}
+
+bool TLimitedSpinBox::RefuseOutOfRange() {
+  if (!TypedOutOfRange()) return false;
+  const QString typed = cleanText();
+  PutBackEntered();
   ShowInputRefusal(this, RangeRefusal(typed, minimum(), maximum()));
   return true;
+}
+
+std::optional<int> TLimitedSpinBox::NumberToStore() {
+  const bool refused = RefuseOutOfRange() || std::exchange(refusedByClick_, false);
+  if (!refused) return value();
+  // The engineer is taken back to the number, its reason shown beside it.
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
+  return std::nullopt;
 }
 
 QValidator::State TLimitedSpinBox::validate(QString& input, int& pos) const {
@@ -60,8 +76,33 @@ void TLimitedSpinBox::focusInEvent(QFocusEvent* event) {
   QSpinBox::focusInEvent(event);
 }
 
+void TLimitedSpinBox::HoldRefusalForTheClick() {
+  // The press gave the focus away before the pressed control acts, which it does on
+  // the release: the refusal holds until that release has been handled.
+  refusedByClick_ = true;
+  qApp->installEventFilter(this);
+}
+
+bool TLimitedSpinBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && refusedByClick_) {
+    qApp->removeEventFilter(this);
+    // Seen here before the control it reaches acts on it; the hold ends once it has.
+    QTimer::singleShot(0, this, [this] { refusedByClick_ = false; });
+  }
+  return QSpinBox::eventFilter(watched, event);
+}
+
 void TLimitedSpinBox::focusOutEvent(QFocusEvent* event) {
-  if (!inCell_) RefuseOutOfRange();
+  if (!inCell_) {
+    // Hidden already while the window system still counts it as shown.
+    if (window()->isHidden() || !window()->isVisible()) {
+      // The window is going away (cancelled, or closed after whoever closed it read
+      // the field): nothing reads the number any more, and nothing is left to tell.
+      if (TypedOutOfRange()) PutBackEntered();
+    } else if (RefuseOutOfRange() && event->reason() == Qt::MouseFocusReason) {
+      HoldRefusalForTheClick();
+    }
+  }
   QSpinBox::focusOutEvent(event);
 }
 

@@ -1,0 +1,234 @@
+// A number typed into a dialog's number field is never kept as another number, on
+// whichever way the engineer leaves the field: a number out of range is refused with
+// its reason shown at the field, the number from before stays, and a way out that
+// would keep the field's number (Contact Management saves on every close and on a
+// switch to another contact; OK) stays where it is with the field focused. Cancel
+// keeps nothing and says nothing. Each way is taken with real keys and clicks.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+
+#include "CellTyping.h"
+#include "Commssetup.h"
+#include "Contact.h"
+#include "EditorsFixture.h"
+#include "LimitedSpinBox.h"
+#include "PrintSetup.h"
+#include "Printer.h"
+#include "SimModem.h"
+#include "TableSchemas.h"
+#include "Tovancomms.h"
+
+namespace {
+
+enum class NumberDialog { Contacts, CommsSetup, PrintSetup };
+
+// The dialog as the engineer has it in front of them: the number field and what the
+// program keeps of it.
+struct OpenNumberDialog {
+  QDialog* dialog = nullptr;
+  TLimitedSpinBox* field = nullptr;
+  std::function<int()> kept;
+  QListWidget* list = nullptr;  // Contact Management's site list
+  QPushButton* ok = nullptr;    // OK, or Contact Management's Close
+};
+
+using WayOut = std::function<void(OpenNumberDialog&)>;
+
+void PressEsc(OpenNumberDialog&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }
+void PressEnter(OpenNumberDialog& d) { QTest::keyClick(d.field, Qt::Key_Return); }
+// The close box of the window manager's frame.
+void CloseBox(OpenNumberDialog& d) { d.dialog->windowHandle()->close(); }
+void ClickOk(OpenNumberDialog& d) { QTest::mouseClick(d.ok, Qt::LeftButton); }
+void ClickInsert(OpenNumberDialog& d) {
+  QTest::mouseClick(d.dialog->findChild<QPushButton*>("butAdd"), Qt::LeftButton);
+}
+// A click on the other contact of the list.
+void ClickOtherContact(OpenNumberDialog& d) {
+  QListWidgetItem* other = d.list->item(1);
+  QTest::mouseClick(d.list->viewport(), Qt::LeftButton, {}, d.list->visualItemRect(other).center());
+}
+// Tab to the next field (the number is refused as it is left), then OK from the keyboard.
+void TabThenEnter(OpenNumberDialog&) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+void TabThenEsc(OpenNumberDialog&) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+// "&Cancel" by its accelerator.
+void AltC(OpenNumberDialog& d) {
+  QTest::keyClick(d.dialog, Qt::Key_C, Qt::AltModifier);
+  // The button is seen pressed a moment before it acts.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !d.dialog->isVisible(); }));
+}
+
+struct WayOutCase {
+  const char* name;
+  NumberDialog dialog;
+  const char* typed;
+  WayOut wayOut;
+  int kept;        // the number kept afterwards
+  bool refused;    // the reason is shown, once
+  bool staysOpen;  // the dialog stays, its field focused and showing the number kept
+  // Once the number is mended, the same way out keeps it and then closes the dialog or
+  // (a switch to another contact) leaves it open.
+  enum Mended { NotTried, KeptAndClosed, KeptAndOpen } mended;
+};
+void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kAddressBefore = 7;
+constexpr int kCopiesBefore = 3;
+constexpr int kMended = 42;
+
+const WayOutCase kWaysOut[] = {
+    // Contact Management saves the contact on every way out, Esc and the close box too.
+    {"ContactEsc", NumberDialog::Contacts, "120", PressEsc, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"ContactEsc250", NumberDialog::Contacts, "250", PressEsc, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"ContactEscZero", NumberDialog::Contacts, "0", PressEsc, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"ContactCloseBox", NumberDialog::Contacts, "120", CloseBox, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"ContactCloseByMouse", NumberDialog::Contacts, "120", ClickOk, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"ContactEnter", NumberDialog::Contacts, "120", PressEnter, kAddressBefore, true, true, WayOutCase::NotTried},
+    {"ContactOtherContactClicked", NumberDialog::Contacts, "120", ClickOtherContact, kAddressBefore, true, true,
+     WayOutCase::KeptAndOpen},
+    {"ContactInsertByMouse", NumberDialog::Contacts, "120", ClickInsert, kAddressBefore, true, true, WayOutCase::NotTried},
+    // Left by Tab, the number is refused at once; the Esc after it saves what is shown.
+    {"ContactTabThenEsc", NumberDialog::Contacts, "120", TabThenEsc, kAddressBefore, true, false, WayOutCase::NotTried},
+    {"SetupOkByMouse", NumberDialog::CommsSetup, "120", ClickOk, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"SetupOkByEnter", NumberDialog::CommsSetup, "120", PressEnter, kAddressBefore, true, true, WayOutCase::KeptAndClosed},
+    {"SetupTabThenOkByKeyboard", NumberDialog::CommsSetup, "120", TabThenEnter, kAddressBefore, true, false, WayOutCase::NotTried},
+    // Esc and the close box cancel the setup: nothing is kept, so nothing is refused.
+    {"SetupEscCancels", NumberDialog::CommsSetup, "120", PressEsc, kAddressBefore, false, false, WayOutCase::NotTried},
+    {"SetupCloseBoxCancels", NumberDialog::CommsSetup, "120", CloseBox, kAddressBefore, false, false, WayOutCase::NotTried},
+    {"CopiesOkByMouse", NumberDialog::PrintSetup, "150", ClickOk, kCopiesBefore, true, true, WayOutCase::KeptAndClosed},
+    {"CopiesOkByEnter", NumberDialog::PrintSetup, "101", PressEnter, kCopiesBefore, true, true, WayOutCase::KeptAndClosed},
+    {"CopiesCancelByAccelerator", NumberDialog::PrintSetup, "150", AltC, kCopiesBefore, false, false, WayOutCase::NotTried},
+    {"CopiesEscCancels", NumberDialog::PrintSetup, "150", PressEsc, kCopiesBefore, false, false, WayOutCase::NotTried},
+};
+
+class TypedNumberWayOut : public EditorsFixture, public ::testing::WithParamInterface<WayOutCase> {
+ protected:
+  void SetUp() override {
+    EditorsFixture::SetUp();
+    switch (GetParam().dialog) {
+      case NumberDialog::Contacts: OpenContacts(); break;
+      case NumberDialog::CommsSetup: OpenCommsSetup(); break;
+      case NumberDialog::PrintSetup: OpenPrintSetup(); break;
+    }
+    open_.dialog->show();
+    QApplication::setActiveWindow(open_.dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(open_.dialog));
+  }
+  void TearDown() override {
+    contacts_.reset();
+    setup_.reset();
+    print_.reset();
+    comms_.reset();
+    EditorsFixture::TearDown();
+  }
+
+  void OpenContacts() {
+    TTable& table = WorkingTables->tblContactDetails;
+    for (auto [site, address] : {std::pair{"Alpha", kAddressBefore}, std::pair{"Beta", 3}}) {
+      table.Append();
+      table.FieldByName("SiteName").SetAsString(site);
+      table.FieldByName("ContactName").SetAsString("J. Smith");
+      table.FieldByName("Telephone").SetAsString("01632 960000");
+      table.FieldByName("Connection").SetAsString("0123456");
+      table.FieldByName("NetAddress").SetAsInteger(address);
+      table.Post();
+    }
+    contacts_ = std::make_unique<TfrmContactMgmt>(table);
+    open_ = {contacts_.get(), contacts_->spnNetAddress, [&table] { return KeptAddress(table, "Alpha"); },
+             contacts_->lbSites, contacts_->butClose};
+  }
+  static int KeptAddress(TTable& table, const char* site) {
+    for (int row = 0; row < table.RecordCount(); ++row)
+      if (table.ValueAt(row, table.FieldByName("SiteName").Index()).toString() == site)
+        return table.ValueAt(row, table.FieldByName("NetAddress").Index()).toInt();
+    return -1;
+  }
+  void OpenCommsSetup() {
+    // COM1 is a pseudo-terminal, so that the setup has a port to keep.
+    tables_->Folder->Write("ostle6.ini", "[registry]\nproduct=Ostle\nprod_name=Ostle6\nversion_no=6.23\n[ports]\nCOM1=" +
+                                             line_.DevicePath().toLatin1() + "\n");
+    comms_ = std::make_unique<TComms>();
+    comms_->Port->SetComNumber(1);
+    comms_->NetAddress = kAddressBefore;
+    CurrentPanel->Settings.NetworkAddress = kAddressBefore;
+    setup_ = std::make_unique<TfrmCommsSetup>();
+    open_ = {setup_.get(), setup_->spnNetAddr, [] {
+               // The model and the link keep one address.
+               return Comms->NetAddress == CurrentPanel->Settings.NetworkAddress ? int(Comms->NetAddress) : -1;
+             }, nullptr, setup_->butOK};
+  }
+  void OpenPrintSetup() {
+    Printer().SetCopies(kCopiesBefore);
+    print_ = std::make_unique<TfrmPrintSetup>();
+    open_ = {print_.get(), print_->spnCopies, [] { return Printer().Copies(); }, nullptr, print_->butOk};
+  }
+
+  // Types over the number shown, as the engineer does after moving into the field.
+  void TypeOver(const QString& text) {
+    open_.field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open_.field->hasFocus(); }));
+    open_.field->selectAll();
+    TypeKeys(open_.field, text);
+  }
+  QString Reason(const QString& typed) const {
+    return open_.field->objectName() + ": " +
+           TLimitedSpinBox::RangeRefusal(typed, open_.field->minimum(), open_.field->maximum());
+  }
+  QLabel* Note() const { return open_.dialog->findChild<QLabel*>(kInputRefusalNote); }
+
+  SimModem line_;
+  std::unique_ptr<TComms> comms_;
+  std::unique_ptr<TfrmContactMgmt> contacts_;
+  std::unique_ptr<TfrmCommsSetup> setup_;
+  std::unique_ptr<TfrmPrintSetup> print_;
+  OpenNumberDialog open_;
+};
+
+TEST_P(TypedNumberWayOut, KeepsNoOtherNumberAndSaysWhy) {
+  const WayOutCase& c = GetParam();
+  const int before = open_.kept();
+  ASSERT_EQ(before, c.kept);
+  RefusalLog refusals;
+  TypeOver(c.typed);
+  ASSERT_EQ(open_.field->text(), c.typed) << "every digit typed stays until it is committed";
+  c.wayOut(open_);
+  QApplication::processEvents();
+
+  EXPECT_EQ(open_.kept(), c.kept);
+  EXPECT_EQ(refusals.Lines(), c.refused ? QStringList{Reason(c.typed)} : QStringList{});
+  EXPECT_EQ(open_.dialog->isVisible(), c.staysOpen);
+  if (c.staysOpen) {
+    EXPECT_TRUE(open_.field->hasFocus()) << "the engineer is taken back to the number";
+    EXPECT_EQ(open_.field->text(), QString::number(before));
+    ASSERT_NE(Note(), nullptr);
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_EQ(Note()->text(), TLimitedSpinBox::RangeRefusal(c.typed, open_.field->minimum(), open_.field->maximum()));
+    if (open_.list) {
+      EXPECT_EQ(open_.list->currentRow(), 0) << "the contact shown stays";
+    }
+  }
+  if (c.mended == WayOutCase::NotTried) return;
+
+  refusals.Clear();
+  TypeOver(QString::number(kMended));
+  c.wayOut(open_);
+  QApplication::processEvents();
+  EXPECT_EQ(open_.kept(), kMended);
+  EXPECT_EQ(refusals.Lines(), QStringList{});
+  EXPECT_EQ(open_.dialog->isVisible(), c.mended == WayOutCase::KeptAndOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, TypedNumberWayOut, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
