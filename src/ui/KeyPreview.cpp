@@ -1,6 +1,5 @@
 #include "KeyPreview.h"
 
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -10,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "CellControlDelegate.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ bool EditsText(const QWidget* w) {
     return true;
   const auto* combo = qobject_cast<const QComboBox*>(w);
   return combo && combo->isEditable();
-}
-
-// An open cell control of a grid (a widget on the grid's viewport, or inside one) keeps
-// Delete and Backspace, a drop-down list included: they edit the cell and never remove
-// the row's device.
-bool KeptByCellControl(const QWidget* w, const QKeyEvent* key) {
-  if (key->key() != Qt::Key_Delete && key->key() != Qt::Key_Backspace) return false;
-  for (const QWidget* p = w; p && p->parentWidget(); p = p->parentWidget()) {
-    const auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget()->parentWidget());
-    if (view && p->parentWidget() == view->viewport()) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -63,7 +52,8 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != window_ || EditsText(w)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  if (KeptByCellControl(w, key) || !ActionForKey(key)) return false;
+  // A control open in a grid's cell keeps its editing keys (its delegate claims them).
+  if ((IsInCellControl(w) && IsCellEditingKey(key)) || !ActionForKey(key)) return false;
   // Swallow the override request unanswered: the control does not claim the key,
   // so the shortcut map gives it to the window's action.
   key->ignore();

@@ -86,13 +86,5 @@ bool TLoopCellDelegate::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (event->type() == QEvent::ShortcutOverride) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
-        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      event->accept();  // no shortcut: the key goes to the control as a key press
-      return true;
-    }
-  }
   return TCellControlDelegate::eventFilter(watched, event);
 }

@@ -19,8 +19,7 @@ class TLoopCellDelegate : public TCellControlDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
  protected:
-  // Delete and Backspace belong to an open cell control: they never reach the editor's
-  // Delete action, which removes the row's device.
+  // Enter on the action cell's "..." opens the per-input dialog.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

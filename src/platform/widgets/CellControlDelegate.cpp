@@ -8,6 +8,32 @@
 #include "FileTextValidator.h"
 #include "LimitedSpinBox.h"
 
+namespace {
+
+// Marks a combo's drop-down list, which the delegate watches only for its keys.
+constexpr const char* kCellList = "cellControlList";
+
+}  // namespace
+
+bool IsCellEditingKey(const QKeyEvent* key) {
+  if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
+    return true;
+  const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  return plain && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Insert);
+}
+
+bool IsInCellControl(const QWidget* widget) {
+  // Up through the control's own widgets and the drop-down list it opened (a window of
+  // its own, owned by the control) to the grid's viewport.
+  for (const QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
+    if (w->isWindow() && w->windowType() != Qt::Popup) return false;
+    const QWidget* parent = w->parentWidget();
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent->parentWidget());
+    if (view && parent == view->viewport() && !w->isWindow()) return true;
+  }
+  return false;
+}
+
 TCellControl TCellControl::ComboOf(const QStringList& texts) {
   QList<QPair<QString, QVariant>> choices;
   for (const QString& t : texts) choices << qMakePair(t, QVariant(t));
@@ -49,6 +75,9 @@ QWidget* TCellControlDelegate::createEditor(QWidget* parent, const QStyleOptionV
     combo->setFrame(false);
     for (const auto& [text, value] : c.Choices) combo->addItem(text, value);
     combo->setProperty("preselect", c.Preselect);
+    // The list it drops down is a window of its own: its keys are watched there.
+    combo->view()->setProperty(kCellList, true);
+    combo->view()->installEventFilter(const_cast<TCellControlDelegate*>(this));
     return combo;
   }
   if (c.Type == TCellControl::Text) {
@@ -115,6 +144,12 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
 }
 
 bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && IsCellEditingKey(static_cast<QKeyEvent*>(event))) {
+    event->accept();  // no shortcut: the key goes to the control (or its list) as a key press
+    return true;
+  }
+  // Of an open list nothing else concerns the grid: the combo that owns it commits.
+  if (watched->property(kCellList).toBool()) return false;
   auto* editor = qobject_cast<QWidget*>(watched);
   if (event->type() != QEvent::KeyPress || !editor || !editor->parentWidget()) return QStyledItemDelegate::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -29,6 +29,16 @@ struct TCellControl {
 };
 
 class QAbstractItemView;
+class QKeyEvent;
+
+// Keys that edit what a control holds: Delete, Backspace, Insert, and cut, copy and
+// paste. A control open in a grid's cell keeps them, and so does its drop-down list:
+// none of them reaches a command of the editor around the grid, which would remove,
+// insert, cut or paste the row's device.
+bool IsCellEditingKey(const QKeyEvent* key);
+// The widget is a control open in a grid's cell, lies inside one, or lies in the
+// drop-down list of one.
+bool IsInCellControl(const QWidget* widget);
 
 // Writes the value of a control still open in the grid's current cell into the cell
 // and closes the control, as leaving the cell does; false when none is open. Every
@@ -60,7 +70,8 @@ class TCellControlDelegate : public QStyledItemDelegate {
 
  protected:
   // In a grid whose cells open as the cursor enters them, Up and Down move to the row
-  // above or below, as over closed cells, instead of stepping the open control.
+  // above or below, as over closed cells, instead of stepping the open control. The
+  // control and its drop-down list keep the editing keys (IsCellEditingKey).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
