@@ -38,6 +38,7 @@ void ShowLoopForKeys(TfrmMain& w) {
   w.CopyDevice->trigger();
   ASSERT_TRUE(w.PasteDevice->isEnabled());
 }
+
 struct KeysCase {
   const char* name;
   void (*show)(TfrmMain&);
