@@ -334,6 +334,62 @@ TEST_F(TableTest, FilterShowsOnlyAcceptedRows) {
   EXPECT_EQ(table.RecordCount(), 6);
 }
 
+// A table that leaves its rows in the file until it is read, and one that read them at
+// open: KeepLastRows keeps the last rows of the index's order, whatever the filter shows,
+// and rows appended before the first read are there when it comes.
+struct KeptRowsCase {
+  const char* name;
+  bool rowsOnDemand;
+};
+void PrintTo(const KeptRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptRows : public TableTest, public ::testing::WithParamInterface<KeptRowsCase> {
+ protected:
+  void Reopen() {
+    table.Close();
+    table.SetRowsOnDemand(GetParam().rowsOnDemand);
+    table.Open();
+  }
+};
+
+TEST_P(KeptRows, AreTheLastOfTheIndexOrderAndAppendsReachTheFirstRead) {
+  AddRow(5, "echo");
+  AddRow(2, "Bravo");
+  AddRow(9, "alpha");
+  AddRow(1, "delta");
+  table.AddIndex("ByName", "Name", false, true);
+  table.SetIndexName("ByName");
+  Reopen();
+  AddRow(3, "charlie");
+  AddRow(4, "foxtrot");
+  table.KeepLastRows(4);  // alpha and Bravo go
+  AddRow(6, "Golf");
+  EXPECT_EQ(Names(), QStringList({"charlie", "delta", "echo", "foxtrot", "Golf"}));
+  // The filter hides rows from the cursor, not from the count kept.
+  table.SetOnFilterRecord([](TTable& t) { return t.FieldByName("Zone ").AsInteger() != 5; });
+  table.SetFiltered(true);
+  table.KeepLastRows(3);
+  EXPECT_EQ(Names(), QStringList({"foxtrot", "Golf"}));
+  table.SetFiltered(false);
+  EXPECT_EQ(Names(), QStringList({"echo", "foxtrot", "Golf"}));
+  table.KeepLastRows(5);  // fewer already: nothing goes
+  EXPECT_EQ(table.RecordCount(), 3);
+  // The file holds the same; a table of rows on demand counts them when asked.
+  Reopen();
+  EXPECT_EQ(table.RecordCount(), 3);
+  table.Last();
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "Golf");
+  EXPECT_EQ(Names(), QStringList({"echo", "foxtrot", "Golf"}));
+  Reopen();
+  table.KeepLastRows(0);
+  EXPECT_TRUE(table.IsEmpty());
+  EXPECT_TRUE(table.Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, KeptRows,
+                         ::testing::Values(KeptRowsCase{"RowsOnDemand", true}, KeptRowsCase{"RowsRead", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {
   QSignalSpy resets(&table, &TTable::DataReset);
   QSignalSpy inserted(&table, &TTable::RowInserted);
