@@ -1,7 +1,7 @@
 // The program's life as the engineer sees it in the main window: the commands a
 // configuration makes available, New, Open, Save and Save As from the menus with their
-// prompts, the recent-file items across a restart, the close, and a start that cannot
-// find a shipped table.
+// prompts, a save past a file-size limit, the recent-file items across a restart, the
+// close, and a start that cannot find a shipped table.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,15 +11,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
+#include "CellTyping.h"
 #include "Commssetup.h"
 #include "Database.h"
 #include "DialupHandler.h"
@@ -114,6 +119,22 @@ class LifecycleWindow : public ::testing::Test {
     return l;
   }
   QString Caption(const QString& n) const { return n + " - Ostle 6.23A"; }
+  // The program as the engineer starts it: the window comes up, the start-up dialog is
+  // answered with a new configuration, and the window has the keyboard.
+  void ShowWithNewConfiguration(int typeIndex, const QString& manufacturer) {
+    AnswerStartup(typeIndex, manufacturer);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // Save As past a file-size limit, in a child process; ends it (see its definition).
+  [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
+  // A key as the engineer presses it: to the control that has the keyboard.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key(key), modifiers);
+  }
   QString Entry(int pos, const QString& n) const { return QStringLiteral("%1    ").arg(pos) + Site(n); }
 
   TempProgramFolder folder;
@@ -383,6 +404,76 @@ TEST_F(LifecycleWindow, CommsSetupOpensTheSetupDialog) {
   window->CommsSetup->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(window->StatusText(), "") << "no remote line is up";
+}
+
+// --- a file-size limit --------------------------------------------------------------
+
+// With a file-size limit (ulimit -f) below the file, Save As over the old file is a
+// failed save: the engineer is told as of a full disk, the program lives on with the
+// configuration as it was, the old file stays whole, and once the limit is lifted Ctrl+S
+// saves it. Runs in a child process of its own (the limit is the process's), which
+// reports each fault it finds and says "lived on" when there is none.
+[[noreturn]] void LifecycleWindow::SaveAsUnderAFileSizeLimit(const QString& path) {
+  MessageScript::Install();  // the child hears none of the test's events, which install it
+  QStringList faults;
+  auto check = [&](bool ok, const QString& fault) {
+    if (!ok) faults << fault;
+  };
+  auto fileBytes = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  TfrmGenSetup& general = window->GeneralEditor();
+  general.edtName->setFocus();
+  TypeKeys(general.edtName, "Harbour");
+  MessageScript::Current().ExpectFileDialog(path);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  const QByteArray old = fileBytes();
+  check(old.contains("Harbour"), "the first Save As did not write the file");
+
+  // Notes of 60,000 characters make the file far larger than the limit.
+  general.memNotes->setPlainText(QString(600, 'n').repeated(100));
+  general.edtName->setFocus();
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t unlimited = limit.rlim_cur;
+  limit.rlim_cur = rlim_t(old.size() + 4096);
+  check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit could not be set");
+
+  MessageScript::Current()
+      .ExpectFileDialog(path)
+      .Expect("A file of this name already exists.\nOK to overwrite it?", mrOk)
+      .ExpectExactly("The configuration could not be saved to " + path +
+                         ":\nFile too large\nThe file was not changed.",
+                     MsgType::Error, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  auto messages = [] {
+    QStringList texts;
+    for (const MessageRequest& r : MessageScript::Current().SeenRequests()) texts << r.text;
+    return texts;
+  };
+  check(messages().size() == 2 && messages().last().contains("File too large"), "messages: " + messages().join(" | "));
+  check(fileBytes() == old, "the old file changed");
+  check(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size() == 1,
+        "files left beside it: " + QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).join(", "));
+  check(CurrentPanel && CurrentPanel->Settings.Notes.size() >= 60000, "the notes are gone from the configuration");
+  check(window->windowTitle() == FileCaption(path), "caption " + window->windowTitle());
+
+  limit.rlim_cur = unlimited;
+  check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit could not be lifted");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  check(fileBytes().size() > 60000, "Ctrl+S after the limit was lifted did not save the notes");
+  check(messages().size() == 2, "messages: " + messages().join(" | "));
+
+  std::fprintf(stderr, "%s\n", faults.isEmpty() ? "lived on" : qPrintable(faults.join("\n")));
+  std::fflush(stderr);
+  std::_Exit(faults.isEmpty() ? 0 : 1);
+}
+
+TEST_F(LifecycleWindow, SaveAsPastAFileSizeLimitIsAFailedSaveAndTheProgramLivesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
+  ShowWithNewConfiguration(1, "Apollo");
+  EXPECT_EXIT(SaveAsUnderAFileSizeLimit(Site("Harbour.lyf")), ::testing::ExitedWithCode(0), "lived on");
 }
 
 // A program folder without the device catalogue: the start stops with a message that

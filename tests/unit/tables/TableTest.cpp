@@ -2,11 +2,16 @@
 // filter, and the engine's files.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
 #include "Table.h"
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
@@ -389,6 +394,36 @@ TEST_P(KeptRows, AreTheLastOfTheIndexOrderAndAppendsReachTheFirstRead) {
 INSTANTIATE_TEST_SUITE_P(Tables, KeptRows,
                          ::testing::Values(KeptRowsCase{"RowsOnDemand", true}, KeptRowsCase{"RowsRead", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A table that grows past a file-size limit (ulimit -f) while it is written: the write
+// is refused with the engine's message, the process lives on (it ignores the limit's
+// signal, as the program does from its start), and the rows written before are whole.
+// A child process takes the limit and reports what it met.
+TEST_F(TableTest, AWriteBeyondAFileSizeLimitIsRefusedAndTheTableStaysWhole) {
+  AddRow(1, "before");
+  table.Close();
+  const qint64 size = QFileInfo(table.FileName()).size();
+  const TChildEnd child = RunInChildProcess([&] {
+    TreatFileSizeLimitAsWriteError();
+    try {
+      table.Open();
+      const rlimit limit{rlim_t(size + 4096), rlim_t(size + 4096)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return QByteArray("the limit could not be set");
+      table.BeginWrites();
+      for (int i = 0; i < 2000; ++i) AddRow(2, "after", "twenty characters...");
+      table.EndWrites();
+    } catch (const ETableError& e) {
+      return e.Message().toUtf8();
+    }
+    return QByteArray("written");
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  const QByteArray& report = child.report;
+  EXPECT_TRUE(report.startsWith("Cannot ")) << report.constData();
+  EXPECT_TRUE(report.contains(QFile::encodeName(QDir::toNativeSeparators(table.FileName())))) << report.constData();
+  table.Open();
+  EXPECT_EQ(Names(), QStringList({"before"}));
+}
 
 TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {
   QSignalSpy resets(&table, &TTable::DataReset);
