@@ -1,7 +1,7 @@
 // The program's life as the engineer sees it in the main window: the commands a
 // configuration makes available, New, Open, Save and Save As from the menus with their
-// prompts, a save past a file-size limit, the recent-file items across a restart, the
-// close, and a start that cannot find a shipped table.
+// prompts and what a save tells, a save past a file-size limit, the recent-file items
+// across a restart, the close, and a start that cannot find a shipped table.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -26,11 +27,13 @@
 
 #include "CellTyping.h"
 #include "Commssetup.h"
+#include "ConfigFile.h"
 #include "Database.h"
 #include "DialupHandler.h"
 #include "FileCommands.h"
 #include "Globals.h"
 #include "Inifile.h"
+#include "Loopframe.h"
 #include "Main.h"
 #include "MessageScript.h"
 #include "ProgramFolder.h"
@@ -404,6 +407,122 @@ TEST_F(LifecycleWindow, CommsSetupOpensTheSetupDialog) {
   window->CommsSetup->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(window->StatusText(), "") << "no remote line is up";
+}
+
+// --- what a configuration file cannot keep ---------------------------------------------
+
+// Types into a cell of the loop grid and presses Return.
+void TypeIntoLoopCell(TfrmMain& window, int address, int column, const QString& text) {
+  QTableView* grid = window.LoopEditor().grdDevices;
+  QWidget* cell = TypeIntoCell(grid, grid->model()->index(address - 1, column), text);
+  ASSERT_NE(cell, nullptr) << "address " << address << ", column " << column;
+  QTest::keyClick(cell, Qt::Key_Return);
+}
+
+// Places a device type of the peripheral loop's list at an address with the Insert key
+// and types its description into the grid.
+void PlaceWithKeys(TfrmMain& window, const char* partNo, int address, const QString& description) {
+  TfrmLoopEdit& loop = window.LoopEditor();
+  ASSERT_TRUE(loop.isVisible());
+  const int type = loop.cbDeviceTypes->findText(partNo, Qt::MatchStartsWith);
+  ASSERT_GE(type, 0) << partNo;
+  loop.cbDeviceTypes->setCurrentIndex(type);
+  loop.GoToAddress(address);
+  loop.grdDevices->setFocus();
+  QTest::keyClick(loop.grdDevices, Qt::Key_Insert);
+  ASSERT_EQ(CurrentPanel->PeripheralLoop.Item(uint8_t(address))->InputPoints.Count() +
+                CurrentPanel->PeripheralLoop.Item(uint8_t(address))->OutputPoints.Count(),
+            0) << partNo << " has neither inputs nor outputs";
+  ASSERT_NE(CurrentPanel->PeripheralLoop.Item(uint8_t(address))->DBRef, 0u) << partNo << " placed";
+  if (!description.isEmpty()) TypeIntoLoopCell(window, address, TfrmLoopEdit::colDescription, description);
+}
+
+const char* const kUnkeptFirstLine =
+    "The configuration was saved, but a configuration file does not keep the type of a device without inputs and "
+    "outputs.";
+const char* const kUnkeptDescribed =
+    "\nWhen the file is opened again, these addresses will have no device but keep their description, zone, event "
+    "and group:\n";
+const char* const kUnkeptBare = "\nThese addresses have no description and will be empty when the file is opened again:\n";
+
+// A device type without inputs and outputs (a peripheral display, printer or network
+// module) is not kept by the file; its description, zone, event and group are when it
+// has a description. Save says so once for each such device of a configuration:
+// Ctrl+S twice tells once, the save question of Open and New tells nothing more, a
+// device placed later is told of alone, and a new configuration is told again.
+TEST_F(LifecycleWindow, SaveTellsOnceWhatTheFileCannotKeepOfADeviceWithoutPoints) {
+  // The times the engineer was told, whatever else was asked.
+  auto told = [] {
+    int n = 0;
+    for (const MessageRequest& r : MessageScript::Current().SeenRequests()) n += r.text.startsWith(kUnkeptFirstLine);
+    return n;
+  };
+  ShowWithNewConfiguration(1, "Apollo");
+  Press(Qt::Key_F6);  // the peripheral loop
+  PlaceWithKeys(*window, "OS-P016", 9, "Network");
+  PlaceWithKeys(*window, "OS-P011", 10, "");
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colZone, "7");
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colGroup, "3");
+
+  MessageScript::Current()
+      .ExpectFileDialog(Site("Modules"))
+      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9" + kUnkeptBare +
+                         "Peripheral Address 10",
+                     MsgType::Warning, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(told(), 1);
+  // What the file keeps is what was said.
+  QFile saved(Site("Modules.lyf"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const TReadFile back = ReadConfigBytes(saved.readAll(), nullptr, 1);
+  ASSERT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+  const TAddressSlot& described = *back.Model.Panel->PeripheralLoop.Item(9);
+  EXPECT_EQ(described.DBRef, 0u);
+  EXPECT_EQ(described.Description, "Network");
+  EXPECT_EQ(described.Zone, 7);
+  EXPECT_EQ(described.Group, 3);
+  EXPECT_EQ(back.Model.Panel->PeripheralLoop.Item(10)->DBRef, 0u);
+  EXPECT_EQ(back.Model.Panel->PeripheralLoop.Item(10)->Description, "");
+  EXPECT_NE(CurrentPanel->PeripheralLoop.Item(9)->DBRef, 0u) << "the configuration keeps the device";
+
+  // Told once: the next Ctrl+S saves without a word.
+  QFile::remove(Site("Modules.lyf"));
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 1);
+
+  // A device placed later is told of, alone.
+  PlaceWithKeys(*window, "OS-P012", 11, "");
+  MessageScript::Current().ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptBare + "Peripheral Address 11",
+                                         MsgType::Warning, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(told(), 2);
+
+  // The save question of Open saves without telling again; the open dialog is cancelled.
+  QFile::remove(Site("Modules.lyf"));
+  MessageScript::Current().Expect(kSavePrompt, mrYes).ExpectFileDialog(std::nullopt);
+  Press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 2);
+
+  // Nor does the save question of New; the new configuration is told again.
+  QFile::remove(Site("Modules.lyf"));
+  MessageScript::Current().Expect(kSavePrompt, mrYes);
+  AnswerStartup(0, "Apollo");
+  Press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 2);
+  EXPECT_EQ(window->windowTitle(), "New File - Ostle 6.23A");
+  QApplication::setActiveWindow(window);
+  Press(Qt::Key_F6);
+  PlaceWithKeys(*window, "OS-P016", 9, "Network");
+  MessageScript::Current()
+      .ExpectFileDialog(Site("Other"))
+      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9", MsgType::Warning, mbOK,
+                     mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Other.lyf")));
+  EXPECT_EQ(told(), 3);
 }
 
 // --- a file-size limit --------------------------------------------------------------
