@@ -211,22 +211,62 @@ QString ConfigFileName(const QString& path) {
 
 namespace {
 
-// The file gives a device part only to a record with inputs or outputs: a device type
-// with neither (a peripheral display, printer or network module) cannot be kept in it.
-// The places of such devices, as the engineer knows them.
-QStringList DevicesTheFileCannotKeep(TLYPanel& panel) {
-  QStringList places;
+// A device whose type has no inputs and no outputs (a peripheral display, printer or
+// network module) gets no device part in the file. Its address comes back without a
+// device: with its description, zone, event and group when it has a description (the
+// record is written for the description), empty when it has none (no record at all).
+struct TUnkeptDevice {
+  uint8_t Loop;  // 0 the peripheral loop
+  uint8_t Address;
+  uint32_t DBRef;
+  bool Described;
+};
+
+std::vector<TUnkeptDevice> DevicesTheFileCannotKeep(TLYPanel& panel) {
+  std::vector<TUnkeptDevice> unkept;
   auto walk = [&](TLoop& loop, int loopNo) {
     for (int a = 1; a <= loop.Slots.Count(); ++a) {
       const TAddressSlot& slot = *loop.Item(static_cast<uint8_t>(a));
       if (slot.DBRef != 0 && slot.InputPoints.Count() == 0 && slot.OutputPoints.Count() == 0)
-        places << (loopNo == 0 ? QStringLiteral("Peripheral Address %1").arg(a)
-                               : QStringLiteral("Loop %1 Address %2").arg(loopNo).arg(a));
+        unkept.push_back({static_cast<uint8_t>(loopNo), static_cast<uint8_t>(a), slot.DBRef,
+                          !slot.Description.isEmpty()});
     }
   };
   walk(panel.PeripheralLoop, 0);
   for (int l = 1; l <= panel.Loops.Count(); ++l) walk(*panel.Loops.Item(static_cast<uint8_t>(l)), l);
-  return places;
+  return unkept;
+}
+
+// The address as the engineer knows it.
+QString PlaceOf(const TUnkeptDevice& d) {
+  return d.Loop == 0 ? QStringLiteral("Peripheral Address %1").arg(d.Address)
+                     : QStringLiteral("Loop %1 Address %2").arg(d.Loop).arg(d.Address);
+}
+
+QString UnkeptDevicesWarning(const std::vector<TUnkeptDevice>& devices) {
+  QStringList described, bare;
+  for (const TUnkeptDevice& d : devices) (d.Described ? described : bare) << PlaceOf(d);
+  QString text = QStringLiteral(
+      "The configuration was saved, but a configuration file does not keep the type of a device without "
+      "inputs and outputs.");
+  if (!described.isEmpty())
+    text += QStringLiteral("\nWhen the file is opened again, these addresses will have no device but keep "
+                           "their description, zone, event and group:\n") +
+            described.join(QStringLiteral(", "));
+  if (!bare.isEmpty())
+    text += QStringLiteral("\nThese addresses have no description and will be empty when the file is opened "
+                           "again:\n") +
+            bare.join(QStringLiteral(", "));
+  return text;
+}
+
+// Tells the engineer of the devices the file has not kept, once for each device of
+// this configuration: a later save says nothing more unless another such device came.
+void TellOfUnkeptDevices(TLYPanel& panel) {
+  std::vector<TUnkeptDevice> untold;
+  for (const TUnkeptDevice& d : DevicesTheFileCannotKeep(panel))
+    if (panel.ToldUnkeptDevices.insert({d.Loop, d.Address, d.DBRef}).second) untold.push_back(d);
+  if (!untold.empty()) MessageDlg(UnkeptDevicesWarning(untold), MsgType::Warning, mbOK);
 }
 
 }  // namespace
@@ -253,11 +293,6 @@ bool SaveConfigFile(const QString& path) {
     return false;
   }
   // The configuration keeps such devices; the engineer is told that the file does not.
-  const QStringList lost = DevicesTheFileCannotKeep(*CurrentPanel);
-  if (!lost.isEmpty())
-    MessageDlg("The configuration was saved, but a configuration file cannot keep a device without inputs "
-               "and outputs. These addresses will be empty when the file is opened again:\n" +
-                   lost.join(QStringLiteral(", ")),
-               MsgType::Warning, mbOK);
+  TellOfUnkeptDevices(*CurrentPanel);
   return true;
 }

@@ -14,6 +14,9 @@ TWorkingTables::TWorkingTables() {
     t->SetScratch(true);
   // The contacts hold the sites' passwords.
   tblContactDetails.SetOwnerOnly(true);
+  // Nothing reads the activity log during a run: the start and every record written
+  // cost the same with a full log as with an empty one.
+  tblTracker.SetRowsOnDemand(true);
 }
 
 TWorkingTables::~TWorkingTables() {

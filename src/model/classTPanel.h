@@ -10,6 +10,8 @@
 // their position must be below Count() (std::out_of_range otherwise).
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "AnsiString.h"
@@ -181,6 +183,11 @@ class TLYPanel {
   TZones Zones;
   TEventLogic EventLogic;
   TRingingPatterns RingingPatterns;
+
+  // The devices that a configuration file cannot keep (types without inputs and
+  // outputs), by loop, address and DBRef, of which the engineer has been told on saving
+  // this configuration: each is told of once.
+  std::set<std::tuple<uint8_t, uint8_t, uint32_t>> ToldUnkeptDevices;
 
   // Makes the model consistent before a send and after a receive: zones into
   // 1..zone count, sensor inputs to "Zone Fire" with a valid band, I/O bands to 0,

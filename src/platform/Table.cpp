@@ -371,6 +371,7 @@ void TTable::EmptyTable() {
   }
   if (state_ != TDataSetState::Browse) Cancel();
   run(conn_->db);
+  rowsPending_ = false;  // nothing left to read
   view_.clear();
   rows_.clear();
   pos_ = -1;
@@ -404,7 +405,9 @@ void TTable::OpenOn(std::unique_ptr<Connection> connection) {
       for (const TFieldDef& f : schema_.Fields)
         if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
       fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
-      LoadRows();
+      rows_.clear();
+      rowsPending_ = rowsOnDemand_;
+      if (!rowsPending_) LoadRows();
     }
     PrepareStatements();
     state_ = TDataSetState::Browse;
@@ -413,6 +416,7 @@ void TTable::OpenOn(std::unique_ptr<Connection> connection) {
     RebuildView(nullptr);
   } catch (...) {
     state_ = TDataSetState::Inactive;
+    rowsPending_ = false;
     rows_.clear();
     view_.clear();
     fileIndexes_.clear();
@@ -438,6 +442,14 @@ void TTable::LoadRows() {
     for (int i = 0; i < n; ++i) r->values[size_t(i)] = FromSql(q.value(i + 1), schema_.Fields[i].Type);
     rows_.push_back(std::move(r));
   }
+}
+
+void TTable::ReadPendingRows() const {
+  if (!rowsPending_) return;
+  auto* self = const_cast<TTable*>(this);
+  self->LoadRows();
+  self->rowsPending_ = false;
+  self->RebuildView(nullptr);
 }
 
 void TTable::PrepareStatements() {
@@ -489,6 +501,7 @@ void TTable::Close() {
     batchOpen_ = false;
   }
   state_ = TDataSetState::Inactive;
+  rowsPending_ = false;
   conn_.reset();
   view_.clear();
   rows_.clear();
@@ -585,6 +598,7 @@ int TTable::CompareKey(const Row* r, const QVariantList& keys) const {
 
 bool TTable::FindKey(const QVariantList& keys) {
   CheckActive();
+  ReadPendingRows();
   if (indexFields_.empty())
     throw ETableError(QString("The table \"%1\" has no current index to search.").arg(schema_.Name));
   CheckBrowseMode();
@@ -597,6 +611,7 @@ bool TTable::FindKey(const QVariantList& keys) {
 
 bool TTable::Locate(const QString& field, const QVariant& value) {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   const int f = FieldByName(field).Index();
   const QVariant v = value.isNull() ? QVariant() : Convert(f, value);
@@ -654,6 +669,7 @@ void TTable::CheckBrowseMode() {
 
 void TTable::First() {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   pos_ = view_.empty() ? -1 : 0;
   bof_ = true;
@@ -663,6 +679,7 @@ void TTable::First() {
 
 void TTable::Last() {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   pos_ = int(view_.size()) - 1;
   eof_ = true;
@@ -672,6 +689,7 @@ void TTable::Last() {
 
 void TTable::Next() {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   if (pos_ + 1 < int(view_.size())) {
     ++pos_;
@@ -684,6 +702,7 @@ void TTable::Next() {
 
 void TTable::Prior() {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   if (pos_ > 0) {
     --pos_;
@@ -696,9 +715,40 @@ void TTable::Prior() {
 
 void TTable::SetRecNo(int recNo) {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   if (view_.empty()) return;
   SetPos(std::clamp(recNo, 1, int(view_.size())) - 1);
+}
+
+bool TTable::Eof() const {
+  ReadPendingRows();
+  return eof_;
+}
+
+bool TTable::Bof() const {
+  ReadPendingRows();
+  return bof_;
+}
+
+bool TTable::IsEmpty() const {
+  ReadPendingRows();
+  return view_.empty();
+}
+
+int TTable::RecordCount() const {
+  ReadPendingRows();
+  return int(view_.size());
+}
+
+int TTable::RecNo() const {
+  ReadPendingRows();
+  return pos_ + 1;
+}
+
+int TTable::CurrentRow() const {
+  ReadPendingRows();
+  return pos_;
 }
 
 void TTable::SetFiltered(bool on) {
@@ -744,11 +794,13 @@ const std::vector<QVariant>& TTable::CurrentValues() const {
   if (filterRow_) return filterRow_->values;
   CheckActive();
   if (state_ == TDataSetState::Edit || state_ == TDataSetState::Insert) return buffer_;
+  ReadPendingRows();
   if (pos_ >= 0) return view_[size_t(pos_)]->values;
   return buffer_;  // no row: every field reads as null
 }
 
 QVariant TTable::ValueAt(int row, int field) const {
+  ReadPendingRows();
   if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount()) return QVariant();
   if (row == pos_ && state_ == TDataSetState::Edit) return buffer_[size_t(field)];
   return view_[size_t(row)]->values[size_t(field)];
@@ -865,6 +917,7 @@ void TTable::BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
 
 void TTable::Edit() {
   CheckActive();
+  ReadPendingRows();
   if (state_ != TDataSetState::Browse) return;
   if (view_.empty()) {
     Insert();
@@ -876,6 +929,7 @@ void TTable::Edit() {
 
 void TTable::Insert() {
   CheckActive();
+  ReadPendingRows();
   CheckBrowseMode();
   buffer_.assign(fields_.size(), QVariant());
   insertHint_ = std::max(pos_, 0);
@@ -902,6 +956,11 @@ void TTable::Post() {
     if (!q.exec()) {
       conn_->insertBound.clear();
       EngineError("Cannot add a row to", q.lastError().text());
+    }
+    if (rowsPending_) {
+      // The row is in the file; it is read with the others when the table is read.
+      state_ = TDataSetState::Browse;
+      return;
     }
     auto row = std::make_unique<Row>();
     row->rowid = q.lastInsertId().toLongLong();
@@ -979,6 +1038,7 @@ int TTable::Reposition(int old) {
 
 void TTable::SetValueAt(int row, int field, const QVariant& value) {
   CheckActive();
+  ReadPendingRows();
   if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount())
     throw ETableError(QString("The table \"%1\" has no cell at row %2, field %3.").arg(schema_.Name).arg(row + 1).arg(field));
   if (row == pos_ && state_ == TDataSetState::Edit) {
@@ -1032,6 +1092,7 @@ void TTable::Cancel() {
 
 void TTable::Delete() {
   CheckActive();
+  ReadPendingRows();
   if (state_ == TDataSetState::Insert) {
     Cancel();
     return;
@@ -1054,4 +1115,65 @@ void TTable::Delete() {
   } else {
     SetPos(std::min(old, int(view_.size()) - 1));
   }
+}
+
+void TTable::KeepLastRows(int count) {
+  CheckActive();
+  CheckBrowseMode();
+  count = std::max(count, 0);
+  auto fail = [this](const QString& e) { EngineError("Cannot delete rows of", e); };
+  if (rowsPending_) {
+    // The rows stay unread: the engine finds the first ones by the index's order (the
+    // order in which the rows were added without one) and deletes those beyond the count.
+    QStringList order;
+    for (const int f : indexFields_) {
+      const TFieldDef& d = schema_.Fields[f];
+      order << Q(d.Name) + (indexNoCase_ && d.Type == TFieldType::Text ? " COLLATE NOCASE" : "");
+    }
+    order << "rowid";
+    const QString t = Q(schema_.Name);
+    Exec(conn_->db,
+         QString("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 ORDER BY %2 "
+                 "LIMIT max(0, (SELECT count(*) FROM %1) - ?))")
+             .arg(t, order.join(", ")),
+         {count}, fail);
+    return;
+  }
+  if (int(rows_.size()) <= count) return;
+  // The first rows: those the unfiltered view starts with, else all rows in its order.
+  std::vector<Row*> first;
+  const size_t drop = rows_.size() - size_t(count);
+  if (!filtered_) {
+    first.assign(view_.begin(), view_.begin() + ptrdiff_t(drop));
+  } else {
+    for (auto& r : rows_) first.push_back(r.get());
+    if (!indexFields_.empty())
+      std::stable_sort(first.begin(), first.end(), [this](const Row* a, const Row* b) { return RowLess(a, b); });
+    first.resize(drop);
+  }
+  // All of them go from the file or none; then from memory.
+  Exec(conn_->db, "SAVEPOINT keep_last_rows", {}, fail);
+  for (const Row* r : first) {
+    QSqlQuery& q = *conn_->remove;
+    q.bindValue(kRowIdMark, r->rowid);
+    if (!q.exec()) {
+      const QString error = q.lastError().text();
+      QSqlQuery undo(conn_->db);
+      undo.exec("ROLLBACK TO keep_last_rows");
+      undo.exec("RELEASE keep_last_rows");
+      fail(error);
+    }
+  }
+  Exec(conn_->db, "RELEASE keep_last_rows", {}, fail);
+  std::sort(first.begin(), first.end(), std::less<const Row*>());
+  auto dropped = [&](const Row* r) { return std::binary_search(first.begin(), first.end(), r, std::less<const Row*>()); };
+  const Row* current = pos_ >= 0 && !dropped(view_[size_t(pos_)]) ? view_[size_t(pos_)] : nullptr;
+  // Both keep their order, so nothing is sorted again.
+  std::erase_if(view_, dropped);
+  std::erase_if(rows_, [&](const std::unique_ptr<Row>& r) { return dropped(r.get()); });
+  const auto at = std::find(view_.begin(), view_.end(), current);
+  pos_ = view_.empty() ? -1 : (at != view_.end() ? int(at - view_.begin()) : 0);
+  bof_ = pos_ <= 0;
+  eof_ = view_.empty();
+  NotifyReset();
 }

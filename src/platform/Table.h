@@ -5,9 +5,11 @@
 // The table keeps all its rows in memory while it is open and writes every post,
 // insert and delete through prepared statements, so the cursor never goes back to
 // the engine. The program has exclusive use of its folder, so the memory copy is
-// the truth. Every value written into a field is checked against the declared
-// schema (type, width, range, read-only) at once, and required fields on post;
-// a refused value throws ETableError and leaves the row as it was.
+// the truth. A table that is written far more than it is read (the activity log)
+// can leave its rows in the file until something reads it (SetRowsOnDemand).
+// Every value written into a field is checked against the declared schema (type,
+// width, range, read-only) at once, and required fields on post; a refused value
+// throws ETableError and leaves the row as it was.
 //
 // The cursor follows the usual dataset pattern: First/Next/Eof, Edit/Post,
 // Append/Insert/Delete, a current index that orders the rows, FindKey on it, and an
@@ -101,6 +103,14 @@ class TTable : public QObject {
   void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
   bool OwnerOnly() const { return ownerOnly_; }
 
+  // A table that only grows while the program runs (the activity log) reads none of
+  // its rows when it opens: they are read the first time anything reads the table (the
+  // cursor, a count, a field, a grid). Until then an appended row and KeepLastRows go
+  // to the file alone, so opening and writing cost the same with ten rows as with ten
+  // thousand. Set before Open.
+  void SetRowsOnDemand(bool onDemand) { rowsOnDemand_ = onDemand; }
+  bool RowsOnDemand() const { return rowsOnDemand_; }
+
   // --- the file ---
   bool Exists() const;
   void CreateTable();  // a new empty file with the schema's fields and indexes; overwrites
@@ -134,13 +144,13 @@ class TTable : public QObject {
   void Next();
   void Prior();
   void Last();
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
-  bool IsEmpty() const { return view_.empty(); }
-  int RecordCount() const { return int(view_.size()); }
-  int RecNo() const { return pos_ + 1; }  // 1-based; 0 when empty
+  bool Eof() const;
+  bool Bof() const;
+  bool IsEmpty() const;
+  int RecordCount() const;
+  int RecNo() const;  // 1-based; 0 when empty
   void SetRecNo(int recNo);
-  int CurrentRow() const { return pos_; }  // 0-based, -1 when empty
+  int CurrentRow() const;  // 0-based, -1 when empty
 
   // --- fields ---
   int FieldCount() const { return int(fields_.size()); }
@@ -155,6 +165,10 @@ class TTable : public QObject {
   void Post();
   void Cancel();
   void Delete();  // the current row; the cursor moves to the next one
+  // Deletes the first rows in the order of the current index (the order in which the
+  // rows were added without one), filter aside, until at most `count` remain. Rows
+  // not yet read (SetRowsOnDemand) are deleted in the file by one statement.
+  void KeepLastRows(int count);
 
   // --- batches of writes ---
   // Writes between BeginWrites and the matching EndWrites reach the file together,
@@ -229,6 +243,9 @@ class TTable : public QObject {
   void RestrictToOwner() const;
   void LoadIndexes();
   void LoadRows();
+  // Reads the rows that a table of rows on demand left in the file, once. The rows in
+  // memory are a copy of the file's, so reading them changes nothing a caller sees.
+  void ReadPendingRows() const;
   void PrepareStatements();
   // Binds a row's values to a statement, skipping those already bound there.
   void BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
@@ -244,6 +261,8 @@ class TTable : public QObject {
   QString folder_;
   bool scratch_ = false;
   bool ownerOnly_ = false;
+  bool rowsOnDemand_ = false;
+  bool rowsPending_ = false;  // open, with its rows still only in the file
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;
   std::unique_ptr<Connection> conn_;

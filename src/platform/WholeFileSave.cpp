@@ -26,6 +26,14 @@ bool SaveFileWhole(const QString& path, const QByteArray& bytes, QString& error)
     return false;
   }
   errno = 0;
+  // What the write buffered reaches the file here; a failure on the way (a full disk, a
+  // file-size limit) must be seen before the commit, which puts the file in place
+  // whatever its flush gave.
+  if (!file.flush()) {
+    error = Reason(file, errno);
+    return false;
+  }
+  errno = 0;
   if (!file.commit()) {
     error = Reason(file, errno);
     return false;

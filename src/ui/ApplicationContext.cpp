@@ -8,13 +8,17 @@
 #include "Intdisplay.h"
 #include "Main.h"
 #include "EventLogForms.h"
+#include "FileSizeLimit.h"
 #include "ReportWindows.h"
 #include "SerialComPort.h"
 #include "Splashscreen.h"
 #include "Startup.h"
 #include "TransferForms.h"
 
-TApplicationContext::TApplicationContext() = default;
+TApplicationContext::TApplicationContext() {
+  // A save past a file-size limit is a failed save, reported, not the end of the program.
+  TreatFileSizeLimitAsWriteError();
+}
 
 TApplicationContext::~TApplicationContext() {
   if (eventLogForms_) FreeEventLogForms();

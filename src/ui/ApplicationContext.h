@@ -24,6 +24,8 @@ class TTransferForms;
 
 class TApplicationContext {
  public:
+  // Makes a write past a file-size limit fail with an error instead of ending the
+  // program (FileSizeLimit.h): the program starts here.
   TApplicationContext();
   ~TApplicationContext();
   TApplicationContext(const TApplicationContext&) = delete;

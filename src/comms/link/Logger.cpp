@@ -19,11 +19,9 @@ bool TLogger::LogPanelSummary(quint8 activity, const AnsiString& software,
 
 bool TLogger::LogActivity(quint8 activity, const AnsiString& description) {
   if (!table_ || !table_->Active()) return false;
-  // Full: the first record in the table's order (oldest date, time, index) goes.
-  if (table_->RecordCount() >= MAX_RECORDS) {
-    table_->First();
-    table_->Delete();
-  }
+  // Full: the first records in the table's order (oldest date, time, index) go, without
+  // the log's rows being read.
+  table_->KeepLastRows(MAX_RECORDS - 1);
   table_->Append();
   table_->FieldByName(ALogFields::Date).SetAsDate(QDate::currentDate());
   table_->FieldByName(ALogFields::Time).SetAsTime(QTime::currentTime());

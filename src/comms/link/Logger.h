@@ -1,7 +1,8 @@
 #pragma once
 // The activity logger: one record in the activity-log table "ALog" for every link
 // action the engineer can see. The table (owned by the main window) keeps at most
-// MAX_RECORDS records; the oldest goes first.
+// MAX_RECORDS records; the oldest goes first. Nothing reads the log during a run, so
+// writing never reads its rows.
 #include "AnsiString.h"
 
 class TTable;

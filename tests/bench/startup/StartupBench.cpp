@@ -7,8 +7,11 @@
 // ratios against the floor measured in the same run, which hold on a busy machine where
 // an absolute time does not: on X the program's warm median within 1.3 times the
 // floor's warm median, its cold start within 2 times.
-//   bench_startup [runs] [program folder] [--drop-caches]
+//   bench_startup [runs] [program folder] [--drop-caches] [--full-log]
 // The program folder defaults to the build's (build/bin); a copy of it can be given.
+// --full-log first makes the folder's activity log ("ALog.db") afresh with the log's cap
+// of 15,000 records, so the start is measured as it is after years of use (give it a
+// copy of build/bin: the folder's own log is replaced).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "FullActivityLog.h"
 #include "XDisplay.h"
 
 namespace {
@@ -108,12 +112,14 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   bool dropCaches = false;
+  bool fullLog = false;
   int runs = 6;
   QString folder = QStringLiteral(OSTLE_BIN_DIR);
   for (const QString& a : args.mid(1)) {
     bool isNumber = false;
     const int n = a.toInt(&isNumber);
     if (a == QLatin1String("--drop-caches")) dropCaches = true;
+    else if (a == QLatin1String("--full-log")) fullLog = true;
     else if (isNumber && n > 0) runs = std::max(2, n);
     else folder = a;
   }
@@ -121,10 +127,18 @@ int main(int argc, char** argv) {
   const QString floor = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("startup_floor"));
   for (const QString& exe : {program, floor})
     if (!QFileInfo(exe).isExecutable()) {
-      std::fprintf(stderr, "not found or not executable: %s\nusage: bench_startup [runs] [program folder] [--drop-caches]\n",
+      std::fprintf(stderr,
+                   "not found or not executable: %s\n"
+                   "usage: bench_startup [runs] [program folder] [--drop-caches] [--full-log]\n",
                    qPrintable(exe));
       return 2;
     }
+  if (fullLog) {
+    constexpr int kLogCap = 15000;  // the activity log's own cap
+    FillActivityLog(folder, kLogCap);
+    std::printf("activity log: made afresh with %d records in %s\n", kLogCap,
+                qPrintable(QDir(folder).absoluteFilePath(QStringLiteral("ALog.db"))));
+  }
   std::printf("program: %s\nfloor:   %s\n", qPrintable(program), qPrintable(floor));
 
   QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();

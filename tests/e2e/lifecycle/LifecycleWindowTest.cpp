@@ -1,7 +1,7 @@
 // The program's life as the engineer sees it in the main window: the commands a
 // configuration makes available, New, Open, Save and Save As from the menus with their
-// prompts, the recent-file items across a restart, the close, and a start that cannot
-// find a shipped table.
+// prompts and what a save tells, a save past a file-size limit, the recent-file items
+// across a restart, the close, and a start that cannot find a shipped table.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,21 +11,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
+#include "CellTyping.h"
 #include "Commssetup.h"
+#include "ConfigFile.h"
 #include "Database.h"
 #include "DialupHandler.h"
 #include "FileCommands.h"
 #include "Globals.h"
 #include "Inifile.h"
+#include "Loopframe.h"
 #include "Main.h"
 #include "MessageScript.h"
 #include "ProgramFolder.h"
@@ -114,6 +122,22 @@ class LifecycleWindow : public ::testing::Test {
     return l;
   }
   QString Caption(const QString& n) const { return n + " - Ostle 6.23A"; }
+  // The program as the engineer starts it: the window comes up, the start-up dialog is
+  // answered with a new configuration, and the window has the keyboard.
+  void ShowWithNewConfiguration(int typeIndex, const QString& manufacturer) {
+    AnswerStartup(typeIndex, manufacturer);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  // Save As past a file-size limit, in a child process; ends it (see its definition).
+  [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
+  // A key as the engineer presses it: to the control that has the keyboard.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key(key), modifiers);
+  }
   QString Entry(int pos, const QString& n) const { return QStringLiteral("%1    ").arg(pos) + Site(n); }
 
   TempProgramFolder folder;
@@ -383,6 +407,192 @@ TEST_F(LifecycleWindow, CommsSetupOpensTheSetupDialog) {
   window->CommsSetup->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(window->StatusText(), "") << "no remote line is up";
+}
+
+// --- what a configuration file cannot keep ---------------------------------------------
+
+// Types into a cell of the loop grid and presses Return.
+void TypeIntoLoopCell(TfrmMain& window, int address, int column, const QString& text) {
+  QTableView* grid = window.LoopEditor().grdDevices;
+  QWidget* cell = TypeIntoCell(grid, grid->model()->index(address - 1, column), text);
+  ASSERT_NE(cell, nullptr) << "address " << address << ", column " << column;
+  QTest::keyClick(cell, Qt::Key_Return);
+}
+
+// Places a device type of the peripheral loop's list at an address with the Insert key
+// and types its description into the grid.
+void PlaceWithKeys(TfrmMain& window, const char* partNo, int address, const QString& description) {
+  TfrmLoopEdit& loop = window.LoopEditor();
+  ASSERT_TRUE(loop.isVisible());
+  const int type = loop.cbDeviceTypes->findText(partNo, Qt::MatchStartsWith);
+  ASSERT_GE(type, 0) << partNo;
+  loop.cbDeviceTypes->setCurrentIndex(type);
+  loop.GoToAddress(address);
+  loop.grdDevices->setFocus();
+  QTest::keyClick(loop.grdDevices, Qt::Key_Insert);
+  ASSERT_EQ(CurrentPanel->PeripheralLoop.Item(uint8_t(address))->InputPoints.Count() +
+                CurrentPanel->PeripheralLoop.Item(uint8_t(address))->OutputPoints.Count(),
+            0) << partNo << " has neither inputs nor outputs";
+  ASSERT_NE(CurrentPanel->PeripheralLoop.Item(uint8_t(address))->DBRef, 0u) << partNo << " placed";
+  if (!description.isEmpty()) TypeIntoLoopCell(window, address, TfrmLoopEdit::colDescription, description);
+}
+
+const char* const kUnkeptFirstLine =
+    "The configuration was saved, but a configuration file does not keep the type of a device without inputs and "
+    "outputs.";
+const char* const kUnkeptDescribed =
+    "\nWhen the file is opened again, these addresses will have no device but keep their description, zone, event "
+    "and group:\n";
+const char* const kUnkeptBare = "\nThese addresses have no description and will be empty when the file is opened again:\n";
+
+// A device type without inputs and outputs (a peripheral display, printer or network
+// module) is not kept by the file; its description, zone, event and group are when it
+// has a description. Save says so once for each such device of a configuration:
+// Ctrl+S twice tells once, the save question of Open and New tells nothing more, a
+// device placed later is told of alone, and a new configuration is told again.
+TEST_F(LifecycleWindow, SaveTellsOnceWhatTheFileCannotKeepOfADeviceWithoutPoints) {
+  // The times the engineer was told, whatever else was asked.
+  auto told = [] {
+    int n = 0;
+    for (const MessageRequest& r : MessageScript::Current().SeenRequests()) n += r.text.startsWith(kUnkeptFirstLine);
+    return n;
+  };
+  ShowWithNewConfiguration(1, "Apollo");
+  Press(Qt::Key_F6);  // the peripheral loop
+  PlaceWithKeys(*window, "OS-P016", 9, "Network");
+  PlaceWithKeys(*window, "OS-P011", 10, "");
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colZone, "7");
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colGroup, "3");
+
+  MessageScript::Current()
+      .ExpectFileDialog(Site("Modules"))
+      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9" + kUnkeptBare +
+                         "Peripheral Address 10",
+                     MsgType::Warning, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(told(), 1);
+  // What the file keeps is what was said.
+  QFile saved(Site("Modules.lyf"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const TReadFile back = ReadConfigBytes(saved.readAll(), nullptr, 1);
+  ASSERT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+  const TAddressSlot& described = *back.Model.Panel->PeripheralLoop.Item(9);
+  EXPECT_EQ(described.DBRef, 0u);
+  EXPECT_EQ(described.Description, "Network");
+  EXPECT_EQ(described.Zone, 7);
+  EXPECT_EQ(described.Group, 3);
+  EXPECT_EQ(back.Model.Panel->PeripheralLoop.Item(10)->DBRef, 0u);
+  EXPECT_EQ(back.Model.Panel->PeripheralLoop.Item(10)->Description, "");
+  EXPECT_NE(CurrentPanel->PeripheralLoop.Item(9)->DBRef, 0u) << "the configuration keeps the device";
+
+  // Told once: the next Ctrl+S saves without a word.
+  QFile::remove(Site("Modules.lyf"));
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 1);
+
+  // A device placed later is told of, alone.
+  PlaceWithKeys(*window, "OS-P012", 11, "");
+  MessageScript::Current().ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptBare + "Peripheral Address 11",
+                                         MsgType::Warning, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(told(), 2);
+
+  // The save question of Open saves without telling again; the open dialog is cancelled.
+  QFile::remove(Site("Modules.lyf"));
+  MessageScript::Current().Expect(kSavePrompt, mrYes).ExpectFileDialog(std::nullopt);
+  Press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 2);
+
+  // Nor does the save question of New; the new configuration is told again.
+  QFile::remove(Site("Modules.lyf"));
+  MessageScript::Current().Expect(kSavePrompt, mrYes);
+  AnswerStartup(0, "Apollo");
+  Press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+  EXPECT_EQ(told(), 2);
+  EXPECT_EQ(window->windowTitle(), "New File - Ostle 6.23A");
+  QApplication::setActiveWindow(window);
+  Press(Qt::Key_F6);
+  PlaceWithKeys(*window, "OS-P016", 9, "Network");
+  MessageScript::Current()
+      .ExpectFileDialog(Site("Other"))
+      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9", MsgType::Warning, mbOK,
+                     mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo::exists(Site("Other.lyf")));
+  EXPECT_EQ(told(), 3);
+}
+
+// --- a file-size limit --------------------------------------------------------------
+
+// With a file-size limit (ulimit -f) below the file, Save As over the old file is a
+// failed save: the engineer is told as of a full disk, the program lives on with the
+// configuration as it was, the old file stays whole, and once the limit is lifted Ctrl+S
+// saves it. Runs in a child process of its own (the limit is the process's), which
+// reports each fault it finds and says "lived on" when there is none.
+[[noreturn]] void LifecycleWindow::SaveAsUnderAFileSizeLimit(const QString& path) {
+  MessageScript::Install();  // the child hears none of the test's events, which install it
+  QStringList faults;
+  auto check = [&](bool ok, const QString& fault) {
+    if (!ok) faults << fault;
+  };
+  auto fileBytes = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  TfrmGenSetup& general = window->GeneralEditor();
+  general.edtName->setFocus();
+  TypeKeys(general.edtName, "Harbour");
+  MessageScript::Current().ExpectFileDialog(path);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  const QByteArray old = fileBytes();
+  check(old.contains("Harbour"), "the first Save As did not write the file");
+
+  // Notes of 60,000 characters make the file far larger than the limit.
+  general.memNotes->setPlainText(QString(600, 'n').repeated(100));
+  general.edtName->setFocus();
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t unlimited = limit.rlim_cur;
+  limit.rlim_cur = rlim_t(old.size() + 4096);
+  check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit could not be set");
+
+  MessageScript::Current()
+      .ExpectFileDialog(path)
+      .Expect("A file of this name already exists.\nOK to overwrite it?", mrOk)
+      .ExpectExactly("The configuration could not be saved to " + path +
+                         ":\nFile too large\nThe file was not changed.",
+                     MsgType::Error, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  auto messages = [] {
+    QStringList texts;
+    for (const MessageRequest& r : MessageScript::Current().SeenRequests()) texts << r.text;
+    return texts;
+  };
+  check(messages().size() == 2 && messages().last().contains("File too large"), "messages: " + messages().join(" | "));
+  check(fileBytes() == old, "the old file changed");
+  check(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size() == 1,
+        "files left beside it: " + QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).join(", "));
+  check(CurrentPanel && CurrentPanel->Settings.Notes.size() >= 60000, "the notes are gone from the configuration");
+  check(window->windowTitle() == FileCaption(path), "caption " + window->windowTitle());
+
+  limit.rlim_cur = unlimited;
+  check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit could not be lifted");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  check(fileBytes().size() > 60000, "Ctrl+S after the limit was lifted did not save the notes");
+  check(messages().size() == 2, "messages: " + messages().join(" | "));
+
+  std::fprintf(stderr, "%s\n", faults.isEmpty() ? "lived on" : qPrintable(faults.join("\n")));
+  std::fflush(stderr);
+  std::_Exit(faults.isEmpty() ? 0 : 1);
+}
+
+TEST_F(LifecycleWindow, SaveAsPastAFileSizeLimitIsAFailedSaveAndTheProgramLivesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
+  ShowWithNewConfiguration(1, "Apollo");
+  EXPECT_EXIT(SaveAsUnderAFileSizeLimit(Site("Harbour.lyf")), ::testing::ExitedWithCode(0), "lived on");
 }
 
 // A program folder without the device catalogue: the start stops with a message that

@@ -1,9 +1,9 @@
 // The activity log over the "ALog" table.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <algorithm>
 
+#include "FullActivityLog.h"
 #include "Logger.h"
 #include "Table.h"
 #include "TableSchemas.h"
@@ -75,27 +75,8 @@ TEST_F(LoggerTest, PanelSummaryText) {
 }
 
 TEST_F(LoggerTest, FullLogDropsTheOldestRecord) {
-  // Fill the file straight through SQLite in one transaction: 15,000 single posts
-  // would only measure the disk.
   table.Close();
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fill");
-    db.setDatabaseName(table.FileName());
-    ASSERT_TRUE(db.open());
-    db.transaction();
-    QSqlQuery q(db);
-    q.prepare("INSERT INTO \"ALog\" (\"Date\", \"Time\", \"Activity\", \"Description\") VALUES (?, ?, ?, ?)");
-    for (int i = 0; i < TLogger::MAX_RECORDS; ++i) {
-      q.addBindValue(QDate(2020, 1, 1).addDays(i / 1000).toString(Qt::ISODate));
-      q.addBindValue(QTime(0, 0).addSecs(i % 1000).toString("HH:mm:ss.zzz"));
-      q.addBindValue(1);
-      q.addBindValue(QString("old %1").arg(i));
-      ASSERT_TRUE(q.exec());
-    }
-    db.commit();
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("fill");
+  FillActivityLog(folder.Path(), TLogger::MAX_RECORDS);
   table.Open();
   table.SetIndexName(ALogIndexName);
   ASSERT_EQ(TLogger::MAX_RECORDS, table.RecordCount());
@@ -107,4 +88,45 @@ TEST_F(LoggerTest, FullLogDropsTheOldestRecord) {
   table.Last();
   EXPECT_EQ("Upload Complete.", table.FieldByName("Description").AsString());
 }
+
+// The log at its cap, with its rows left in the file as the program keeps it, and with
+// its rows read (as a test or a log once read has them): many more records keep the
+// cap, drop the oldest first and keep the order in which they came.
+struct FullLogCase {
+  const char* name;
+  bool rowsOnDemand;
+};
+void PrintTo(const FullLogCase& c, std::ostream* os) { *os << c.name; }
+
+class LoggerAtItsCap : public LoggerTest, public ::testing::WithParamInterface<FullLogCase> {
+ protected:
+  void SetUp() override {
+    FillActivityLog(folder.Path(), TLogger::MAX_RECORDS);
+    table.SetRowsOnDemand(GetParam().rowsOnDemand);
+    table.Open();
+    table.SetIndexName(ALogIndexName);
+  }
+};
+
+TEST_P(LoggerAtItsCap, KeepsTheCapAndTheOrderAcrossManyRecords) {
+  constexpr int kWritten = 300;
+  for (int i = 0; i < kWritten; ++i) ASSERT_TRUE(logger.LogActivity(1, QStringLiteral("new %1").arg(i).toLatin1()));
+  QStringList expected;
+  for (int i = kWritten; i < TLogger::MAX_RECORDS; ++i) expected << QStringLiteral("old %1").arg(i);
+  for (int i = 0; i < kWritten; ++i) expected << QStringLiteral("new %1").arg(i);
+  auto firstDifference = [&](const QStringList& got) {
+    for (qsizetype i = 0; i < std::min(got.size(), expected.size()); ++i)
+      if (got[i] != expected[i]) return QStringLiteral("at %1: %2 instead of %3").arg(i).arg(got[i], expected[i]);
+    return got.size() == expected.size() ? QString() : QStringLiteral("%1 records").arg(got.size());
+  };
+  EXPECT_EQ(firstDifference(Descriptions()), QString());
+  // The file holds the same.
+  table.Close();
+  table.Open();
+  EXPECT_EQ(firstDifference(Descriptions()), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, LoggerAtItsCap,
+                         ::testing::Values(FullLogCase{"RowsLeftInTheFile", true}, FullLogCase{"RowsRead", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

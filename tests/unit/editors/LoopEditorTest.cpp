@@ -507,13 +507,13 @@ TEST_P(EveryCatalogueType, IsKeptAsInsertedThroughLeavingSavingAndReopening) {
   EXPECT_EQ(ChangedSlots(inserted, image()), QStringList());
 
   // A device type without inputs and outputs has no place in the file: the engineer is
-  // told which addresses the file leaves empty.
-  QStringList pointless;
+  // told which addresses come back without their device, and which of them empty.
+  QStringList described, bare;
   std::vector<std::string> expected = inserted;
   for (int a = 1; a <= Loop(0).Slots.Count(); ++a) {
     TAddressSlot& slot = Slot(a, 0);
     if (slot.DBRef == 0 || slot.InputPoints.Count() || slot.OutputPoints.Count()) continue;
-    pointless << QString("Peripheral Address %1").arg(a);
+    (slot.Description.isEmpty() ? bare : described) << QString("Peripheral Address %1").arg(a);
     TAddressSlot empty;
     empty.Description = slot.Description;
     empty.Zone = slot.Zone;
@@ -521,9 +521,17 @@ TEST_P(EveryCatalogueType, IsKeptAsInsertedThroughLeavingSavingAndReopening) {
     empty.Group = slot.Group;
     expected[size_t(Loop(1).Slots.Count() + a - 1)] = "0/" + DumpSlot(empty);
   }
-  EXPECT_EQ(pointless.size(), 3) << "the display, printer and network modules";
-  MessageScript::Current().ExpectContaining("These addresses will be empty when the file is opened again:\n" +
-                                            pointless.join(", "));
+  EXPECT_EQ(described.size() + bare.size(), 3) << "the display, printer and network modules";
+  QString told =
+      "The configuration was saved, but a configuration file does not keep the type of a device without inputs "
+      "and outputs.";
+  if (!described.isEmpty())
+    told += "\nWhen the file is opened again, these addresses will have no device but keep their description, "
+            "zone, event and group:\n" + described.join(", ");
+  if (!bare.isEmpty())
+    told += "\nThese addresses have no description and will be empty when the file is opened again:\n" +
+            bare.join(", ");
+  MessageScript::Current().ExpectExactly(told, MsgType::Warning, mbOK, mrOk);
   const QString path = tables_->Folder->File("every.lyf");
   ASSERT_TRUE(SaveConfigFile(path));
   EXPECT_EQ(ChangedSlots(inserted, image()), QStringList()) << "the configuration keeps them";

@@ -63,7 +63,8 @@ TEST_P(WholeConfigurationRoundTrip, SavedReopenedAndLookedThroughStaysTheSame) {
 
   const QString first = tables_->Folder->File("first.lyf");
   // The engineer is told which modules the file cannot keep.
-  MessageScript::Current().ExpectContaining("a configuration file cannot keep a device without inputs and outputs");
+  MessageScript::Current().ExpectContaining(
+      "a configuration file does not keep the type of a device without inputs and outputs");
   ASSERT_TRUE(SaveConfigFile(first));
   ForgetWhatTheFileCannotHold(*CurrentPanel);
   const std::string filled = DumpPanel(*CurrentPanel);

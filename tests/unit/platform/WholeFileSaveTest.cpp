@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
 #include "WholeFileSave.h"
 
 namespace {
@@ -35,8 +38,18 @@ TEST(WholeFileSave, AFolderThatIsGoneIsNamedAsSuch) {
 }
 
 // A full disk: a small RAM file system of its own (mounting needs root; elsewhere the
-// test says it was skipped and why).
-TEST(WholeFileSave, AFullDiskSaysSoAndKeepsTheOldFile) {
+// test says it was skipped and why). A file larger than the write buffer fails while it
+// is written; a smaller one only when the buffer reaches the disk.
+struct FullDiskCase {
+  const char* name;
+  qsizetype size;       // of the new file
+  bool fillTheRest;  // the disk is filled to the last block before the save
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFileSaveOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(WholeFileSaveOnAFullDisk, SaysSoAndKeepsTheOldFile) {
   QTemporaryDir dir;
   const QByteArray mountPoint = QFile::encodeName(dir.path());
   if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=16k") != 0)
@@ -44,8 +57,15 @@ TEST(WholeFileSave, AFullDiskSaysSoAndKeepsTheOldFile) {
   const QString path = dir.filePath("site.lyf");
   QString error;
   ASSERT_TRUE(SaveFileWhole(path, "old", error));
-  const bool saved = SaveFileWhole(path, QByteArray(200000, 'x'), error);
+  if (GetParam().fillTheRest) {
+    QFile filler(dir.filePath("filler"));
+    if (filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+      while (filler.write(QByteArray(512, 'f')) == 512) {
+      }
+  }
+  const bool saved = SaveFileWhole(path, QByteArray(GetParam().size, 'x'), error);
   const QByteArray kept = Read(path);
+  QFile::remove(dir.filePath("filler"));
   const QStringList files = QDir(dir.path()).entryList(QDir::Files);
   ::umount(mountPoint.constData());
   EXPECT_FALSE(saved);
@@ -53,5 +73,48 @@ TEST(WholeFileSave, AFullDiskSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(kept, "old");
   EXPECT_EQ(files, QStringList({"site.lyf"})) << "the unfinished file is removed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, WholeFileSaveOnAFullDisk,
+                         ::testing::Values(FullDiskCase{"FileLargerThanTheWriteBuffer", 200000, false},
+                                           FullDiskCase{"FileWithinTheWriteBuffer", 8000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file-size limit (ulimit -f) below the new file: the save fails and says why, the
+// program lives on, and the old file stays whole. A child process takes the limit, as
+// the program does at start (the limit is the process's own), and reports what it met.
+struct SizeLimitCase {
+  const char* name;
+  rlim_t limit;
+  qsizetype size;  // of the new file
+};
+void PrintTo(const SizeLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFileSaveUnderALimit : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(WholeFileSaveUnderALimit, SaysTheFileIsTooLargeAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("site.lyf");
+  QString error;
+  ASSERT_TRUE(SaveFileWhole(path, "old", error));
+  const TChildEnd child = RunInChildProcess([&] {
+    TreatFileSizeLimitAsWriteError();
+    const rlimit limit{GetParam().limit, GetParam().limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return QByteArray("the limit could not be set");
+    QString why;
+    const bool saved = SaveFileWhole(path, QByteArray(GetParam().size, 'x'), why);
+    return saved ? QByteArray("saved") : why.toUtf8();
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  const QByteArray& report = child.report;
+  EXPECT_EQ(report, "File too large");
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"site.lyf"})) << "the unfinished file is removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WholeFileSaveUnderALimit,
+    ::testing::Values(SizeLimitCase{"FileLargerThanTheWriteBuffer", 64 * 1024, 1024 * 1024},
+                      SizeLimitCase{"FileWithinTheWriteBuffer", 1024, 8 * 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

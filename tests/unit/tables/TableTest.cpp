@@ -2,11 +2,16 @@
 // filter, and the engine's files.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
 #include "Table.h"
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
@@ -332,6 +337,92 @@ TEST_F(TableTest, FilterShowsOnlyAcceptedRows) {
   EXPECT_EQ(table.RecordCount(), 2);
   table.SetFiltered(false);
   EXPECT_EQ(table.RecordCount(), 6);
+}
+
+// A table that leaves its rows in the file until it is read, and one that read them at
+// open: KeepLastRows keeps the last rows of the index's order, whatever the filter shows,
+// and rows appended before the first read are there when it comes.
+struct KeptRowsCase {
+  const char* name;
+  bool rowsOnDemand;
+};
+void PrintTo(const KeptRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptRows : public TableTest, public ::testing::WithParamInterface<KeptRowsCase> {
+ protected:
+  void Reopen() {
+    table.Close();
+    table.SetRowsOnDemand(GetParam().rowsOnDemand);
+    table.Open();
+  }
+};
+
+TEST_P(KeptRows, AreTheLastOfTheIndexOrderAndAppendsReachTheFirstRead) {
+  AddRow(5, "echo");
+  AddRow(2, "Bravo");
+  AddRow(9, "alpha");
+  AddRow(1, "delta");
+  table.AddIndex("ByName", "Name", false, true);
+  table.SetIndexName("ByName");
+  Reopen();
+  AddRow(3, "charlie");
+  AddRow(4, "foxtrot");
+  table.KeepLastRows(4);  // alpha and Bravo go
+  AddRow(6, "Golf");
+  EXPECT_EQ(Names(), QStringList({"charlie", "delta", "echo", "foxtrot", "Golf"}));
+  // The filter hides rows from the cursor, not from the count kept.
+  table.SetOnFilterRecord([](TTable& t) { return t.FieldByName("Zone ").AsInteger() != 5; });
+  table.SetFiltered(true);
+  table.KeepLastRows(3);
+  EXPECT_EQ(Names(), QStringList({"foxtrot", "Golf"}));
+  table.SetFiltered(false);
+  EXPECT_EQ(Names(), QStringList({"echo", "foxtrot", "Golf"}));
+  table.KeepLastRows(5);  // fewer already: nothing goes
+  EXPECT_EQ(table.RecordCount(), 3);
+  // The file holds the same; a table of rows on demand counts them when asked.
+  Reopen();
+  EXPECT_EQ(table.RecordCount(), 3);
+  table.Last();
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "Golf");
+  EXPECT_EQ(Names(), QStringList({"echo", "foxtrot", "Golf"}));
+  Reopen();
+  table.KeepLastRows(0);
+  EXPECT_TRUE(table.IsEmpty());
+  EXPECT_TRUE(table.Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, KeptRows,
+                         ::testing::Values(KeptRowsCase{"RowsOnDemand", true}, KeptRowsCase{"RowsRead", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A table that grows past a file-size limit (ulimit -f) while it is written: the write
+// is refused with the engine's message, the process lives on (it ignores the limit's
+// signal, as the program does from its start), and the rows written before are whole.
+// A child process takes the limit and reports what it met.
+TEST_F(TableTest, AWriteBeyondAFileSizeLimitIsRefusedAndTheTableStaysWhole) {
+  AddRow(1, "before");
+  table.Close();
+  const qint64 size = QFileInfo(table.FileName()).size();
+  const TChildEnd child = RunInChildProcess([&] {
+    TreatFileSizeLimitAsWriteError();
+    try {
+      table.Open();
+      const rlimit limit{rlim_t(size + 4096), rlim_t(size + 4096)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return QByteArray("the limit could not be set");
+      table.BeginWrites();
+      for (int i = 0; i < 2000; ++i) AddRow(2, "after", "twenty characters...");
+      table.EndWrites();
+    } catch (const ETableError& e) {
+      return e.Message().toUtf8();
+    }
+    return QByteArray("written");
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  const QByteArray& report = child.report;
+  EXPECT_TRUE(report.startsWith("Cannot ")) << report.constData();
+  EXPECT_TRUE(report.contains(QFile::encodeName(QDir::toNativeSeparators(table.FileName())))) << report.constData();
+  table.Open();
+  EXPECT_EQ(Names(), QStringList({"before"}));
 }
 
 TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 #include "Database.h"
+#include "FullActivityLog.h"
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
@@ -188,6 +193,48 @@ TEST_F(WorkingTablesTest, OutputsRefuseOutOfRangeValuesOnFill) {
   t.FieldByName("Mode").SetAsInteger(32);
   t.Post();
   EXPECT_TRUE(t.FieldByName("Level").IsNull());
+  CloseWorkingTables();
+}
+
+// Opening the tables at start reads none of the activity log's records: with the log at
+// its cap of 15,000 records the start costs what it costs with an empty log, and the
+// records are all still there. The two starts are timed alternately, so a busy machine
+// slows both alike.
+TEST_F(WorkingTablesTest, AFullActivityLogCostsTheStartNothing) {
+  constexpr int kCap = 15000;
+  QTemporaryDir full, empty;  // the two logs, each copied into the program folder in turn
+  FillActivityLog(full.path(), kCap);
+  FillActivityLog(empty.path(), 0);
+  auto timedStart = [&](const QTemporaryDir& logFrom) {
+    QFile::remove(folder.File("ALog.db"));
+    EXPECT_TRUE(QFile::copy(logFrom.filePath("ALog.db"), folder.File("ALog.db")));
+    TWorkingTables w;
+    QElapsedTimer clock;
+    clock.start();
+    OpenWorkingTables();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    CloseWorkingTables();
+    return ms;
+  };
+  std::vector<double> withFull, withEmpty;
+  for (int i = 0; i < 9; ++i) {
+    const bool fullFirst = i % 2 == 0;
+    for (const bool isFull : {fullFirst, !fullFirst})
+      (isFull ? withFull : withEmpty).push_back(timedStart(isFull ? full : empty));
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  EXPECT_LT(median(withFull) / median(withEmpty), 1.5)
+      << "opening with a full log " << median(withFull) << " ms, with an empty one " << median(withEmpty) << " ms";
+
+  timedStart(full);
+  TWorkingTables w;
+  OpenWorkingTables();
+  EXPECT_EQ(w.tblTracker.RecordCount(), kCap) << "read when asked";
+  w.tblTracker.Last();
+  EXPECT_EQ(w.tblTracker.FieldByName("Description").AsString(), "old 14999");
   CloseWorkingTables();
 }
 
