@@ -30,11 +30,15 @@ TfrmConnect::TfrmConnect(TTable& contacts, QWidget* parent)
 
   model_ = new TTableModel(this);
   model_->SetTable(&table_);
-  model_->SetColumns({TTableColumn{QStringLiteral("SiteName"), QStringLiteral("Site Name"), {}, true},
-                      TTableColumn{QStringLiteral("Connection"), QStringLiteral("Connection"), {}, true},
-                      TTableColumn{QStringLiteral("NetAddress"), QStringLiteral("Net Address"), {}, true}});
+  const QStringList headings = {QStringLiteral("Site Name"), QStringLiteral("Connection"), QStringLiteral("Net Address")};
+  model_->SetColumns({TTableColumn{QStringLiteral("SiteName"), headings[0], {}, true},
+                      TTableColumn{QStringLiteral("Connection"), headings[1], {}, true},
+                      TTableColumn{QStringLiteral("NetAddress"), headings[2], {}, true}});
   grdRemote->setModel(model_);
-  SetColumnChars(grdRemote, {30, 20, 10});
+  const QList<int> chars = {30, 20, 10};
+  SetColumnChars(grdRemote, chars);
+  // The dialog holds the three columns side by side: every heading whole.
+  grdRemote->setMinimumWidth(GridWidthForColumnChars(grdRemote, chars, headings));
 
   connect(rbnRemote, &QRadioButton::toggled, this, [this](bool on) {
     if (on) grdRemote->setFocus();

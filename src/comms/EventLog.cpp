@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -105,13 +104,15 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
   });
   grdLog->setModel(model_);
   QList<int> chars;
-  for (const LogColumn& c : columns) chars << c.width;
+  QStringList headings;
+  for (const LogColumn& c : columns) {
+    chars << c.width;
+    headings << QString::fromLatin1(c.caption);
+  }
   SetColumnChars(grdLog, chars);
-  // A fixed window, as wide as every column of the grid with room for its scroll bar.
-  int columnsWidth = 2 * grdLog->frameWidth() + grdLog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdLog);
-  for (const LogColumn& c : columns) columnsWidth += ColumnWidthForChars(grdLog, c.width, QString::fromLatin1(c.caption));
-  grdLog->setMinimumWidth(columnsWidth);
   grdLog->verticalHeader()->hide();
+  // A fixed window, as wide as every column of the grid with room for its scroll bar.
+  grdLog->setMinimumWidth(GridWidthForColumnChars(grdLog, chars, headings));
   setFixedSize(std::max(width(), minimumSizeHint().width()), std::max(height(), minimumSizeHint().height()));
 
   tmrGridRefresh = new QTimer(this);

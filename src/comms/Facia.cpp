@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <algorithm>
 
 namespace {
 // Colours as the panel maker's forms give them: 0x00BBGGRR.
@@ -291,6 +292,18 @@ TFaciaLayout Pellow(bool newer) {
   for (int i = 0; i < notes.size(); ++i) l.texts.push_back({notes[i], QRect(250, 140 + i * 15, 196, 14)});
   return l;
 }
+
+// What a key is called for screen readers, by facia key index: what it does, whatever
+// picture, sign or word a look puts on it.
+QString KeyAccessibleName(quint8 tag, bool ownAcceptKey) {
+  static const char* names[FaciaKey::COUNT] = {
+      "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Right", "Left", "Change", "Yes", "No", "Enter", "Shift",
+      "Shift 2", "Sound Alarms", "Silence / Resound", "Mute", "Accept", "System Reset"};
+  if (tag >= FaciaKey::COUNT) return QString();
+  // Without an Accept key of its own, a look's Mute key serves as both.
+  if (tag == FaciaKey::Mute && !ownAcceptKey) return QStringLiteral("Mute / Accept");
+  return QString::fromLatin1(names[tag]);
+}
 }  // namespace
 
 const char* KeyShapeName(quint8 tag) {
@@ -381,9 +394,12 @@ TFaciaLook::TFaciaLook(TFacia look, QWidget* parent) : QFrame(parent), look_(loo
     cap->move(d.rect.right() + 4, y);
   }
   for (const TFaciaText& t : l.texts) PlaceText(FixedText(t.text, this, kTextPixels, print), t.rect, t.align);
+  const bool ownAcceptKey =
+      std::any_of(l.keys.begin(), l.keys.end(), [](const TFaciaKeyDesc& d) { return d.tag == FaciaKey::Accept; });
   for (const TFaciaKeyDesc& d : l.keys) {
     auto* key = new TLookKey(this);
     key->setObjectName(QString::fromLatin1(KeyShapeName(d.tag)));
+    key->setAccessibleName(KeyAccessibleName(d.tag, ownAcceptKey));
     key->Tag = d.tag;
     key->Rounded = l.rounded;
     key->setGeometry(d.rect);
@@ -406,6 +422,7 @@ TFaciaLook::TFaciaLook(TFacia look, QWidget* parent) : QFrame(parent), look_(loo
       auto* pic = new QLabel;
       pic->setObjectName(key->objectName() + QStringLiteral("Picture"));
       pic->setPixmap(KeyPicture(d.picture, QSize(key->width(), top), ink));
+      pic->setAccessibleName(key->accessibleName());  // the picture stands for the key's name
       onKey(pic, QRect(0, 0, key->width(), top));
     }
     if (!d.caption.isEmpty()) {

@@ -16,6 +16,8 @@ TfrmMismatch::TfrmMismatch(QWidget* parent)
   setObjectName(QStringLiteral("frmMismatch"));
   setWindowTitle(QStringLiteral("Panel Mismatch Report"));
   setMinimumSize(289, 180);
+  // It comes up beside the main window after a send, which keeps the keyboard.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   lblTop->setObjectName(QStringLiteral("lblTop"));
   lbxMismatches->setObjectName(QStringLiteral("lbxMismatches"));
   lbxMismatches->setSelectionMode(QAbstractItemView::SingleSelection);

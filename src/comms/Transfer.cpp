@@ -147,6 +147,13 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   GetPatternPacket = MakePacket(TTransferRequest::GetPattern, "GetPatternPacket", "Gets zonal ringing patterns");
   GetZonePacket = MakePacket(TTransferRequest::GetZone, "GetZonePacket", "Defines packet for downloading zone text");
   GetLogicPacket = MakePacket(TTransferRequest::GetLogic, "GetLogicPacket", "Used for receiving event logic");
+  // Without the panel's information, or from software 814 its name and service number,
+  // Transfer cannot be offered: a reply too short to read counts as none, so it is
+  // asked for again and in the end the engineer hears "Panel not responding." instead
+  // of a dialog that searches for ever. (A short record during a receive is skipped and
+  // the receive moves on.)
+  for (const TTransferRequest request : {TTransferRequest::GetInfo, TTransferRequest::GetNameService})
+    packets_.value(request)->MinReplyData = RequiredReplyLength(request);
 
   DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };

@@ -3,9 +3,12 @@
 // remote (dial-up) link around them: the connection before an operation, the
 // disconnect question after it, and the watch over a line the engineer keeps.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "Commssetup.h"
 #include "Connection.h"
@@ -28,10 +31,36 @@
 
 namespace {
 constexpr uint8_t kNoEditor = 255;
+
+// Held while a panel dialog started from the main window runs. The dialog, a message
+// over it and the window manager's choice of the next window end in any order; when
+// the command is over the main window takes the keyboard back, to the control that had
+// it, so that the engineer's next key (Ctrl+S, F1 ...) reaches a command.
+class TKeyboardBack {
+ public:
+  explicit TKeyboardBack(QWidget* window) : window_(window), hadFocus_(QApplication::focusWidget()) {}
+  ~TKeyboardBack() {
+    if (!window_ || !window_->isVisible()) return;
+    // Asked for even when Qt already counts the window as active: it does so while the
+    // keyboard sits in one of its dialogs, also one that has just been hidden.
+    if (QWindow* own = window_->windowHandle()) own->requestActivate();
+    QWidget* target = hadFocus_ && hadFocus_->window() == window_ && hadFocus_->isVisible() && hadFocus_->isEnabled()
+                          ? hadFocus_.data()
+                          : window_->focusWidget();
+    if (target) target->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  TKeyboardBack(const TKeyboardBack&) = delete;
+  TKeyboardBack& operator=(const TKeyboardBack&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> hadFocus_;
+};
 }  // namespace
 
 void TfrmMain::SendToPanelExecute() {
   if (!CurrentPanel || !Comms || !frmTransfer) return;
+  const TKeyboardBack keyboard(this);
   StoreGridPage(EditorState);
   // Sending never dials: a remote line is ended first, without a question or a log
   // record, and the configuration goes out over the local port.
@@ -56,6 +85,7 @@ void TfrmMain::ReceiveFromPanelExecute() {
 
 int TfrmMain::RunPanelDialog(const std::function<int()>& showDialog) {
   if (!Comms) return mrCancel;
+  const TKeyboardBack keyboard(this);
   tmrRemoteWatch->stop();
   if (!ConnectIfNeeded()) return mrCancel;
   const int result = showDialog();
@@ -168,6 +198,7 @@ void TfrmMain::tmrRemoteWatchTimer() {
     return;
   }
   ClearConnectionStatus();
+  const TKeyboardBack keyboard(this);  // the question, and a dial-up run after it
   // Nothing is logged when the engineer lets the line go, and with the carrier gone
   // there is nothing to hang up; but the connection has ended: the dial-up state goes
   // back to idle with the address, so that the next command asks for a connection
@@ -183,6 +214,7 @@ void TfrmMain::tmrRemoteWatchTimer() {
 
 void TfrmMain::CommsSetupExecute() {
   if (!Comms) return;
+  const TKeyboardBack keyboard(this);
   TfrmCommsSetup setup(this);
   setup.exec();
   if (EditorState == 0 && frmGenSetup1) frmGenSetup1->lblNetAddr->setText(QString::number(Comms->NetAddress));
@@ -191,6 +223,7 @@ void TfrmMain::CommsSetupExecute() {
 
 void TfrmMain::ContactExecute() {
   if (!WorkingTables) return;
+  const TKeyboardBack keyboard(this);
   // With a configuration open, its editor is committed first.
   if (butLoops[0]->isEnabled()) StoreGridPage(EditorState);
   TfrmContactMgmt contacts(WorkingTables->tblContactDetails, this);

@@ -221,6 +221,11 @@ class Checker {
     const int margin = t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int cellMargin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
     const QFontMetrics headerFm(header->font());
+    // A dialog that can take any size opens wide enough for its grid: every column shows
+    // whole, none runs past the grid's edge to be scrolled to. A window of fixed size
+    // whose grid cannot hold them, and the main window's editors, scroll wide grids.
+    const bool wholeColumns =
+        !qobject_cast<const QMainWindow*>(root_) && root_->minimumSize() != root_->maximumSize();
     for (int c = 0; c < model->columnCount(); ++c) {
       if (t->isColumnHidden(c) || t->columnWidth(c) == 0) continue;
       const QString caption = model->headerData(c, Qt::Horizontal).toString();
@@ -229,6 +234,12 @@ class Checker {
         if (need > header->sectionSize(c))
           Add(t, QStringLiteral("heading ") + Wider(caption, need, header->sectionSize(c)));
       }
+      const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+      if (wholeColumns && right > t->viewport()->width())
+        Add(t, QStringLiteral("column %1 reaches past the grid's edge: needs %2 px, the grid shows %3")
+                   .arg(Quoted(caption))
+                   .arg(right)
+                   .arg(t->viewport()->width()));
       const int rows = std::min(model->rowCount(), 200);
       for (int r = 0; r < rows; ++r) {
         if (t->isRowHidden(r)) continue;

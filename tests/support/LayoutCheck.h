@@ -1,7 +1,8 @@
 #pragma once
 // What an engineer would find cut or drawn over in a window: a control whose text is
 // wider (or taller) than the control, a grid heading or cell wider than its column, a
-// control reaching past its parent's edge, and two sibling controls that overlap.
+// column of a resizable dialog's grid running past the grid's edge, a control reaching
+// past its parent's edge, and two sibling controls that overlap.
 // Text is measured with the font metrics of the control's own font, so the result
 // holds for whatever fonts the display offers.
 #include <QObject>

@@ -129,7 +129,6 @@ std::optional<QByteArray> SimulatedLivePanel::Answer(const Frame& request) {
     default:
       return std::nullopt;
   }
-  if (ShortReply.contains(cmd)) d = d.left(ShortReply.value(cmd));
   return d;
 }
 

@@ -65,9 +65,8 @@ class SimulatedLivePanel : public SimulatedPanel {
                                 quint8 fire, quint16 event, quint8 group, const QByteArray& description);
   static int Key(quint8 loop, quint8 address) { return loop * 256 + address; }
 
-  // ---- Misbehaviour by command ----
-  QMap<quint8, int> ShortReply;  // command -> length of the data it answers with
-  QSet<quint8> SilentFor;        // commands left unanswered
+  // ---- Misbehaviour by command (and ShortReply of every simulated panel) ----
+  QSet<quint8> SilentFor;  // commands left unanswered
 
  protected:
   std::optional<QByteArray> Answer(const Frame& request) override;

@@ -159,8 +159,9 @@ void SimulatedPanel::Handle(const Frame& frame) {
     return;
   }
   lastRequestWire_ = frame.wire;
-  const std::optional<QByteArray> data = Answer(frame);
+  std::optional<QByteArray> data = Answer(frame);
   if (!data) return;
+  if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);
   quint8 from = address_;
   quint8 command = quint8(frame.command + 1);
   if (failure_ == Failure::WrongSender) from = quint8(address_ + 1);

@@ -83,6 +83,9 @@ class SimulatedPanel : public QObject {
   Failure CurrentFailure() const { return failure_; }
   void SetHandler(quint8 command, Handler handler) { handlers_[command] = std::move(handler); }
   void ClearHandlers() { handlers_.clear(); }
+  // Misbehaviour by command: the reply to it carries only the first n bytes of its data
+  // (command -> n), a well-framed answer too short to read.
+  QMap<quint8, int> ShortReply;
 
   int ReplyDelayMs = 50;
   int SplitPieceSize = 3;

@@ -12,11 +12,27 @@ const char* const kRemoteConnectionLost =
     "The remote connection has been lost.\n\n"
     "Do you want to try and reestablish the remote connection ?";
 const char* const kPortFailed = "The communications port has stopped working.\n\n";
-const char* const kStrayCarrier =
-    "The communications port shows a carrier, but no call of this program is up, "
-    "and the line could not be hung up.\n\n"
-    "A local connection needs a lead that does not hold the carrier-detect line on.\n"
-    "The operation has been stopped.";
+
+QString StrayCarrierText(const QString& port, bool panelAnswered) {
+  // A port that is no modem's (an unused on-board port, a lead that ties carrier detect
+  // on) shows a carrier that no hang-up clears: what the engineer must know is which
+  // port it is and whether anything answered there.
+  if (panelAnswered)
+    return QStringLiteral(
+               "A panel answered on %1, but the port shows a carrier although no call of this program "
+               "is up, and hanging up did not clear it.\n\n"
+               "A local connection needs a lead that does not hold the carrier-detect line on.\n"
+               "The operation has been stopped.")
+        .arg(port);
+  return QStringLiteral(
+             "No panel answered on %1.\n\n"
+             "The port shows a carrier although no call of this program is up, and hanging up did not "
+             "clear it: the port or its lead holds the carrier-detect line on, or a modem on it will not "
+             "let go of its line.\n\n"
+             "Check the port chosen in the communications setup and the lead to the panel.\n"
+             "The operation has been stopped.")
+      .arg(port);
+}
 
 namespace {
 // Takes a part into the module's ownership (a Qt child), making one when none is given.
@@ -96,6 +112,11 @@ bool TComms::IsStrayCarrier() {
   const bool carrier = Port->CarrierDetect();
   if (!wasOpen) Port->Close();
   return carrier;
+}
+
+QString TComms::PortText() const {
+  const int com = Port->ComNumber();
+  return com > 0 ? QStringLiteral("COM%1 (%2)").arg(com).arg(Port->DeviceName()) : Port->DeviceName();
 }
 
 bool TComms::ReopenPort() {
@@ -202,7 +223,7 @@ void TComms::MgrRxTimeout(QObject*, bool& retransmit) {
     // A local link: a carrier here is a modem line left up; hang it up (the resend
     // reopens the port). One that stays is not a modem's: end with one message.
     if (IsStrayCarrier() && !DropStrayCarrier()) {
-      Prompts().ShowError(QString::fromLatin1(kStrayCarrier));
+      Prompts().ShowError(StrayCarrierText(PortText(), false));
       retransmit = false;
       GiveUp();
       return;
@@ -225,7 +246,7 @@ void TComms::MgrRxPacket(QObject*, TTovanPacketFrame, bool& ignore_reply) {
   if (IsStrayCarrier()) {
     // A carrier on a local link: not our panel's line. Refuse the reply and end.
     Mgr->SetEnabled(false);
-    if (!DropStrayCarrier()) Prompts().ShowError(QString::fromLatin1(kStrayCarrier));
+    if (!DropStrayCarrier()) Prompts().ShowError(StrayCarrierText(PortText(), true));
     ignore_reply = true;
     GiveUp();
   }

@@ -111,6 +111,9 @@ class TComms : public QObject {
   // the owner.
   void EndExchange(QObject* owner);
   QString PortError() const { return Port->ErrorString(); }
+  // The port as the engineer knows it: "COM1 (/dev/ttyS0)", or its device alone when it
+  // was chosen by name.
+  QString PortText() const;
 
   // Mgr's events.
   void MgrRxTimeout(QObject* Sender, bool& retransmit);
@@ -136,8 +139,9 @@ extern TComms* Comms;
 
 // "Panel not responding." and the lost-line question.
 extern const char* const kPanelNotResponding;
-// A carrier on a local link that will not go.
-extern const char* const kStrayCarrier;
+// A carrier on a local link that hanging up did not clear, said as the engineer finds
+// it: on which port (PortText), and whether a panel answered there or nothing did.
+QString StrayCarrierText(const QString& port, bool panelAnswered);
 extern const char* const kRemoteConnectionLost;
 // The port failed while an exchange ran; the port's own words follow.
 extern const char* const kPortFailed;

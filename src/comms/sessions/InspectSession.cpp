@@ -108,11 +108,10 @@ void TInspectSession::PointPacketRxReply(const AnsiString& data) {
 
 void TInspectSession::ZoneTextPacketRxReply(const AnsiString& data) {
   if (!active_) return;
-  const std::optional<TZoneRecord> zone = DecodeZoneRecord(data);
-  if (!zone) return;  // the chain ends: no analogue values
-  const AnsiString& text = zone->Text;
-  if (!text.isEmpty()) {
-    ZoneText = ZoneText + QStringLiteral(" (") + ToQString(text) + QStringLiteral(")");
+  // A reply too short to hold the zone's text shows none; the analogue values, what the
+  // engineer inspects the device for, follow all the same, as after a short point record.
+  if (const std::optional<TZoneRecord> zone = DecodeZoneRecord(data); zone && !zone->Text.isEmpty()) {
+    ZoneText = ZoneText + QStringLiteral(" (") + ToQString(zone->Text) + QStringLiteral(")");
     Changed();
   }
   Send(DeviceStatusPacket);

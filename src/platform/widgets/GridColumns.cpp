@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 
@@ -53,4 +54,11 @@ void SetColumnChars(QTableView* grid, const QList<int>& chars) {
     widths->SetChars(chars);
   widths->Follow(grid->model());
   widths->Apply();
+}
+
+int GridWidthForColumnChars(const QTableView* grid, const QList<int>& chars, const QStringList& headings) {
+  int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+  if (grid->verticalHeader()->isVisibleTo(grid)) width += grid->verticalHeader()->sizeHint().width();
+  for (int c = 0; c < chars.size(); ++c) width += ColumnWidthForChars(grid, chars[c], headings.value(c));
+  return width;
 }

@@ -216,7 +216,7 @@ TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
     cancelledAfter = clock.elapsed();
   });
   poll.start(5);
-  MessageScript::Current().Expect(QString::fromLatin1(kStrayCarrier));
+  MessageScript::Current().Expect(StrayCarrierText(panel.DeviceName(), false));
   comms.Mgr->Transmit(&packet);
   ASSERT_TRUE(WaitFor([&] { return aborts > 0; }, 5000));
   EXPECT_EQ(caption, "Ostle 6.23A");
@@ -229,7 +229,7 @@ TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
 }
 
 TEST_F(LeadWithCarrier, ACarrierThatStaysEndsWithOneMessageNotALoop) {
-  MessageScript::Current().Expect(QString::fromLatin1(kStrayCarrier));
+  MessageScript::Current().Expect(StrayCarrierText(panel.DeviceName(), false));
   comms.Mgr->Transmit(&packet);
   ASSERT_TRUE(WaitFor([&] { return aborts > 0; }, 5000));
   QTest::qWait(50);
@@ -237,6 +237,72 @@ TEST_F(LeadWithCarrier, ACarrierThatStaysEndsWithOneMessageNotALoop) {
   EXPECT_EQ(1, panel.ReceivedCount(kInfo));
   EXPECT_FALSE(comms.Mgr->Enabled());
   EXPECT_FALSE(real->isVisible());
+}
+
+// A port whose carrier-detect line is held on by the port itself or its lead (an unused
+// on-board port of a virtual machine, a lead that ties the line on), with no modem to
+// answer a hang-up: the message names the port as the engineer chose it and says
+// whether a panel answered there.
+struct HeldCarrierCase {
+  const char* name;
+  bool panelAnswers;
+  const char* start;  // how the message begins
+};
+void PrintTo(const HeldCarrierCase& c, std::ostream* os) { *os << c.name; }
+
+class CarrierHeldByThePort : public LeadWithCarrier, public ::testing::WithParamInterface<HeldCarrierCase> {};
+
+TEST_P(CarrierHeldByThePort, IsSaidWithThePortAndWhatAnswered) {
+  const HeldCarrierCase& c = GetParam();
+  // The engineer chose COM3, which the ini file maps to the panel's line.
+  folder.Write("ostle6.ini", ("[ports]\nCOM3=" + panel.DeviceName() + "\n").toLatin1());
+  comms.EndExchange(&owner);
+  ASSERT_TRUE(comms.Port->SetComNumber(3));
+  comms.Port->ForceCarrierDetect(true);
+  ASSERT_TRUE(comms.StartExchange(&owner, [this] { ++aborts; owner.done(mrAbort); }));
+  if (c.panelAnswers) {
+    panel.SetFailure(SimulatedPanel::Failure::None);
+    panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return std::optional<QByteArray>("\x01"); });
+  }
+  const QString port = QStringLiteral("COM3 (") + panel.DeviceName() + QStringLiteral(")");
+  EXPECT_EQ(comms.PortText(), port);
+  const QString text = StrayCarrierText(port, c.panelAnswers);
+  EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.start).arg(port))) << text.toStdString();
+  MessageScript::Current().ExpectExactly(text, MsgType::Error, mbOK, mrOk);
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(WaitFor([&] { return aborts > 0; }, 5000));
+  EXPECT_EQ(0, replies);
+  EXPECT_EQ(1, panel.ReceivedCount(kInfo));
+  EXPECT_FALSE(comms.Mgr->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, CarrierHeldByThePort,
+    ::testing::Values(HeldCarrierCase{"NothingAnswers", false, "No panel answered on %1.\n\n"},
+                      HeldCarrierCase{"APanelAnswers", true, "A panel answered on %1, but "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A port without modem lines (a pseudo-terminal, like a plain serial lead without
+// carrier detect) never shows a carrier: a silent panel there is a silent panel, asked
+// about as such, and no hang-up is tried on it.
+TEST_F(TimeoutPolicyTest, APortWithoutModemLinesIsNeverTakenForAStrayCall) {
+  auto d = std::make_unique<TfrmDialup>(&comms);
+  TfrmDialup* real = d.get();
+  real->WaitLimit = 150;
+  comms.SetDialup(std::move(d));
+  int runSteps = 0;
+  QObject::connect(real, &TfrmDialup::RunStateChanged, [&](int) { ++runSteps; });
+  panel.SetFailure(SimulatedPanel::Failure::Silent);
+  comms.PromptPeriod = 3;
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  EXPECT_FALSE(comms.Port->CarrierDetect());
+  comms.Mgr->Transmit(&packet);
+  ASSERT_TRUE(RunUntilEnded());
+  EXPECT_EQ(1, aborts);
+  EXPECT_EQ(3, panel.ReceivedCount(kInfo));
+  EXPECT_EQ(0, runSteps) << "a hang-up run started";
+  EXPECT_EQ(real->State(), TfrmDialup::dsIdle);
+  EXPECT_FALSE(panel.RawReceived().contains("ATH")) << "a modem command went to the panel's line";
 }
 }  // namespace
 

@@ -595,25 +595,56 @@ TEST_F(Inspection, ShowsTheDeviceAndItsAnalogueValuesThenStopsAllTrafficOnClose)
   EXPECT_GT(panel.ReceivedCount(), framesAtClose);
 }
 
-TEST_F(Inspection, ShortPointRecordSkipsTheZoneStep) {
+// A reply too short to read on the way to the analogue values: a short point record
+// leaves the details empty and skips the zone step (there is no zone to ask for); a
+// zone reply too short to hold the zone's text leaves the zone's number alone. Either
+// way the analogue values, what the device is inspected for, still come.
+struct ShortInspectionReply {
+  const char* name;
+  quint8 command;
+  int length;
+  int group, address;  // the device inspected
+  const char* caption;
+  int zoneRequests;
+  const char* zone, *description, *type;
+};
+void PrintTo(const ShortInspectionReply& c, std::ostream* os) { *os << c.name; }
+
+class InspectionShortReply : public Inspection, public ::testing::WithParamInterface<ShortInspectionReply> {};
+
+TEST_P(InspectionShortReply, StillGivesTheAnalogueValues) {
+  const ShortInspectionReply& c = GetParam();
   panel.Loops = 1;
   panel.SetDevice(1, 3);
   panel.SetDevice(0, 4);
-  panel.ShortReply[P::cmdPoint] = 48;
-  panel.AnalogueValues = {20};
-  OpenOn(0, 4);
+  panel.PointRecords[P::Key(1, 3)] = P::PointRecord(1, 5, 7, 0, 30, 55, 300, 4, "Stair");
+  panel.ZoneTexts[5] = "Plant Room";
+  panel.ShortReply[c.command] = c.length;
+  panel.AnalogueValues = {20, 21};
+  OpenOn(c.group, c.address);
   WhileModal(
       [&] {
-        if (!inspector()->isVisible() || inspector()->lblAV->text() != "20") return false;
+        if (!inspector()->isVisible() || inspector()->lblAV->text() != "21") return false;
         inspector()->butClose->click();
         return true;
       },
       [&] { dialog->InspectSelected(); });
-  EXPECT_EQ(inspector()->windowTitle(), "Inspecting Peripheral Address 4");
-  EXPECT_EQ(panel.ReceivedCount(P::cmdZoneText), 0);
-  EXPECT_EQ(inspector()->lblZone->text(), "");
-  EXPECT_EQ(inspector()->lblType->text(), "");
+  EXPECT_EQ(inspector()->windowTitle(), c.caption);
+  EXPECT_EQ(panel.ReceivedCount(P::cmdZoneText), c.zoneRequests);
+  EXPECT_EQ(inspector()->lblZone->text(), c.zone);
+  EXPECT_EQ(inspector()->lblDescription->text(), c.description);
+  EXPECT_EQ(inspector()->lblType->text(), c.type);
+  EXPECT_EQ(inspector()->lblLow->text(), "20");
+  EXPECT_EQ(inspector()->lblHigh->text(), "21");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, InspectionShortReply,
+    ::testing::Values(ShortInspectionReply{"PointRecordSkipsTheZoneStep", P::cmdPoint, 48, 0, 4,
+                                           "Inspecting Peripheral Address 4", 0, "", "", ""},
+                      ShortInspectionReply{"ZoneReplyLeavesTheZoneNumber", P::cmdZoneText, 21, 1, 3,
+                                           "Inspecting Loop 1 Address 3", 1, "5", "Stair", "Tovan Heat Sensor"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Inspection, PauseContinueAndResetMeasurements) {
   panel.Loops = 1;

@@ -1,5 +1,7 @@
 // The dialog's searching and ready states: what the panel's information shows, the
 // counts in use, the old-software warning and the name and service read.
+#include "PanelCopy.h"
+#include "PanelDiff.h"
 #include "TransferFixture.h"
 
 namespace {
@@ -60,16 +62,78 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoCase{"UnknownProtocol", "834 A", 1, 250, 1, 0, false, true, "Unknown", 1, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Too short an information reply is ignored: the dialog keeps searching and sends nothing
-// more; Abort closes it and the port.
-TEST_F(TransferTest, ShortInformationReplyKeepsSearching) {
-  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
-  panel.SetHandler(0x2C, [](const SimulatedPanel::Frame&) { return std::optional<QByteArray>(QByteArray(16, '1')); });
-  QTimer::singleShot(300, [this] { transfer->butAbort->click(); });
-  EXPECT_EQ(Download(), QDialog::Accepted);
-  EXPECT_EQ(panel.RequestSummary(), QStringList({"2C"}));
-  EXPECT_EQ(transfer->lblCentre->text(), "Searching for Panel...");
+// A reply too short to read, to the information request or (from software 814) to the
+// name and service request, is no answer: the dialog asks again, and after the prompt
+// period the engineer hears "Panel not responding." as of a silent panel. Abort ends the
+// dialog without Transfer ever offered; nothing is logged and nothing changes.
+struct ShortStartReplyCase {
+  const char* name;
+  bool toPC;
+  quint8 command;    // the request answered short
+  int length;        // the data it is answered with
+  int infoRequests;  // information requests the panel sees
+};
+void PrintTo(const ShortStartReplyCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortStartReply : public TransferTest, public ::testing::WithParamInterface<ShortStartReplyCase> {};
+
+TEST_P(ShortStartReply, IsAskedForAgainAndEndsInPanelNotResponding) {
+  const ShortStartReplyCase& c = GetParam();
+  constexpr int kPromptPeriod = 3;
+  TLYPanel& model = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  *model.Zones.Item(1) = "Reception";
+  const auto before = ClonePanel(model);
+  panel.SetSoftware(834);
+  panel.ShortReply[c.command] = c.length;
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = kPromptPeriod;
+  MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+  if (c.toPC)
+    EXPECT_EQ(Download(), QDialog::Accepted);
+  else
+    EXPECT_FALSE(Upload());
+  EXPECT_FALSE(transfer->isVisible());
+  EXPECT_EQ(robot.transferPresses, 0) << "Transfer was offered";
   EXPECT_FALSE(transfer->butTransfer->isEnabled());
+  EXPECT_EQ(panel.ReceivedCount(PanelInfoCommand::ID), c.infoRequests);
+  EXPECT_EQ(panel.ReceivedCount(c.command), kPromptPeriod);  // the request and its resends
+  EXPECT_EQ(panel.ReceivedCount(), c.infoRequests + (c.command == PanelInfoCommand::ID ? 0 : kPromptPeriod));
+  EXPECT_EQ(transfer->lblName->text(), "Not Available");
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_TRUE(LogLines().isEmpty());
+  EXPECT_EQ(PanelDiff(*before, model), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ShortStartReply,
+    ::testing::Values(ShortStartReplyCase{"InformationToThePanel", false, PanelInfoCommand::ID, 16, 3},
+                      ShortStartReplyCase{"InformationToThePC", true, PanelInfoCommand::ID, 16, 3},
+                      ShortStartReplyCase{"EmptyInformation", false, PanelInfoCommand::ID, 0, 3},
+                      ShortStartReplyCase{"NameAndServiceToThePanel", false, 0x66, 40, 1},
+                      ShortStartReplyCase{"NameAndServiceToThePC", true, 0x66, 40, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A short information reply that the panel follows with a whole one on the request asked
+// again: the dialog reads the whole one and offers Transfer, and nobody is asked anything.
+TEST_F(TransferTest, ShortInformationReplyThenAWholeOneOffersTransfer) {
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(813);
+  panel.ShortReply[PanelInfoCommand::ID] = 16;
+  // The request asked again is answered in full.
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [this] {
+    if (panel.ReceivedCount() == 2) panel.ShortReply.clear();
+  });
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = 3;
+  robot.pressTransfer = false;  // look, then abort
+  bool offered = false;
+  QObject::connect(transfer.get(), &QDialog::finished, [&] { offered = transfer->butTransfer->isEnabled(); });
+  EXPECT_FALSE(Upload());
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(panel.RequestSummary(), QStringList({"2C*2"}));
+  EXPECT_EQ(transfer->lblSoftVersion->text(), "813 A");
+  EXPECT_TRUE(transfer->lblCentre->isHidden());
   EXPECT_FALSE(comms->Port->IsOpen());
 }
 
