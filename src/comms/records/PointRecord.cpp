@@ -141,7 +141,10 @@ quint8 DBRefProtocolCode(const TLoop& loop) {
     case LoopProtocols::Peripheral.Protocol: return 15;
     case kProtocolFive:
       switch (loop.Variant) {
-        case 0: return 5;
+        // Kestova types are catalogued in Maltrex's range, the one the loop editor
+        // offers a Kestova loop: a received Kestova device must be typed there too.
+        case 0:
+        case 2: return 5;
         case 1: return 6;
         case 3: return 8;
         default: return 1;

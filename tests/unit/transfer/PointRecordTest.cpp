@@ -1,6 +1,7 @@
 // The 49-byte point record: the write rules of a send, the reading of a receive.
 #include <gtest/gtest.h>
 
+#include "DeviceCapabilities.h"
 #include "DeviceRules.h"
 #include "PointRecord.h"
 #include "Utilities.h"
@@ -56,10 +57,34 @@ TEST(PointRecordCodec, PackDBRefAndProtocolCodes) {
   struct { TLpProtocolDetails row; quint8 code; } cases[] = {
       {LoopProtocols::Apollo, 0}, {LoopProtocols::Hakuto, 1}, {LoopProtocols::Hochiki, 2},
       {LoopProtocols::Nittan, 3}, {LoopProtocols::Kilsen, 1}, {LoopProtocols::Maltrex, 5},
-      {LoopProtocols::Tovan, 6}, {LoopProtocols::Kestova, 1}, {LoopProtocols::Brennic, 8},
+      {LoopProtocols::Tovan, 6}, {LoopProtocols::Kestova, 5}, {LoopProtocols::Brennic, 8},
       {LoopProtocols::Peripheral, 15}};
   for (const auto& c : cases) EXPECT_EQ(DBRefProtocolCode(TLoop(c.row)), c.code) << c.row.Name;
 }
+
+// A device read back lands in the range of types that the loop editor offers its loop,
+// so that the editor can name it; Kestova shares Maltrex's range.
+class ReceivedTypeRange : public ::testing::TestWithParam<TLpProtocolDetails> {};
+
+TEST_P(ReceivedTypeRange, LiesInTheRangeTheLoopEditorOffers) {
+  const TLpProtocolDetails& row = GetParam();
+  TLoop loop(row);
+  TPointRecord r;
+  r.Loop = 1; r.Address = 9; r.BaseType = BaseTypes::OPT; r.RawType = 10;
+  r.Flags = PointFlags::NotTaken | PointFlags::FamilyXP95;
+  r.PointCount = 1;
+  TExpandedState expanded;
+  ASSERT_TRUE(ReadPointRecord(loop, r, expanded, TPointReadContext{}));
+  const TDBRefRange range = GetDBRefRange(row.Protocol, row.Variant);
+  EXPECT_TRUE(range.Contains(loop.Item(9)->DBRef))
+      << std::hex << loop.Item(9)->DBRef << " outside " << range.Low << ".." << range.High;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, ReceivedTypeRange,
+                         ::testing::Values(LoopProtocols::Apollo, LoopProtocols::Hochiki, LoopProtocols::Nittan,
+                                           LoopProtocols::Maltrex, LoopProtocols::Tovan, LoopProtocols::Kestova,
+                                           LoopProtocols::Brennic, LoopProtocols::Peripheral),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PointRecordWrite, PointCountOfExpandedDeviceAtTheLoopEnd) {
   TLoop loop(LoopProtocols::Apollo);
