@@ -3,6 +3,7 @@
 
 #include "DeviceCapabilities.h"
 #include "DeviceRules.h"
+#include "NearestDeviceType.h"
 #include "PointRecord.h"
 #include "Utilities.h"
 #include "classTPanel.h"
@@ -292,6 +293,30 @@ INSTANTIATE_TEST_SUITE_P(Software, ProtocolFiveIoRead,
                                            IoReadCase{"At800", 800, 3}, IoReadCase{"At817", 817, 9},
                                            IoReadCase{"From818", 818, 3}, IoReadCase{"At834", 834, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Below 818 (outside 778 to 800) a protocol-5 panel reports relays and I/O units alike
+// as base type 3, and the receive reads them as relays. Where the catalogue has no relay
+// of the raw type but an I/O unit, the device is that I/O unit, with its inputs.
+TEST_F(PointRead, OldProtocolFiveIoUnitIsTheCataloguedIoUnitWhereNoRelayHasItsRawType) {
+  const quint32 ioUnit = PackDBRef(5, 0, 0, 84, BaseTypes::IO);
+  const quint32 relay = PackDBRef(5, 0, 0, 85, BaseTypes::RLY);
+  context.SoftwareNumber = 817;
+  context.DeviceInputCount = [&](quint32 dbref) { return dbref == ioUnit ? 2 : 0; };
+  context.CataloguedType = [&](quint32 dbref, quint8 reportedBase) {
+    return NearestCataloguedType(QList<uint32_t>{ioUnit, relay}, dbref, reportedBase);
+  };
+  TLoop maltrex(LoopProtocols::Maltrex);
+  ReadPointRecord(maltrex, Record(7, BaseTypes::IO, 84, PointFlags::NotTaken, 2), expanded, context);
+  EXPECT_EQ(maltrex.Item(7)->DBRef, ioUnit);
+  EXPECT_EQ(maltrex.Item(7)->BaseType, BaseTypes::IO);
+  EXPECT_EQ(maltrex.Item(7)->InputPoints.Count(), 2);  // the catalogue's, as an I/O unit
+  ReadPointRecord(maltrex, Record(8, BaseTypes::IO, 85, PointFlags::NotTaken, 1), expanded, context);
+  EXPECT_EQ(maltrex.Item(8)->DBRef, relay);
+  EXPECT_EQ(maltrex.Item(8)->BaseType, BaseTypes::RLY);
+  // Read again into the same slots, each keeps its type.
+  ReadPointRecord(maltrex, Record(7, BaseTypes::IO, 84, PointFlags::NotTaken, 2), expanded, context);
+  EXPECT_EQ(maltrex.Item(7)->DBRef, ioUnit);
+}
 
 TEST_F(PointRead, ProtocolFiveIoBecomesRelayAndApolloFamilies) {
   TLoop maltrex(LoopProtocols::Maltrex);
