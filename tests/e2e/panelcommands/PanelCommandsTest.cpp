@@ -323,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every peripheral module type sent to the panel comes back as the catalogue row it was
 // sent as, and the peripheral loop's editor names it so. What a point record does not
 // carry (the levels and band of an input module's later inputs) is the type's default
-// from the catalogue, not zero.
+// from the catalogue, not zero; a module has no band of its own, so its inputs keep the
+// default input's.
 TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
   New();
   TTable& catalogue = WorkingTables->tblSupportedDevices;
@@ -380,7 +381,7 @@ TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
       EXPECT_EQ(in.AlarmLevel, i == 1 ? out.AlarmLevel : 40) << "input " << i;
       // A module has no sensitivity band.
       EXPECT_FALSE(in.HasSensBand) << "input " << i;
-      EXPECT_EQ(in.SensBand, 0) << "input " << i;
+      EXPECT_EQ(in.SensBand, TInputPoint{}.SensBand) << "input " << i;
     }
   }
 }

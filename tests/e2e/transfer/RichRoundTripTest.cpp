@@ -30,12 +30,12 @@ const QStringList kNeverCarried{
     // Output levels and modes travel only for the sounders whose setting byte holds them.
     "output N Level",
     "output N Mode",
-    // Peripheral modules: only input 1's levels travel, no band at all, and a module
-    // without inputs comes back with one.
+    // Peripheral modules: only input 1's levels travel, no band at all (a module's
+    // inputs keep the default band, as sent), and a module without inputs comes back
+    // with one.
     "peripheral input N AlarmLevel",
     "peripheral input N HasSensBand",
     "peripheral input N PreAlarmLevel",
-    "peripheral input N SensBand",
     "peripheral input count",
     "peripheral output N Level",
     "peripheral output N Mode",

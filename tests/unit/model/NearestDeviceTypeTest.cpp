@@ -1,11 +1,14 @@
-// The catalogued type a device read back from a panel is taken as.
+// The catalogued type a device read back from a panel is taken as, and the input it
+// starts with before the point record's values.
 #include <gtest/gtest.h>
 
+#include "DeviceLookups.h"
 #include "DeviceRef.h"
 #include "NearestDeviceType.h"
 #include "Table.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "classLoopDevices.h"
 
 namespace {
 
@@ -63,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         NearestCase{"UnknownRawTypeStays", DeviceRef(0, 1, 6, 99), 6, DeviceRef(0, 1, 6, 99)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The catalogue table: the rule reads its DBRefs and leaves its cursor alone.
+// The catalogue table: the rule reads its DBRefs and leaves its cursor alone; what a
+// received input starts with comes from the type's row.
 class ReceivedTypeCatalogue : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +96,38 @@ TEST_F(ReceivedTypeCatalogue, TableRuleLeavesTheCursor) {
   EXPECT_EQ(NearestCataloguedType(catalogue, DeviceRef(5, 0, 9, 84), 3), kMaltrexIoUnit);
   EXPECT_EQ(NearestCataloguedType(catalogue, DeviceRef(0, 0, 6, 10), 6), kXp95Optical);
   EXPECT_EQ(catalogue.RecNo(), 2);
+}
+
+// The record carries the levels and band of input 1 only: the later inputs take the
+// type's levels, and its band where it has one; a type without a band keeps the default
+// input's.
+TEST_F(ReceivedTypeCatalogue, ReceivedInputsTakeTheTypesLevelsAndOnlyABandOfItsOwn) {
+  const uint32_t module = DeviceRef(15, 0, 15, 0);
+  const uint32_t multiSensor = DeviceRef(2, 0, 18, 47);
+  const uint32_t family3Optical = DeviceRef(0, 3, 6, 32);
+  Add(module, 25, 40);
+  Add(multiSensor, 57, 85);
+  Add(family3Optical, 45, 55);
+
+  const auto moduleInput = CatalogueInputPoint(catalogue, module);
+  ASSERT_TRUE(moduleInput);
+  EXPECT_EQ(moduleInput->Action, 1);  // the type's default action, "Fault Warning"
+  EXPECT_EQ(moduleInput->PreAlarmLevel, 25);
+  EXPECT_EQ(moduleInput->AlarmLevel, 40);
+  EXPECT_FALSE(moduleInput->HasSensBand);
+  EXPECT_EQ(moduleInput->SensBand, TInputPoint{}.SensBand);
+
+  const auto multi = CatalogueInputPoint(catalogue, multiSensor);
+  ASSERT_TRUE(multi);
+  EXPECT_TRUE(multi->HasSensBand);
+  EXPECT_EQ(multi->SensBand, 0);
+  EXPECT_EQ(multi->AlarmLevel, 85);
+  const auto optical = CatalogueInputPoint(catalogue, family3Optical | 4);  // listed without its specification
+  ASSERT_TRUE(optical);
+  EXPECT_TRUE(optical->HasSensBand);
+  EXPECT_EQ(optical->SensBand, 3);
+
+  EXPECT_FALSE(CatalogueInputPoint(catalogue, DeviceRef(0, 1, 6, 99)));
 }
 
 }  // namespace
