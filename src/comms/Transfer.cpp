@@ -22,6 +22,7 @@
 #include "Tovancomms.h"
 #include "classTPanel.h"
 #include "DeviceLookups.h"
+#include "NearestDeviceType.h"
 #include "Globals.h"
 #include "UsedPatterns.h"
 #include "PanelCopy.h"
@@ -157,6 +158,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
 
   DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
+  CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -211,6 +213,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->ConfirmNoDevices = [this] { return AskNoDevices && AskNoDevices(); };
   session_->DeviceInputCount = DeviceInputCount;
   session_->NewInputPoint = NewInputPoint;
+  session_->CataloguedType = CataloguedType;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;

@@ -49,7 +49,11 @@ std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref
   if (dbref == 0 || dbref == ExpandedSlotDBRef) return std::nullopt;
   if (!FindCatalogueRow(catalogue, dbref) && !FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F}))
     return std::nullopt;
-  return NewInputPoint(ReadDeviceCapabilities(catalogue));
+  const TDeviceCapabilities type = ReadDeviceCapabilities(catalogue);
+  TInputPoint in = NewInputPoint(type);
+  // The catalogue gives no band to a type without one: the default input's stays.
+  if (!type.HasSensBand) in.SensBand = TInputPoint{}.SensBand;
+  return in;
 }
 
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {

@@ -63,11 +63,21 @@ QByteArray SimulatedConfigPanel::ReadPoint(int loop, int address) const {
   if (FamilyBits.contains(key))
     flags |= FamilyBits.value(key);
   else if (loop != 6 && base != 0 && (flags & 0x01)) {
-    if (Protocol == 0) flags |= ApolloFamily;
-    if (Protocol == 5 && base == 2) flags |= 0x40;
+    if (const auto kind = DeviceFamily.constFind({base, quint8(r[6])}); kind != DeviceFamily.constEnd())
+      flags |= FamilyFlags(*kind, base);
+    else if (Protocol == 0)
+      flags |= ApolloFamily;
+    else if (Protocol == 5 && base == 2)
+      flags |= 0x40;
   }
   r[7] = char(flags);
   return r;
+}
+
+quint8 SimulatedConfigPanel::FamilyFlags(quint8 family, quint8 base) const {
+  if (Protocol == 0) return family == 3 ? 0x40 : family == 1 ? 0x20 : 0x10;
+  if (Protocol == 5 && family == 2 && base == 2) return 0x40;
+  return 0;
 }
 
 std::optional<QByteArray> SimulatedConfigPanel::Points82(const QByteArray& d) {

@@ -6,11 +6,11 @@
 // program's codecs.
 //
 // What a real panel adds: the device family bits of a point record read (Apollo:
-// XP95 by default, per address on request; protocol 5: bit 6 on a sounder base), a
-// status byte for each point-record write (0 unless a mismatch is set for the address),
-// and its information reply (software number and letter, loops, zones, protocol and
-// variant). The pattern table has 1200 entries; a read returns up to ten from the
-// asked index, unused ones zero.
+// XP95 by default; protocol 5: bit 6 on a sounder base; per kind of device or per
+// address on request), a status byte for each point-record write (0 unless a mismatch
+// is set for the address), and its information reply (software number and letter,
+// loops, zones, protocol and variant). The pattern table has 1200 entries; a read
+// returns up to ten from the asked index, unused ones zero.
 //
 // A handler set with SetHandler for a command takes precedence over the memory.
 #include <QMap>
@@ -48,12 +48,18 @@ class SimulatedConfigPanel : public SimulatedPanel {
   // ---- Behaviour ----
   QMap<Key, quint8> Mismatch;      // status byte of the write reply per address
   QMap<Key, quint8> FamilyBits;    // bits 4..6 added to a read, per address
+  // The family of each kind of device attached, by base and raw type as written: a real
+  // panel knows the devices on its loops (Apollo 0 XP90, 1 XP95, 3 Discovery; protocol 5
+  // 2 a sounder base). A read of such a device carries its family's bits.
+  QMap<QPair<int, int>, quint8> DeviceFamily;
   quint8 ApolloFamily = 0x20;      // added to every Apollo device without an entry
   int LastOutputDriver = -1;       // -1: the highest output record held
   int PatternEntriesPerReply = 10;
 
   // The point record the panel reports for an address (with its family bits).
   QByteArray ReadPoint(int loop, int address) const;
+  // The bits 4..6 by which this panel's protocol reports a device family.
+  quint8 FamilyFlags(quint8 family, quint8 base) const;
   // A summary of the requests received: "2C" for a bare command, else the command in
   // hex followed by its first data byte ("52U"); runs of the same entry as "52U*126".
   QStringList RequestSummary() const;

@@ -141,7 +141,10 @@ quint8 DBRefProtocolCode(const TLoop& loop) {
     case LoopProtocols::Peripheral.Protocol: return 15;
     case kProtocolFive:
       switch (loop.Variant) {
-        case 0: return 5;
+        // Kestova types are catalogued in Maltrex's range, the one the loop editor
+        // offers a Kestova loop: a received Kestova device must be typed there too.
+        case 0:
+        case 2: return 5;
         case 1: return 6;
         case 3: return 8;
         default: return 1;
@@ -281,10 +284,12 @@ bool ReadZoneAndText(TLoop& loop, const TPointRecord& record, const TPointReadCo
 namespace {
 
 // The device type a record names at the device's own address: a changed type gets a
-// fresh device-type reference built from the record's family bits.
-void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, quint8 flags,
+// fresh device-type reference built from the record's family bits, taken as the
+// catalogued type nearest to it.
+void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, const TPointRecord& record,
                     const TPointReadContext& context) {
   if (slot.RawType == raw && slot.BaseType == base) return;
+  const quint8 flags = record.Flags;
   quint8 family = 0, spec = 0;
   if (loop.Protocol == LoopProtocols::Apollo.Protocol) {
     if (flags & PointFlags::FamilyDiscovery)
@@ -298,7 +303,12 @@ void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, qu
     if ((flags & PointFlags::FamilyDiscovery) && base == BaseTypes::SDR) family = 2;
   }
   slot.DBRef = PackDBRef(DBRefProtocolCode(loop), family, spec, raw, base);
+  if (context.CataloguedType) slot.DBRef = context.CataloguedType(slot.DBRef, record.BaseType);
   slot.BaseType = base;
+  // The catalogued type may be the I/O unit that an old protocol-5 panel's report was
+  // read as a relay for: the device is that I/O unit.
+  if (base != record.BaseType && GetDBRefField(slot.DBRef, DBRefField::BaseType) == record.BaseType)
+    slot.BaseType = record.BaseType;
   slot.RawType = raw;
 }
 
@@ -433,7 +443,8 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
       slot->Set(0, 0, 0, 0, 0, false, false);
       return result;
     }
-    TakeDeviceType(loop, *slot, base, raw, flags, context);
+    TakeDeviceType(loop, *slot, base, raw, record, context);
+    base = slot->BaseType;
     if (slot->IsSensor() && !slot->BaseSounder) slot->OutputPoints.Reset(0);
     const int inputs = std::max(0, ReceivedInputCount(*slot, record, context));
     // No more inputs than a configuration file can hold, so what was received can be saved.

@@ -111,10 +111,16 @@ struct TPointReadContext {
   bool ReadText = true;             // take the description
   // The catalogue's input count of a device type; 0 when the type is not listed.
   std::function<int(quint32 dbref)> DeviceInputCount;
-  // The input a device of the type starts with when it is placed; nothing when the
-  // type is not listed. A record carries the actions of eight inputs but the levels
-  // and band of input 1 only: the other inputs keep the type's defaults, as inserted.
+  // The input a received device of the type starts with; nothing when the type is not
+  // listed. A record carries the actions of eight inputs but the levels and band of
+  // input 1 only: the other inputs keep the type's levels, and its band where it has
+  // one (CatalogueInputPoint).
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
+  // The catalogued type that a device of this reference is taken as: the reference is
+  // built from what the panel reports, which may name no catalogued type (family and
+  // specification as the flag bits tell them; `reportedBase` is the base type as the
+  // record has it). The reference itself when not set.
+  std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;
 };
 
 // The slot's zone and, with ReadText, its description. False when the record's address

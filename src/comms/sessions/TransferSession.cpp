@@ -523,6 +523,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.ReadText = ReadText;
         context.DeviceInputCount = DeviceInputCount;
         context.NewInputPoint = NewInputPoint;
+        context.CataloguedType = CataloguedType;
         ReadZoneAndText(*loop, *r, context);
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);

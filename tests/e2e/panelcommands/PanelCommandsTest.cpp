@@ -58,6 +58,11 @@
 #include "Zoneframe.h"
 #include "Loopframe.h"
 #include "PointRecord.h"
+#include "PanelCopy.h"
+#include "PanelDeviceFamilies.h"
+#include "ReceivedTypes.h"
+#include "DeviceCapabilities.h"
+#include "Utilities.h"
 #include "classTPanel.h"
 
 namespace {
@@ -84,16 +89,16 @@ class PanelCommands : public ::testing::Test {
     program.Stop();
   }
 
-  // A new one-loop Apollo configuration through the start-up dialog; the general
-  // options editor is shown.
-  void New() {
+  // A new one-loop configuration of the manufacturer's protocol through the start-up
+  // dialog; the general options editor is shown.
+  void New(const QString& manufacturer = QStringLiteral("Apollo")) {
     auto* poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, manufacturer] {
       if (!frmStartup->isVisible()) return;
       poll->deleteLater();
       frmStartup->rbxNew->setChecked(true);
       frmStartup->cbxType->setCurrentIndex(0);
-      frmStartup->cbxManufacturer->setCurrentText("Apollo");
+      frmStartup->cbxManufacturer->setCurrentText(manufacturer);
       frmStartup->butOk->click();
     });
     poll->start(2);
@@ -318,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Every peripheral module type sent to the panel comes back as the catalogue row it was
 // sent as, and the peripheral loop's editor names it so. What a point record does not
 // carry (the levels and band of an input module's later inputs) is the type's default
-// from the catalogue, not zero.
+// from the catalogue, not zero; a module has no band of its own, so its inputs keep the
+// default input's.
 TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
   New();
   TTable& catalogue = WorkingTables->tblSupportedDevices;
@@ -375,10 +381,223 @@ TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
       EXPECT_EQ(in.AlarmLevel, i == 1 ? out.AlarmLevel : 40) << "input " << i;
       // A module has no sensitivity band.
       EXPECT_FALSE(in.HasSensBand) << "input " << i;
-      EXPECT_EQ(in.SensBand, 0) << "input " << i;
+      EXPECT_EQ(in.SensBand, TInputPoint{}.SensBand) << "input " << i;
     }
   }
 }
+
+// The catalogue's names, by DBRef and by part number.
+struct CatalogueNames {
+  QHash<quint32, QString> byDBRef;  // "PartNo Name"
+  QHash<QString, quint32> byPartNo;
+  QHash<quint32, QString> partNo;
+  explicit CatalogueNames(TTable& catalogue) {
+    const int dbref = catalogue.FieldByName("DBRef").Index();
+    const int part = catalogue.FieldByName("PartNo").Index();
+    const int name = catalogue.FieldByName("Name").Index();
+    for (int r = 0; r < catalogue.RecordCount(); ++r) {
+      const auto d = quint32(catalogue.ValueAt(r, dbref).toLongLong());
+      byDBRef.insert(d, catalogue.ValueAt(r, part).toString() + ' ' + catalogue.ValueAt(r, name).toString());
+      byPartNo.insert(catalogue.ValueAt(r, part).toString(), d);
+      partNo.insert(d, catalogue.ValueAt(r, part).toString());
+    }
+  }
+};
+
+// A configuration of one loop protocol (and variant) sent to the panel and received into
+// a new configuration of it through the main window.
+struct ReceivedNamesCase {
+  const char* name;
+  TLpProtocolDetails row;
+  uint32_t catalogueCode;  // the catalogue's protocol code of the loop's device types
+  int software;
+};
+void PrintTo(const ReceivedNamesCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceivedDeviceNames : public PanelCommands, public ::testing::WithParamInterface<ReceivedNamesCase> {
+ protected:
+  // A one-loop configuration file of the case's protocol; with every catalogued type of
+  // the protocol on loop 1 and every peripheral module when `filled`.
+  QString WriteConfiguration(const QString& name, bool filled) {
+    const ReceivedNamesCase& c = GetParam();
+    TLYPanel p(PanelTypes::OneLoop, c.row);
+    if (filled) {
+      TTable& catalogue = WorkingTables->tblSupportedDevices;
+      RichConfiguration::PlaceCatalogue(*p.Loops.Item(1), RichConfiguration::CatalogueTypes(catalogue, c.catalogueCode),
+                                        1, 1, c.row.MaxAddress);
+      RichConfiguration::PlaceCatalogue(p.PeripheralLoop, RichConfiguration::CatalogueTypes(catalogue, 15), 1, 2,
+                                        LoopProtocols::Peripheral.MaxAddress);
+    }
+    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{c.row.Protocol, c.row.Variant, c.row.Name});
+    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
+    QFile out(folder.File(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
+    return out.fileName();
+  }
+  void Open(const QString& path) {
+    MessageScript::Current().ExpectFileDialog(path);
+    window->OpenFile->trigger();
+  }
+  // A new configuration of the case's protocol: through the start-up dialog, which
+  // offers every variant but Kestova; a Kestova configuration starts from an empty file.
+  void NewConfiguration() {
+    const ReceivedNamesCase& c = GetParam();
+    MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
+    if (c.row.Protocol == LoopProtocols::Kestova.Protocol && c.row.Variant == LoopProtocols::Kestova.Variant)
+      Open(WriteConfiguration(QStringLiteral("new.lyf"), false));
+    else
+      New(QString::fromLatin1(c.row.Name));
+  }
+};
+
+TEST_P(ReceivedDeviceNames, TheLoopEditorNamesEveryDeviceAsTheCatalogueRowItComesBackAs) {
+  const ReceivedNamesCase& c = GetParam();
+  panel.Protocol = c.row.Protocol;
+  panel.Variant = c.row.Variant;
+  panel.SetSoftware(c.software);
+  TTable& catalogue = WorkingTables->tblSupportedDevices;
+  TellPanelDeviceFamilies(panel, catalogue, c.catalogueCode);
+  const CatalogueNames names(catalogue);
+
+  Open(WriteConfiguration(QStringLiteral("site.lyf"), true));
+  ASSERT_NE(CurrentPanel, nullptr);
+  ASSERT_EQ(CurrentPanel->Loops.Protocol, c.row.Protocol);
+  ASSERT_EQ(CurrentPanel->Loops.Variant, c.row.Variant);
+  const auto sent = ClonePanel(*CurrentPanel);
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
+
+  NewConfiguration();
+  ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(1)->DBRef, 0u) << "not a new configuration";
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(LogLines().contains("60 Download Complete."));
+
+  const TDBRefRange offered = GetDBRefRange(c.row.Protocol, c.row.Variant);
+  auto check = [&](QAction* show, const TLoop& before, const TLoop& after) {
+    show->trigger();
+    QTableView* grid = window->LoopEditor().grdDevices;
+    int devices = 0;
+    for (int a = 1; a <= before.Slots.Count(); ++a) {
+      const QString shown = GridText(grid, a - 1, QStringLiteral("Device Type"));
+      EXPECT_NE(shown.toStdString(), "<unknown device>") << "address " << a;
+      const quint32 was = before.Item(a)->DBRef;
+      if (was == 0 || was == TDevice::EXPANDED_SLOT) continue;
+      ++devices;
+      const QString expected = kReceivedAs.value(names.partNo.value(was));
+      ASSERT_FALSE(expected.isEmpty()) << names.partNo.value(was).toStdString();
+      EXPECT_EQ(after.Item(a)->DBRef, names.byPartNo.value(expected)) << "address " << a;
+      EXPECT_EQ(shown.toStdString(), names.byDBRef.value(names.byPartNo.value(expected)).toStdString())
+          << "address " << a;
+      if (&before != &sent->PeripheralLoop) {
+        EXPECT_TRUE(offered.Contains(after.Item(a)->DBRef)) << "address " << a;
+      }
+    }
+    EXPECT_GE(devices, 4);
+  };
+  check(window->LoopItems[0], *sent->Loops.Item(1), *CurrentPanel->Loops.Item(1));
+  check(window->PeripheralLoop1, sent->PeripheralLoop, CurrentPanel->PeripheralLoop);
+}
+
+// One panel software per protocol, each at a number that changes how devices travel
+// (every software of every protocol is in the transfer session's test of the same table).
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, ReceivedDeviceNames,
+    ::testing::Values(ReceivedNamesCase{"Apollo826", LoopProtocols::Apollo, 0, 826},
+                      ReceivedNamesCase{"Hochiki824", LoopProtocols::Hochiki, 2, 824},
+                      ReceivedNamesCase{"Nittan818", LoopProtocols::Nittan, 3, 818},
+                      ReceivedNamesCase{"Maltrex817", LoopProtocols::Maltrex, 5, 817},
+                      ReceivedNamesCase{"Tovan790", LoopProtocols::Tovan, 6, 790},
+                      ReceivedNamesCase{"Kestova834", LoopProtocols::Kestova, 5, 834},
+                      ReceivedNamesCase{"Brennic777", LoopProtocols::Brennic, 8, 777}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A panel may report a device in a way that builds a device-type reference the catalogue
+// does not hold; the device is then the catalogued type of the same base and raw type.
+struct UncataloguedCase {
+  const char* name;
+  const char* manufacturer;
+  uint32_t catalogueCode;
+  int software;
+  const char* sent;          // part number placed and sent
+  bool baseSounder;          // fitted on the device sent
+  std::optional<quint8> familyBits;  // what the panel reports instead of the device's family
+  quint32 reported;          // the reference the panel's report builds
+  const char* received;      // part number it comes back as
+};
+void PrintTo(const UncataloguedCase& c, std::ostream* os) { *os << c.name; }
+
+class UncataloguedReport : public PanelCommands, public ::testing::WithParamInterface<UncataloguedCase> {};
+
+TEST_P(UncataloguedReport, TheDeviceComesBackAsTheCatalogueRowOfItsBaseAndRawType) {
+  const UncataloguedCase& c = GetParam();
+  constexpr int kAddress = 5;
+  New(QString::fromLatin1(c.manufacturer));
+  TTable& catalogue = WorkingTables->tblSupportedDevices;
+  const CatalogueNames names(catalogue);
+  ASSERT_FALSE(names.byDBRef.contains(c.reported)) << "the report names a catalogued type";
+  panel.Protocol = CurrentPanel->Loops.Protocol;
+  panel.Variant = CurrentPanel->Loops.Variant;
+  panel.SetSoftware(c.software);
+  TellPanelDeviceFamilies(panel, catalogue, c.catalogueCode);
+  if (c.familyBits) panel.FamilyBits[{1, kAddress}] = *c.familyBits;
+
+  QList<RichConfiguration::CatalogueType> type;
+  for (const RichConfiguration::CatalogueType& t : RichConfiguration::CatalogueTypes(catalogue, c.catalogueCode))
+    if (t.DBRef == names.byPartNo.value(c.sent)) type << t;
+  ASSERT_EQ(type.size(), 1);
+  TLoop& loop = *CurrentPanel->Loops.Item(1);
+  RichConfiguration::PlaceCatalogue(loop, type, kAddress, 1, loop.Slots.Count());
+  loop.Item(kAddress)->BaseSounder = c.baseSounder;
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
+
+  // Read as the panel reports it, without the catalogue, the device is the reference the
+  // report builds.
+  {
+    TLoop scratch(TLpProtocolDetails{loop.Protocol, loop.Variant, quint8(loop.Slots.Count()), "scratch"});
+    TExpandedState expanded;
+    TPointReadContext bare;
+    bare.SoftwareNumber = quint32(c.software);
+    const auto record = TPointRecord::Decode(panel.ReadPoint(1, kAddress));
+    ASSERT_TRUE(record);
+    ReadPointRecord(scratch, *record, expanded, bare);
+    ASSERT_EQ(scratch.Item(kAddress)->DBRef, c.reported) << std::hex << scratch.Item(kAddress)->DBRef;
+  }
+
+  MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
+  New(QString::fromLatin1(c.manufacturer));
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(LogLines().contains("60 Download Complete."));
+  const quint32 expected = names.byPartNo.value(c.received);
+  EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(kAddress)->DBRef, expected)
+      << std::hex << CurrentPanel->Loops.Item(1)->Item(kAddress)->DBRef;
+  EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(kAddress)->BaseType, GetDBRefField(expected, DBRefField::BaseType));
+  window->LoopItems[0]->trigger();
+  EXPECT_EQ(GridText(window->LoopEditor().grdDevices, kAddress - 1, QStringLiteral("Device Type")),
+            names.byDBRef.value(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, UncataloguedReport,
+    ::testing::Values(
+        // From software 826 an Apollo sounder base with its base sounder fitted and no
+        // family bit: specification 1.
+        UncataloguedCase{"ApolloSounderBaseWithItsBaseSounder", "Apollo", 0, 826, "OS-A098", true, std::nullopt,
+                         0x00008041, "OS-A098"},
+        // Neither of bits 5 and 6: family 0.
+        UncataloguedCase{"ApolloOpticalWithoutFamilyBits", "Apollo", 0, 834, "OS-A100", false, quint8(0),
+                         0x00018280, "OS-A100"},
+        // Below 818 (outside 778 to 800) a protocol-5 I/O unit is reported as base type 3
+        // and read as a relay.
+        UncataloguedCase{"MaltrexIoUnitBelow818", "Maltrex", 5, 817, "OS-M140", false, std::nullopt, 0x14025500,
+                         "OS-M140"},
+        UncataloguedCase{"BrennicIoUnitBelow778", "Brennic", 8, 777, "OS-B140", false, std::nullopt, 0x20026400,
+                         "OS-B140"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A received configuration holding values the editors cannot show as they are (sent
 // there first from such a model) is left as received by a look through every editor.

@@ -8,6 +8,7 @@
 
 #include "DeviceCatalogue.h"
 #include "DeviceLookups.h"
+#include "PanelDeviceFamilies.h"
 #include "PanelDiff.h"
 #include "RichConfiguration.h"
 #include "TransferFixture.h"
@@ -29,12 +30,12 @@ const QStringList kNeverCarried{
     // Output levels and modes travel only for the sounders whose setting byte holds them.
     "output N Level",
     "output N Mode",
-    // Peripheral modules: only input 1's levels travel, no band at all, and a module
-    // without inputs comes back with one.
+    // Peripheral modules: only input 1's levels travel, no band at all (a module's
+    // inputs keep the default band, as sent), and a module without inputs comes back
+    // with one.
     "peripheral input N AlarmLevel",
     "peripheral input N HasSensBand",
     "peripheral input N PreAlarmLevel",
-    "peripheral input N SensBand",
     "peripheral input count",
     "peripheral output N Level",
     "peripheral output N Mode",
@@ -78,24 +79,6 @@ class RichRoundTrip : public TransferTest, public ::testing::WithParamInterface<
     transfer->ClearUsedPatterns = [] {};
     transfer->AddUsedPattern = [](int) {};
   }
-  // The panel reports the family of each device it has: Apollo's from the device,
-  // protocol 5's on a family-2 sounder base only.
-  void ReportFamilies(const TLYPanel& p) {
-    for (int l = 1; l <= p.Loops.Count(); ++l) {
-      const TLoop& loop = *p.Loops.Item(l);
-      for (int a = 1; a <= loop.Slots.Count(); ++a) {
-        const quint32 d = loop.Item(a)->DBRef;
-        if (d == 0 || d == TDevice::EXPANDED_SLOT) continue;
-        const int family = GetDBRefFamily(d);
-        quint8 bits = 0;
-        if (loop.Protocol == LoopProtocols::Apollo.Protocol)
-          bits = family == 3 ? 0x40 : family == 1 ? 0x20 : 0x10;
-        else if (family == 2)
-          bits = 0x40;
-        panel.FamilyBits[{l, a}] = bits;
-      }
-    }
-  }
   TTable catalogue{TableSchemas::SupportedDevices()};
   QHash<quint32, int> inputs;
 };
@@ -104,7 +87,8 @@ TEST_P(RichRoundTrip, ComesBackAsTheCatalogueTypesSentLessWhatTheRecordsDoNotCar
   const RichCase& c = GetParam();
   TLYPanel& source = NewPanel(PanelTypes::FiveLoop, c.protocol);
   RichConfiguration::Fill(source, catalogue, c.protocol, c.catalogueProtocol);
-  ReportFamilies(source);
+  // The panel reports the family of each device it has.
+  TellPanelDeviceFamilies(panel, catalogue, c.catalogueProtocol);
   panel.SetSoftware(834, 'C');
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   EXPECT_FALSE(Upload());

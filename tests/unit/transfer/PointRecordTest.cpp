@@ -1,7 +1,9 @@
 // The 49-byte point record: the write rules of a send, the reading of a receive.
 #include <gtest/gtest.h>
 
+#include "DeviceCapabilities.h"
 #include "DeviceRules.h"
+#include "NearestDeviceType.h"
 #include "PointRecord.h"
 #include "Utilities.h"
 #include "classTPanel.h"
@@ -56,10 +58,34 @@ TEST(PointRecordCodec, PackDBRefAndProtocolCodes) {
   struct { TLpProtocolDetails row; quint8 code; } cases[] = {
       {LoopProtocols::Apollo, 0}, {LoopProtocols::Hakuto, 1}, {LoopProtocols::Hochiki, 2},
       {LoopProtocols::Nittan, 3}, {LoopProtocols::Kilsen, 1}, {LoopProtocols::Maltrex, 5},
-      {LoopProtocols::Tovan, 6}, {LoopProtocols::Kestova, 1}, {LoopProtocols::Brennic, 8},
+      {LoopProtocols::Tovan, 6}, {LoopProtocols::Kestova, 5}, {LoopProtocols::Brennic, 8},
       {LoopProtocols::Peripheral, 15}};
   for (const auto& c : cases) EXPECT_EQ(DBRefProtocolCode(TLoop(c.row)), c.code) << c.row.Name;
 }
+
+// A device read back lands in the range of types that the loop editor offers its loop,
+// so that the editor can name it; Kestova shares Maltrex's range.
+class ReceivedTypeRange : public ::testing::TestWithParam<TLpProtocolDetails> {};
+
+TEST_P(ReceivedTypeRange, LiesInTheRangeTheLoopEditorOffers) {
+  const TLpProtocolDetails& row = GetParam();
+  TLoop loop(row);
+  TPointRecord r;
+  r.Loop = 1; r.Address = 9; r.BaseType = BaseTypes::OPT; r.RawType = 10;
+  r.Flags = PointFlags::NotTaken | PointFlags::FamilyXP95;
+  r.PointCount = 1;
+  TExpandedState expanded;
+  ASSERT_TRUE(ReadPointRecord(loop, r, expanded, TPointReadContext{}));
+  const TDBRefRange range = GetDBRefRange(row.Protocol, row.Variant);
+  EXPECT_TRUE(range.Contains(loop.Item(9)->DBRef))
+      << std::hex << loop.Item(9)->DBRef << " outside " << range.Low << ".." << range.High;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, ReceivedTypeRange,
+                         ::testing::Values(LoopProtocols::Apollo, LoopProtocols::Hochiki, LoopProtocols::Nittan,
+                                           LoopProtocols::Maltrex, LoopProtocols::Tovan, LoopProtocols::Kestova,
+                                           LoopProtocols::Brennic, LoopProtocols::Peripheral),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(PointRecordWrite, PointCountOfExpandedDeviceAtTheLoopEnd) {
   TLoop loop(LoopProtocols::Apollo);
@@ -267,6 +293,30 @@ INSTANTIATE_TEST_SUITE_P(Software, ProtocolFiveIoRead,
                                            IoReadCase{"At800", 800, 3}, IoReadCase{"At817", 817, 9},
                                            IoReadCase{"From818", 818, 3}, IoReadCase{"At834", 834, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Below 818 (outside 778 to 800) a protocol-5 panel reports relays and I/O units alike
+// as base type 3, and the receive reads them as relays. Where the catalogue has no relay
+// of the raw type but an I/O unit, the device is that I/O unit, with its inputs.
+TEST_F(PointRead, OldProtocolFiveIoUnitIsTheCataloguedIoUnitWhereNoRelayHasItsRawType) {
+  const quint32 ioUnit = PackDBRef(5, 0, 0, 84, BaseTypes::IO);
+  const quint32 relay = PackDBRef(5, 0, 0, 85, BaseTypes::RLY);
+  context.SoftwareNumber = 817;
+  context.DeviceInputCount = [&](quint32 dbref) { return dbref == ioUnit ? 2 : 0; };
+  context.CataloguedType = [&](quint32 dbref, quint8 reportedBase) {
+    return NearestCataloguedType(QList<uint32_t>{ioUnit, relay}, dbref, reportedBase);
+  };
+  TLoop maltrex(LoopProtocols::Maltrex);
+  ReadPointRecord(maltrex, Record(7, BaseTypes::IO, 84, PointFlags::NotTaken, 2), expanded, context);
+  EXPECT_EQ(maltrex.Item(7)->DBRef, ioUnit);
+  EXPECT_EQ(maltrex.Item(7)->BaseType, BaseTypes::IO);
+  EXPECT_EQ(maltrex.Item(7)->InputPoints.Count(), 2);  // the catalogue's, as an I/O unit
+  ReadPointRecord(maltrex, Record(8, BaseTypes::IO, 85, PointFlags::NotTaken, 1), expanded, context);
+  EXPECT_EQ(maltrex.Item(8)->DBRef, relay);
+  EXPECT_EQ(maltrex.Item(8)->BaseType, BaseTypes::RLY);
+  // Read again into the same slots, each keeps its type.
+  ReadPointRecord(maltrex, Record(7, BaseTypes::IO, 84, PointFlags::NotTaken, 2), expanded, context);
+  EXPECT_EQ(maltrex.Item(7)->DBRef, ioUnit);
+}
 
 TEST_F(PointRead, ProtocolFiveIoBecomesRelayAndApolloFamilies) {
   TLoop maltrex(LoopProtocols::Maltrex);
