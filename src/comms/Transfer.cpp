@@ -219,6 +219,12 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->AddUsedPattern = AddUsedPattern;
   setWindowTitle(direction == TTransferSession::TO_PANEL ? QStringLiteral("Transferring to Panel")
                                                          : QStringLiteral("Transferring to PC"));
+  // However the dialog ends, the session it keeps no longer reaches the configuration,
+  // which a New or an Open may replace afterwards.
+  struct ReleaseOnExit {
+    TTransferSession& session;
+    ~ReleaseOnExit() { session.ReleasePanel(); }
+  } release{*session_};
   return exec();
 }
 

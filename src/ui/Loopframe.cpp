@@ -188,19 +188,22 @@ void TfrmLoopEdit::EditLoop(uint8_t n) {
 }
 
 void TfrmLoopEdit::SelectLoop(uint8_t n) {
-  if (n >= 1 && n <= CurrentPanel->Loops.Count()) {
-    loop_ = CurrentPanel->Loops.Item(n);
-    CurrentLoop = n;
-  } else {
-    loop_ = &CurrentPanel->PeripheralLoop;
-    CurrentLoop = 0;
-  }
+  loopNumber_ = n >= 1 && n <= CurrentPanel->Loops.Count() ? n : 0;
+  CurrentLoop = loopNumber_;
   FillDeviceTypes();
+}
+
+TLoop* TfrmLoopEdit::ShownLoop() const {
+  if (!CurrentPanel || loopNumber_ < 0) return nullptr;
+  if (loopNumber_ == 0) return &CurrentPanel->PeripheralLoop;
+  return loopNumber_ <= CurrentPanel->Loops.Count() ? CurrentPanel->Loops.Item(loopNumber_) : nullptr;
 }
 
 void TfrmLoopEdit::FillDeviceTypes() {
   ClearDeviceTypes();
-  types_.Fill(SupportedDevicesTable(), loop_->Protocol, loop_->Variant);
+  const TLoop* loop = ShownLoop();
+  if (!loop) return;
+  types_.Fill(SupportedDevicesTable(), loop->Protocol, loop->Variant);
   const QSignalBlocker quiet(cbDeviceTypes);
   cbDeviceTypes->addItems(types_.Texts());
 }
@@ -217,10 +220,11 @@ TDeviceCapabilities TfrmLoopEdit::GetDeviceCapabilities(uint32_t dbref) const {
 
 void TfrmLoopEdit::LoadLoopTable(uint8_t n) {
   TTable& t = Table();
+  const TLoop* loop = ShownLoop();
   {
     TTableWalk walk(t, TTableWalk::Fill);
-    for (int a = 1; a <= loop_->Slots.Count(); ++a) {
-      const TAddressSlot& slot = *loop_->Item(a);
+    for (int a = 1; loop && a <= loop->Slots.Count(); ++a) {
+      const TAddressSlot& slot = *loop->Item(a);
       t.Append();
       t.FieldByName("Loop No").SetAsInteger(n);
       t.FieldByName("Address").SetAsInteger(a);
@@ -264,7 +268,8 @@ void TfrmLoopEdit::StoreDeviceRow(TAddressSlot& slot) {
 
 int TfrmLoopEdit::CurrentAddress() const {
   const QModelIndex current = grdDevices->currentIndex();
-  const int count = loop_ ? loop_->Slots.Count() : 0;
+  const TLoop* loop = ShownLoop();
+  const int count = loop ? loop->Slots.Count() : 0;
   if (!current.isValid()) return count > 0 ? 1 : 0;
   return std::clamp(current.row() + 1, count > 0 ? 1 : 0, count);
 }
@@ -280,7 +285,11 @@ void TfrmLoopEdit::FollowTableCursor(int row) {
   grdDevices->setCurrentIndex(grdDevices->model()->index(row, currentColumn_));
 }
 
-TAddressSlot& TfrmLoopEdit::SlotAt(int address) const { return *loop_->Item(address); }
+TAddressSlot& TfrmLoopEdit::SlotAt(int address) const {
+  TLoop* loop = ShownLoop();
+  if (!loop) throw EModelRangeError(loopNumber_, RangeText::Loop);
+  return *loop->Item(address);
+}
 
 int TfrmLoopEdit::FirstAddressOfDevice(int address) const {
   while (address > 1 && SlotAt(address).DBRef == ExpandedSlotDBRef) --address;
@@ -288,7 +297,8 @@ int TfrmLoopEdit::FirstAddressOfDevice(int address) const {
 }
 
 int TfrmLoopEdit::LastAddressOfDevice(int address) const {
-  while (address < loop_->Slots.Count() && SlotAt(address + 1).DBRef == ExpandedSlotDBRef) ++address;
+  const int count = ShownLoop() ? ShownLoop()->Slots.Count() : 0;
+  while (address < count && SlotAt(address + 1).DBRef == ExpandedSlotDBRef) ++address;
   return address;
 }
 
@@ -417,12 +427,15 @@ void TfrmLoopEdit::SetupActionChoice(bool openDialog) {
 }
 
 QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
-  if (!loop_ || row < 0 || row >= loop_->Slots.Count()) return {};
-  const TAddressSlot& slot = SlotAt(row + 1);
+  // Asked for by every paint and every accessibility query, also of the hidden grid
+  // after the configuration was replaced: a row the configuration lacks has no colours.
+  const TLoop* loop = ShownLoop();
+  if (!loop || row < 0 || row >= loop->Slots.Count()) return {};
+  const TAddressSlot& slot = *loop->Item(row + 1);
   const bool reserved = slot.DBRef == ExpandedSlotDBRef;
   const bool device = slot.BaseType != 0 && !reserved;
   const bool current = grdDevices->currentIndex().row() == row;
-  const bool greyEmpty = loop_->Protocol == 5 && row + 1 == 100 && slot.DBRef == 0;
+  const bool greyEmpty = loop->Protocol == 5 && row + 1 == 100 && slot.DBRef == 0;
   switch (role) {
     case Qt::FontRole: {
       if (!(device || reserved)) return {};
@@ -445,7 +458,7 @@ QVariant TfrmLoopEdit::CellRole(int row, int column, int role) const {
       // The row's Outputs, a count edited in the grid and not yet stored included.
       TTable& t = Table();
       const int outputs = t.ValueAt(row, t.FieldByName("Outputs").Index()).toInt();
-      const uint8_t protocol = loop_->Protocol;
+      const uint8_t protocol = loop->Protocol;
       static const QPixmap sounder = SounderPicture(), led = LEDPicture();
       if ((slot.IsSensor() || slot.BaseSounder) && outputs != 0)
         return protocol == 5 && slot.BaseType == BaseTypes::MCP ? led : sounder;

@@ -44,7 +44,11 @@ class TfrmLoopEdit : public TGridFrame {
   void SelectLoop(uint8_t n);
   // Fills "Loop Devices" from the current loop, one row per address.
   void LoadLoopTable(uint8_t n);
-  TLoop* Loop() const { return loop_; }
+  // The loop shown, looked up in the configuration at each use: the editor keeps only
+  // its number, so a configuration that New, Open or a recent file put in place of
+  // another is never read through what the editor held of the one before. Null while
+  // no loop is selected or the configuration has no loop of that number.
+  TLoop* ShownLoop() const;
 
   // --- device types ---
   void FillDeviceTypes();
@@ -124,7 +128,7 @@ class TfrmLoopEdit : public TGridFrame {
   TTable& Table() const;
 
   Ui::LoopDeviceList* ui_;
-  TLoop* loop_ = nullptr;
+  int loopNumber_ = -1;  // 0 the peripheral loop, 1..5 a device loop, -1 none yet
   TCopyboard copyboard_;
   TDeviceTypeList types_;
   Mode mode_ = InsertMode;

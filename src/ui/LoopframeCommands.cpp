@@ -87,14 +87,15 @@ void TfrmLoopEdit::butRemoveClick() {
 }
 
 void TfrmLoopEdit::UpdateBaseSounderChoice(int index) {
-  if (index < 0 || index >= types_.Count() || !loop_) {
+  const TLoop* loop = ShownLoop();
+  if (index < 0 || index >= types_.Count() || !loop) {
     // Nothing chosen (an empty list): no choice left over from another loop.
     lblWhich->hide();
     cbBaseSounder->hide();
     return;
   }
   const TBaseSounderChoice choice =
-      BaseSounderChoice(types_.At(index).Capabilities, loop_->Protocol, mode_ == InsertMode);
+      BaseSounderChoice(types_.At(index).Capabilities, loop->Protocol, mode_ == InsertMode);
   cbBaseSounder->clear();
   cbBaseSounder->addItems(choice.Items);
   cbBaseSounder->setCurrentIndex(choice.Selected);
@@ -103,7 +104,8 @@ void TfrmLoopEdit::UpdateBaseSounderChoice(int index) {
 }
 
 void TfrmLoopEdit::InsertOrRemoveAtCursor() {
-  if (!loop_ || loop_->Slots.Count() == 0) return;
+  const TLoop* loop = ShownLoop();
+  if (!loop || loop->Slots.Count() == 0) return;
   if (mode_ == RemoveMode) {
     RemoveDevice(false);
     return;
@@ -113,7 +115,7 @@ void TfrmLoopEdit::InsertOrRemoveAtCursor() {
   const TDeviceCapabilities type = types_.At(index).Capabilities;
   const int address = CurrentAddress();
   AnsiString message;
-  if (!CheckDevicePlacement(*loop_, BaseTypeOf(type.DBRef), address, message)) {
+  if (!CheckDevicePlacement(*loop, BaseTypeOf(type.DBRef), address, message)) {
     MessageDlg(ToQString(message), MsgType::Information, mbOK);
     return;
   }
@@ -123,17 +125,20 @@ void TfrmLoopEdit::InsertOrRemoveAtCursor() {
 bool TfrmLoopEdit::AskExpandedMode(int address, bool ask) {
   const int index = cbDeviceTypes->currentIndex();
   const int inputs = index >= 0 && index < types_.Count() ? types_.At(index).Capabilities.Inputs : 0;
-  if (inputs <= 1 || address + inputs - 1 > loop_->Slots.Count()) return false;
+  const TLoop* loop = ShownLoop();
+  if (inputs <= 1 || !loop || address + inputs - 1 > loop->Slots.Count()) return false;
   if (!ask) return true;
   return MessageDlg(kExpandedQuestion, MsgType::Confirmation, mbYesNo) == mrYes;
 }
 
 void TfrmLoopEdit::InsertDevice(int start, TDeviceCapabilities type) {
+  const TLoop* loop = ShownLoop();
+  if (!loop) return;
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
   int last = start;
   bool proceed = true;
   const uint8_t base = BaseTypeOf(type.DBRef);
-  const uint8_t protocol = loop_->Protocol;
+  const uint8_t protocol = loop->Protocol;
   const bool choiceShown = !cbBaseSounder->isHidden();
   const bool fitted = choiceShown && cbBaseSounder->currentIndex() == 1;
   // In the copy, MultiInput stands for the device's Expanded flag and CanBS for its
@@ -220,20 +225,22 @@ void TfrmLoopEdit::RemoveDeviceAt(int address, bool clearDetails) {
 }
 
 void TfrmLoopEdit::RemoveDevice(bool clearDetails) {
-  if (!loop_ || loop_->Slots.Count() == 0) return;
+  const TLoop* loop = ShownLoop();
+  if (!loop || loop->Slots.Count() == 0) return;
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
   RemoveDeviceAt(CurrentAddress(), clearDetails);
 }
 
 void TfrmLoopEdit::CopyDevices() {
-  if (!loop_ || loop_->Slots.Count() == 0) return;
+  const TLoop* loop = ShownLoop();
+  if (!loop || loop->Slots.Count() == 0) return;
   CommitOpenCellEdit(grdDevices);  // a cell still being typed in travels with the copy
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
   const int first = FirstAddressOfDevice(CurrentAddress()), last = LastAddressOfDevice(first);
   // The board takes the devices as the configuration holds them, with the cell edits
   // not yet stored; the configuration itself is not touched, so its rows are stored
   // later exactly as they would have been without the copy.
-  TLoop taken(loop_->Protocol, loop_->Variant, last - first + 1);
+  TLoop taken(loop->Protocol, loop->Variant, last - first + 1);
   for (int a = first; a <= last; ++a) {
     TAddressSlot& copy = *taken.Item(a - first + 1);
     TCopyboard::CopyDeviceRecord(SlotAt(a), copy);
@@ -249,22 +256,23 @@ void TfrmLoopEdit::CutDevices() {
 }
 
 void TfrmLoopEdit::PasteDevices() {
-  if (!loop_ || loop_->Slots.Count() == 0) return;
+  TLoop* loop = ShownLoop();
+  if (!loop || loop->Slots.Count() == 0) return;
   const int a = CurrentAddress();
   const int last = a + copyboard_.HeldCount() - 1;
   if (copyboard_.HeldCount() == 0) return;
-  if (last > loop_->Slots.Count()) {
+  if (last > loop->Slots.Count()) {
     QApplication::beep();
     return;
   }
   // A paste that the placement rule refuses changes nothing: it is checked before any
   // device at the target addresses is removed.
-  if (!copyboard_.CanPlaceAt(*loop_, a)) return;
+  if (!copyboard_.CanPlaceAt(*loop, a)) return;
   if (!AddressesFree(a, last) && MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) != mrYes) return;
   TOwnCursorMoves moves(busy_, Table(), a);
   for (int t = a; t <= last; ++t)
     if (SlotAt(t).DBRef != 0) RemoveDeviceAt(t, false);
-  if (!copyboard_.PasteAt(*loop_, a)) return;
+  if (!copyboard_.PasteAt(*loop, a)) return;
   // A device whose span reached into the pasted run from below lost its tail: its
   // rows were rewritten by the removal above.
   for (int t = a; t <= last; ++t) ShowAddress(t, true);
@@ -272,7 +280,7 @@ void TfrmLoopEdit::PasteDevices() {
 
 QString TfrmLoopEdit::DiagnosticText() const {
   const int address = CurrentAddress();
-  const uint32_t dbref = loop_ && address > 0 ? SlotAt(address).DBRef : 0;
+  const uint32_t dbref = ShownLoop() && address > 0 ? SlotAt(address).DBRef : 0;
   const auto base = GetDBRefField(dbref, DBRefField::BaseType);
   return QStringLiteral("Address: %1\n%2\n\nDBRef: %3  Family: %4  Raw Type: %5  Base Type: %6 [%7]  PC Spec: %8")
       .arg(address)

@@ -1,6 +1,7 @@
 #include "TransferSession.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ActivityCodes.h"
 #include "ConfigFile.h"
@@ -16,6 +17,11 @@ TMessagePrompts gMessagePrompts;
 quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOOP : loop; }
 
 }  // namespace
+
+TLYPanel& TTransferSession::Model() const {
+  if (!panel_) throw std::logic_error("The transfer has ended: its configuration is no longer in reach.");
+  return *panel_;
+}
 
 // ---- Frame ------------------------------------------------------------------------
 
@@ -57,8 +63,8 @@ TTransferSession::InfoResult TTransferSession::HandlePanelInfo(const AnsiString&
   ProtocolText = ProtocolName(PanelProtocol, PanelVariant);
   LoopsText = AnsiString::number(info->Loops);
   ZonesText = AnsiString::number(info->Zones);
-  LoopsInUse = quint8(std::min<int>(info->Loops, panel_.Loops.Count()));
-  ZonesInUse = quint16(std::min<int>(info->Zones, panel_.Zones.Count()));
+  LoopsInUse = quint8(std::min<int>(info->Loops, Model().Loops.Count()));
+  ZonesInUse = quint16(std::min<int>(info->Zones, Model().Zones.Count()));
   return SoftwareNumber < PanelSoftware::NameAndService ? InfoResult::Ready : InfoResult::ReadNameService;
 }
 
@@ -90,22 +96,22 @@ void TTransferSession::LogSummary(quint8 activity) const {
 }
 
 void TTransferSession::StoreSoftwareVersion() {
-  panel_.Settings.SoftwareVersion.Number = quint16(SoftwareNumber & 0xFFFF);
-  panel_.Settings.SoftwareVersion.Letter = char(SoftwareLetter);
+  Model().Settings.SoftwareVersion.Number = quint16(SoftwareNumber & 0xFFFF);
+  Model().Settings.SoftwareVersion.Letter = char(SoftwareLetter);
 }
 
 quint16 TTransferSession::LogicLimit() const {
-  const int limit = SoftwareNumber >= PanelSoftware::FullEventLogic ? panel_.EventLogic.Count() : 20;
-  return quint16(std::min(limit, panel_.EventLogic.Count()));
+  const int limit = SoftwareNumber >= PanelSoftware::FullEventLogic ? Model().EventLogic.Count() : 20;
+  return quint16(std::min(limit, Model().EventLogic.Count()));
 }
 
 int TTransferSession::SlotCount(quint8 loop) const {
-  if (loop == 0) return panel_.PeripheralLoop.Slots.Count();
-  return panel_.Loops.Count() > 0 ? panel_.Loops.Item(1)->Slots.Count() : 0;
+  if (loop == 0) return Model().PeripheralLoop.Slots.Count();
+  return Model().Loops.Count() > 0 ? Model().Loops.Item(1)->Slots.Count() : 0;
 }
 
 TLoop* TTransferSession::LoopOf(quint8 loop) const {
-  return loop == 0 ? &panel_.PeripheralLoop : panel_.Loops.Item(loop);
+  return loop == 0 ? &Model().PeripheralLoop : Model().Loops.Item(loop);
 }
 
 void TTransferSession::SetProgressMax() {
@@ -114,20 +120,20 @@ void TTransferSession::SetProgressMax() {
   if (Direction == TO_PANEL) {
     int zones = 0;
     for (int z = 1; z <= ZonesInUse; ++z)
-      if (!panel_.Zones.Item(z)->isEmpty()) ++zones;
+      if (!Model().Zones.Item(z)->isEmpty()) ++zones;
     int logic = 20;
     if (SoftwareNumber >= PanelSoftware::NameAndService) {
       logic = 2;
-      const int n = std::min(SoftwareNumber >= PanelSoftware::FullEventLogic ? 60 : 20, panel_.EventLogic.Count());
+      const int n = std::min(SoftwareNumber >= PanelSoftware::FullEventLogic ? 60 : 20, Model().EventLogic.Count());
       for (int s = 1; s <= n; ++s)
-        if (panel_.EventLogic.Item(s)->IsUsed()) ++logic;
+        if (Model().EventLogic.Item(s)->IsUsed()) ++logic;
     }
     ProgressMax = int(OutputQueue.size()) + 1 + devices + int((PatternQueue.size() + 9) / 10) + 1 +
                   1 + zones + logic;
   } else if (DevicesOnly) {
     ProgressMax = devices + ZonesInUse;
   } else {
-    ProgressMax = devices + ZonesInUse + (SoftwareNumber >= PanelSoftware::FullEventLogic ? panel_.EventLogic.Count() : 20) + 520;
+    ProgressMax = devices + ZonesInUse + (SoftwareNumber >= PanelSoftware::FullEventLogic ? Model().EventLogic.Count() : 20) + 520;
   }
 }
 
@@ -208,7 +214,7 @@ bool TTransferSession::LoopIsEmpty(quint8 loop) const {
 }
 
 bool TTransferSession::HasNoDevices() const {
-  for (int l = 0; l <= panel_.Loops.Count(); ++l)
+  for (int l = 0; l <= Model().Loops.Count(); ++l)
     if (!LoopIsEmpty(quint8(l))) return false;
   return true;
 }
@@ -220,8 +226,8 @@ bool TTransferSession::FillQueues() {
 
 void TTransferSession::FillPatternQueue() {
   ClearPatternQueue();
-  for (int p = panel_.RingingPatterns.Count(); p >= 1; --p) {
-    const TRingingPattern* pattern = panel_.RingingPatterns.Item(p);
+  for (int p = Model().RingingPatterns.Count(); p >= 1; --p) {
+    const TRingingPattern* pattern = Model().RingingPatterns.Item(p);
     for (int s = pattern->Count(); s >= 1; --s) PatternQueue.push_back({quint16(p), quint16(s)});
   }
 }
@@ -230,9 +236,9 @@ bool TTransferSession::FillOutputQueue() {
   ClearOutputQueue();
   for (quint8 o = 1; o <= 6; ++o) OutputQueue.push_back({0, 0, o});
   bool skipped = false;
-  const bool apolloBefore826 = SoftwareNumber < PanelSoftware::BaseSounders && panel_.Loops.Protocol == LoopProtocols::Apollo.Protocol;
+  const bool apolloBefore826 = SoftwareNumber < PanelSoftware::BaseSounders && Model().Loops.Protocol == LoopProtocols::Apollo.Protocol;
   for (int l = 1; l <= LoopsInUse; ++l) {
-    const TLoop* loop = panel_.Loops.Item(l);
+    const TLoop* loop = Model().Loops.Item(l);
     for (int a = 1; a <= SlotCount(1) && a <= loop->Slots.Count(); ++a) {
       const TAddressSlot* slot = loop->Item(a);
       if (apolloBefore826 && slot->BaseType != BaseTypes::SDR && slot->BaseSounder) {
@@ -243,7 +249,7 @@ bool TTransferSession::FillOutputQueue() {
         OutputQueue.push_back({quint16(l), quint16(a), quint8(o)});
     }
   }
-  const TLoop& peripheral = panel_.PeripheralLoop;
+  const TLoop& peripheral = Model().PeripheralLoop;
   for (int a = 1; a <= peripheral.Slots.Count(); ++a)
     for (int o = 1; o <= peripheral.Item(a)->OutputPoints.Count(); ++o)
       OutputQueue.push_back({PointCommand::PERIPHERAL_LOOP, quint16(a), quint8(o)});
@@ -252,11 +258,11 @@ bool TTransferSession::FillOutputQueue() {
 
 bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (!Ask(TransferTexts::OverwritePanel)) return false;
-  if (panel_.Loops.Protocol != PanelProtocol) {
+  if (Model().Loops.Protocol != PanelProtocol) {
     Prompts().Inform(QString::fromLatin1(TransferTexts::OtherProtocol));
     return false;
   }
-  if (panel_.Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
+  if (Model().Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
   if (OnStart) OnStart();
@@ -294,12 +300,12 @@ AnsiString TTransferSession::OutputRecordData() {
   const TOutputPoint* out = nullptr;
   quint8 kind = 0;
   if (id.Loop == 0) {
-    if (id.Output <= panel_.OnboardOutputs.Count()) out = panel_.OnboardOutputs.Item(id.Output);
+    if (id.Output <= Model().OnboardOutputs.Count()) out = Model().OnboardOutputs.Item(id.Output);
   } else if (id.Loop == PointCommand::PERIPHERAL_LOOP) {
-    out = panel_.PeripheralLoop.Item(id.Address)->OutputPoints.Item(id.Output);
+    out = Model().PeripheralLoop.Item(id.Address)->OutputPoints.Item(id.Output);
     kind = OutputFlags::Peripheral;
   } else {
-    out = panel_.Loops.Item(id.Loop)->Item(id.Address)->OutputPoints.Item(id.Output);
+    out = Model().Loops.Item(id.Loop)->Item(id.Address)->OutputPoints.Item(id.Output);
     kind = OutputFlags::LoopDevice;
   }
   if (!out) {
@@ -327,7 +333,7 @@ AnsiString TTransferSession::PatternRecordData() {
   while (!PatternQueue.empty() && entries.size() < PATTERN_ENTRIES_PER_RECORD) {
     const TZoneSettingID id = PatternQueue.front();
     PatternQueue.pop_front();
-    const TZonalSetting* s = panel_.RingingPatterns.Item(id.Pattern)->Setting(id.Setting);
+    const TZonalSetting* s = Model().RingingPatterns.Item(id.Pattern)->Setting(id.Setting);
     entries.append({quint8(id.Pattern), quint8(s->StartZone), quint8(s->EndZone), s->Mode,
                     quint8(s->Delay / 10)});
   }
@@ -359,7 +365,7 @@ TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiSt
       return PhaseStep(TTransferRequest::SetZone, PhaseTexts::UpZones);
     case TTransferRequest::SetZone:
       while (++ZoneCounter <= ZonesInUse)
-        if (!panel_.Zones.Item(ZoneCounter)->isEmpty()) return {TTransferStep::Send, request, {}};
+        if (!Model().Zones.Item(ZoneCounter)->isEmpty()) return {TTransferStep::Send, request, {}};
       return PhaseStep(TTransferRequest::SetLogic, PhaseTexts::UpLogic);
     case TTransferRequest::SetLogic: {
       const quint16 limit = LogicLimit();
@@ -370,7 +376,7 @@ TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiSt
         }
       } else {
         while (++LogicCounter <= limit)
-          if (panel_.EventLogic.Item(LogicCounter)->IsUsed()) return {TTransferStep::Send, request, {}};
+          if (Model().EventLogic.Item(LogicCounter)->IsUsed()) return {TTransferStep::Send, request, {}};
       }
       return CompletionStep();
     }
@@ -382,22 +388,22 @@ TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiSt
 // ---- Receive ----------------------------------------------------------------------
 
 void TTransferSession::AllocPatternFlags() {
-  PatternFlags.assign(size_t(panel_.RingingPatterns.Count()) + 1, 0);
+  PatternFlags.assign(size_t(Model().RingingPatterns.Count()) + 1, 0);
 }
 
 bool TTransferSession::CheckDownload(AnsiString& phase) {
   if (!Ask(TransferTexts::OverwritePC)) return false;
   // Asked before anything is logged or stored, so that No leaves everything as it was.
-  const bool sameProtocol = panel_.Loops.Protocol == PanelProtocol;
-  const bool same = sameProtocol && panel_.Loops.Variant == PanelVariant;
+  const bool sameProtocol = Model().Loops.Protocol == PanelProtocol;
+  const bool same = sameProtocol && Model().Loops.Variant == PanelVariant;
   if (!same && !Ask(TransferTexts::ReceiveOtherProtocol)) return false;
   if (OnStart) OnStart();
   LogSummary(ActivityCode::ReceiveStarted);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();
   if (SoftwareNumber >= PanelSoftware::NameAndService) {
-    panel_.Settings.ProjectName = NameText;
-    panel_.Settings.ServicePhoneNo = ServiceText;
+    Model().Settings.ProjectName = NameText;
+    Model().Settings.ServicePhoneNo = ServiceText;
   }
   if (!sameProtocol) {
     DevicesOnly = true;
@@ -423,13 +429,13 @@ void TTransferSession::ReadOutputRecord(const TOutputRecord& r) {
     return slot->OutputPoints.Item(number);
   };
   if (r.Flags & OutputFlags::LoopDevice) {
-    if (r.Loop >= 1 && r.Loop <= panel_.Loops.Count() && r.Address >= 1 && r.Address <= SlotCount(1) &&
-        r.Address <= panel_.Loops.Item(r.Loop)->Slots.Count())
-      out = deviceOutput(panel_.Loops.Item(r.Loop)->Item(r.Address));
+    if (r.Loop >= 1 && r.Loop <= Model().Loops.Count() && r.Address >= 1 && r.Address <= SlotCount(1) &&
+        r.Address <= Model().Loops.Item(r.Loop)->Slots.Count())
+      out = deviceOutput(Model().Loops.Item(r.Loop)->Item(r.Address));
   } else if (r.Flags & OutputFlags::Peripheral) {
-    if (r.Address >= 1 && r.Address <= SlotCount(0)) out = deviceOutput(panel_.PeripheralLoop.Item(r.Address));
+    if (r.Address >= 1 && r.Address <= SlotCount(0)) out = deviceOutput(Model().PeripheralLoop.Item(r.Address));
   } else if (r.Loop == 0) {
-    if (r.Record >= 1 && r.Record <= panel_.OnboardOutputs.Count()) out = panel_.OnboardOutputs.Item(r.Record);
+    if (r.Record >= 1 && r.Record <= Model().OnboardOutputs.Count()) out = Model().OnboardOutputs.Item(r.Record);
   }
   if (!out) return;
   out->PrimaryEvent = r.PrimaryEvent;
@@ -439,17 +445,17 @@ void TTransferSession::ReadOutputRecord(const TOutputRecord& r) {
   out->Silence = r.Flags & OutputFlags::Silence;
   out->Pulse = r.Flags & OutputFlags::Pulse;
   out->Attribute = r.Attribute;
-  if (r.Pattern >= 1 && r.Pattern <= panel_.RingingPatterns.Count() && r.Pattern < PatternFlags.size())
+  if (r.Pattern >= 1 && r.Pattern <= Model().RingingPatterns.Count() && r.Pattern < PatternFlags.size())
     PatternFlags[r.Pattern] = 1;
 }
 
 int TTransferSession::ReadPatternRecords(const TPatternRecord& record) {
-  const int zones = panel_.Zones.Count();
+  const int zones = Model().Zones.Count();
   for (const TPatternEntry& e : record.Entries) {
-    if (e.Pattern < 1 || e.Pattern > panel_.RingingPatterns.Count()) continue;
+    if (e.Pattern < 1 || e.Pattern > Model().RingingPatterns.Count()) continue;
     if (e.StartZone < 1 || e.StartZone > zones || e.EndZone < 1 || e.EndZone > zones) continue;
     if (e.Mode >= ZonalModeNames.size()) continue;  // no such mode
-    TRingingPattern* pattern = panel_.RingingPatterns.Item(e.Pattern);
+    TRingingPattern* pattern = Model().RingingPatterns.Item(e.Pattern);
     if (pattern->Count() == 0) {
       pattern->SetRange(1, quint16(zones), 1, 0);
       if (e.Pattern < PatternFlags.size()) PatternFlags[e.Pattern] = 0;
@@ -460,33 +466,33 @@ int TTransferSession::ReadPatternRecords(const TPatternRecord& record) {
 }
 
 void TTransferSession::FillFlaggedPatterns() {
-  for (int p = std::min<int>(panel_.RingingPatterns.Count(), int(PatternFlags.size()) - 1); p >= 1; --p) {
+  for (int p = std::min<int>(Model().RingingPatterns.Count(), int(PatternFlags.size()) - 1); p >= 1; --p) {
     if (!PatternFlags[p]) continue;
-    TRingingPattern* pattern = panel_.RingingPatterns.Item(p);
+    TRingingPattern* pattern = Model().RingingPatterns.Item(p);
     pattern->Clear();
-    pattern->SetRange(1, quint16(panel_.Zones.Count()), 1, 0);
+    pattern->SetRange(1, quint16(Model().Zones.Count()), 1, 0);
   }
 }
 
 void TTransferSession::ReadZoneText(const TZoneRecord& record) {
   if (record.Zone < 1 || record.Zone > ZonesInUse || !ReadText) return;
-  *panel_.Zones.Item(record.Zone) = record.Text;
+  *Model().Zones.Item(record.Zone) = record.Text;
 }
 
 void TTransferSession::ReadLogicRecord(const AnsiString& data) {
-  if (LogicCounter < 1 || LogicCounter > panel_.EventLogic.Count()) return;
-  DecodeLogicRecord(data, *panel_.EventLogic.Item(LogicCounter));
+  if (LogicCounter < 1 || LogicCounter > Model().EventLogic.Count()) return;
+  DecodeLogicRecord(data, *Model().EventLogic.Item(LogicCounter));
 }
 
 void TTransferSession::ClearReceivedPatterns() {
-  panel_.RingingPatterns.ClearAll();
+  Model().RingingPatterns.ClearAll();
   if (ClearUsedPatterns) ClearUsedPatterns();
 }
 
 void TTransferSession::RegisterUsedPatterns() {
   if (!AddUsedPattern) return;
-  for (int p = panel_.RingingPatterns.Count(); p >= 1; --p)
-    if (panel_.RingingPatterns.Item(p)->Count() > 0) AddUsedPattern(p);
+  for (int p = Model().RingingPatterns.Count(); p >= 1; --p)
+    if (Model().RingingPatterns.Item(p)->Count() > 0) AddUsedPattern(p);
 }
 
 void TTransferSession::CloseReceive() {
@@ -515,11 +521,11 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
       return PhaseStep(TTransferRequest::GetAddress, PhaseTexts::DownDevices);
     case TTransferRequest::GetAddress: {
       if (const auto r = TPointRecord::Decode(data); r && r->Loop != 0) {
-        TLoop* loop = r->Loop > panel_.Loops.Count() ? &panel_.PeripheralLoop : panel_.Loops.Item(r->Loop);
+        TLoop* loop = r->Loop > Model().Loops.Count() ? &Model().PeripheralLoop : Model().Loops.Item(r->Loop);
         TPointReadContext context;
         context.SoftwareNumber = SoftwareNumber;
-        context.ModelSoftwareNumber = panel_.Settings.SoftwareVersion.Number;
-        context.ZoneCount = quint16(panel_.Zones.Count());
+        context.ModelSoftwareNumber = Model().Settings.SoftwareVersion.Number;
+        context.ZoneCount = quint16(Model().Zones.Count());
         context.ReadText = ReadText;
         context.DeviceInputCount = DeviceInputCount;
         context.NewInputPoint = NewInputPoint;
@@ -570,10 +576,10 @@ AnsiString TTransferSession::RequestData(TTransferRequest request) {
     case TTransferRequest::SetLCD: return PhaseData();
     case TTransferRequest::SetNameService:
       StatusText = QByteArrayLiteral("Uploading General Settings");
-      return EncodeNameService(panel_.Settings.ProjectName, panel_.Settings.ServicePhoneNo);
+      return EncodeNameService(Model().Settings.ProjectName, Model().Settings.ServicePhoneNo);
     case TTransferRequest::SetAddress: {
       SetLoopStatus(true);
-      TPointWriteContext context{panel_.Settings.SoftwareVersion.Number, panel_.Loops.Protocol};
+      TPointWriteContext context{Model().Settings.SoftwareVersion.Number, Model().Loops.Protocol};
       return BuildPointRecord(*LoopOf(CurrentLoop), ToWireLoop(CurrentLoop), CurrentAddress, context).Encode();
     }
     case TTransferRequest::SetOutput:
@@ -585,11 +591,11 @@ AnsiString TTransferSession::RequestData(TTransferRequest request) {
     case TTransferRequest::SetZone:
       StatusText = QByteArrayLiteral("Uploading Zones");
       if (ZoneCounter == 0) return ZoneClearRequest();
-      return EncodeZoneRecord(quint8(ZoneCounter), *panel_.Zones.Item(ZoneCounter));
+      return EncodeZoneRecord(quint8(ZoneCounter), *Model().Zones.Item(ZoneCounter));
     case TTransferRequest::SetLogic:
       StatusText = QByteArrayLiteral("Uploading Event Logic");
       if (LogicCounter == 0) return AnsiString(1, CLEAR_TABLE);
-      return EncodeLogicRecord(quint8(LogicCounter), *panel_.EventLogic.Item(LogicCounter));
+      return EncodeLogicRecord(quint8(LogicCounter), *Model().EventLogic.Item(LogicCounter));
     case TTransferRequest::GetLastOutputDriver:
     case TTransferRequest::GetOutput:
       StatusText = QByteArrayLiteral("Downloading Output Settings");

@@ -104,8 +104,13 @@ class TTransferSession {
   // The session reads and writes `panel`, logs to the context's activity log and asks
   // through its prompts; it reaches for nothing else.
   explicit TTransferSession(TLYPanel& panel, TSessionContext context = {})
-      : panel_(panel), context_(std::move(context)) {}
-  TLYPanel& Panel() const { return panel_; }
+      : panel_(&panel), context_(std::move(context)) {}
+  // The dialog keeps its last session for its results (mismatch, loops and zones in
+  // use) after the transfer has ended; the configuration it worked on may be replaced
+  // or freed by then, so the session lets go of it when the transfer ends. A step of
+  // the transfer asked for after that throws instead of reading a configuration that
+  // may be gone.
+  void ReleasePanel() { panel_ = nullptr; }
 
   // ---- State (the dialog's members) ----
   quint8 Direction = TO_PANEL;
@@ -249,6 +254,8 @@ class TTransferSession {
   int loopStatusKey_ = -1;  // the loop, loop count and direction loopStatus_ was made for
   AnsiString loopStatus_;
 
-  TLYPanel& panel_;
+  // The configuration being sent or received into; throws once released.
+  TLYPanel& Model() const;
+  TLYPanel* panel_;
   TSessionContext context_;
 };

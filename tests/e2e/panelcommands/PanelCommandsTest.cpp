@@ -37,6 +37,7 @@
 #include "MessageBoxes.h"
 #include "MessageScript.h"
 #include "OutOfRangeConfiguration.h"
+#include "PanelCommandsFixture.h"
 #include "RemoteLine.h"
 #include "RichConfiguration.h"
 #include "Mismatch.h"
@@ -70,130 +71,6 @@ namespace {
 const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
 const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
 const QString kDisconnect = QStringLiteral("Disconnect from Head Office ?");
-
-class PanelCommands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder.CopyShippedFiles();
-    ASSERT_TRUE(QFileInfo::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
-    ASSERT_TRUE(panel.Start());
-    panel.Protocol = LoopProtocols::Apollo.Protocol;
-    panel.Variant = LoopProtocols::Apollo.Variant;
-    EditorState = 0;
-    // The port is named after the window, which loads the stored port number.
-    program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
-  }
-  void TearDown() override {
-    NoConfigLoaded = true;  // no save question on the way out
-    window->close();
-    program.Stop();
-  }
-
-  // A new one-loop configuration of the manufacturer's protocol through the start-up
-  // dialog; the general options editor is shown.
-  void New(const QString& manufacturer = QStringLiteral("Apollo")) {
-    auto* poll = new QTimer(window);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, manufacturer] {
-      if (!frmStartup->isVisible()) return;
-      poll->deleteLater();
-      frmStartup->rbxNew->setChecked(true);
-      frmStartup->cbxType->setCurrentIndex(0);
-      frmStartup->cbxManufacturer->setCurrentText(manufacturer);
-      frmStartup->butOk->click();
-    });
-    poll->start(2);
-    window->NewFile->trigger();
-    ASSERT_NE(CurrentPanel, nullptr);
-    ASSERT_EQ(EditorState, 0);
-  }
-
-  // Plays the engineer at the transfer dialog: Yes to the no-devices prompt, Transfer
-  // once the panel has answered, Close at the end. `onShown` runs once the dialog is
-  // up; it may end the dialog itself (Abort).
-  void Trigger(QAction* action, std::function<void()> onShown = {}) {
-    bool pressed = false, shown = false;
-    QTimer robot;
-    QObject::connect(&robot, &QTimer::timeout, [&] {
-      if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {
-        prompt->butYes->click();
-        return;
-      }
-      if (auto* chooser = qobject_cast<TfrmConnect*>(QApplication::activeModalWidget())) {
-        AnswerChooser(*chooser);
-        return;
-      }
-      if (!frmTransfer->isVisible()) return;
-      if (!shown) {
-        shown = true;
-        if (onShown) return onShown();
-      }
-      if (frmTransfer->butClose->isVisible()) {
-        frmTransfer->butClose->click();
-      } else if (frmTransfer->butTransfer->isEnabled() && !pressed) {
-        pressed = true;
-        QTimer::singleShot(0, frmTransfer->butTransfer, &QPushButton::click);
-      }
-    });
-    robot.start(2);
-    TriggerTransfer(action);
-  }
-
-  // Triggers the action; a transfer dialog that has not ended after 20 s fails the test.
-  static void TriggerTransfer(QAction* action) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the transfer dialog did not end";
-      Comms->Mgr->SetEnabled(false);
-      frmTransfer->done(0);
-    });
-    guard.start(20000);
-    action->trigger();
-  }
-
-  // The connection chooser's answer: a row of the contact list, kLocal or kCancel.
-  static constexpr int kLocal = -1;
-  static constexpr int kCancel = -2;
-  int connectionChoice = kLocal;
-  int choosersShown = 0;
-  void AnswerChooser(TfrmConnect& chooser) {
-    ++choosersShown;
-    if (connectionChoice == kCancel) return chooser.butCancel->click();
-    if (connectionChoice >= 0) {
-      chooser.rbnRemote->setChecked(true);
-      chooser.SelectSite(connectionChoice);
-    }
-    chooser.butConnect->click();
-  }
-
-  // Plays the engineer at the text retrieval wizard: Next through the questions with
-  // their defaults, Finish at the end, Cancel on the error page.
-  void RunWizard(QAction* action) {
-    QTimer robot;
-    QObject::connect(&robot, &QTimer::timeout, [this] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* chooser = qobject_cast<TfrmConnect*>(modal)) return AnswerChooser(*chooser);
-      auto* wizard = qobject_cast<TfrmTextCapture*>(modal);
-      if (!wizard) return;
-      const int page = wizard->CurrentPage();
-      if (page == TfrmTextCapture::wzdWelcome || page == TfrmTextCapture::wzdChooseTask ||
-          page == TfrmTextCapture::wzdComplete)
-        wizard->butNext->click();
-      else if (page == TfrmTextCapture::wzdAbortWithError)
-        wizard->butCancel->click();
-    });
-    robot.start(2);
-    action->trigger();
-  }
-
-  // The activity log's entries, oldest first: "<code> <text>".
-  static QStringList LogLines() { return ActivityLogLines(WorkingTables->tblTracker); }
-
-  TempProgramFolder folder;
-  SimulatedConfigPanel panel;
-  TestProgram program;
-  TfrmMain*& window = program.window;
-};
 
 TEST_F(PanelCommands, ASendAfterLoopEditingCarriesTheEdits) {
   New();

@@ -79,4 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                      10 + 252 + 1 + 1 + 1 + 3 + 2 + 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog keeps its last session for its results, but not the configuration it sent:
+// after a New or an Open has freed that configuration, a step of the ended transfer
+// stops with an error instead of reading it.
+TEST_F(TransferTest, TheEndedSendLetsGoOfTheConfiguration) {
+  FillSmallConfig(NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  EXPECT_FALSE(Upload());
+  NewPanel(PanelTypes::FiveLoop, LoopProtocols::Hochiki);  // frees the configuration sent
+  TTransferSession& ended = *transfer->Session();
+  EXPECT_EQ(ended.LoopsInUse, 1) << "the results stay";
+  EXPECT_THROW(ended.SetProgressMax(), std::logic_error);
+  EXPECT_THROW((void)ended.RequestData(TTransferRequest::SetAddress), std::logic_error);
+}
+
 }  // namespace
