@@ -22,6 +22,7 @@
 #include "CellTyping.h"
 #include "ConfigFile.h"
 #include "CustPreview.h"
+#include "DatabaseCopies.h"
 #include "FileCommands.h"
 #include "GridCells.h"
 #include "Loopframe.h"
