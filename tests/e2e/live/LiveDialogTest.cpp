@@ -36,6 +36,7 @@
 #include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "ValueGraph.h"
+#include "WaitFor.h"
 
 namespace {
 using P = SimulatedLivePanel;
@@ -88,7 +89,7 @@ class LiveDialog : public ::testing::Test {
       if (QWidget* w = QApplication::activeModalWidget())
         if (auto* d = qobject_cast<QDialog*>(w); d && d != dialog.get()) d->done(0);
     });
-    guard.start(10000);
+    guard.start(Patient(10000));
     blocking();
   }
   QStringList LogLines() { return ActivityLogLines(alog); }

@@ -26,6 +26,7 @@
 #include "TextCapture.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
+#include "WaitFor.h"
 
 class PanelCommands : public ::testing::Test {
  protected:
@@ -114,7 +115,7 @@ class PanelCommands : public ::testing::Test {
       Comms->Mgr->SetEnabled(false);
       frmTransfer->done(0);
     });
-    guard.start(20000);
+    guard.start(Patient(20000));
     action->trigger();
   }
 

@@ -22,6 +22,7 @@
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
 #include "Tovancomms.h"
+#include "WaitFor.h"
 
 namespace {
 class PanelDiagnostics : public ::testing::Test {
@@ -61,7 +62,7 @@ class PanelDiagnostics : public ::testing::Test {
       ADD_FAILURE() << "the live display did not end";
       frmPanel->done(0);
     });
-    guard.start(15000);
+    guard.start(Patient(15000));
     program.window->InteractivePanelDisplay->trigger();
     EXPECT_TRUE(done);
     EXPECT_FALSE(frmPanel->isVisible());

@@ -119,6 +119,9 @@ class ReplacedConfiguration : public PanelCommands,
     // The one-loop file was worked on in an earlier session.
     FileHistory.Update(oneLoop);
     window->ShowFileHistory(FileHistory.Captions());
+    // A panel of one loop and 20 zones: a receive reads that much of the five-loop site.
+    panel.Loops = 1;
+    panel.Zones = 20;
     panel.ZoneTexts[4] = QByteArray("Boiler House").leftJustified(20, ' ');
   }
   void TearDown() override {

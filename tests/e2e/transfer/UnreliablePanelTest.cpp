@@ -49,7 +49,10 @@ const FailureCase kFailures[] = {
     {"WrongCommand", Failure::WrongCommand, false}, {"DropFirstAttempt", Failure::DropFirstAttempt, true},
 };
 
-constexpr int kBoundMs = 8000;  // the longest any case may take to end
+constexpr int kBoundMs = 8000;  // the longest any case may take to end on a quiet machine
+// What a misbehaving panel may add to a dialog's time: the reply timeouts and delays of the
+// requests it spoils, and of the resends before the question.
+constexpr int kMisbehaviourMs = 2000;
 constexpr int kMisbehavingRequests = 8;  // requests a recovering panel spoils
 
 class UnreliablePanel : public TransferTest,
@@ -202,7 +205,7 @@ class UnreliablePanel : public TransferTest,
       ADD_FAILURE() << "the inspection did not end";
       display->Inspector->done(0);
     });
-    guard.start(kBoundMs);
+    guard.start(Patient(kBoundMs));
     display->InspectSelected();
     robot.stop();
     EXPECT_FALSE(display->Inspector->isVisible());
@@ -248,6 +251,17 @@ class UnreliablePanel : public TransferTest,
     return completed;
   }
 
+  // The same dialog against a panel that answers every request: the floor a slow case is
+  // judged against, timed in the same run, so that a loaded machine or the sanitizers'
+  // build slows both alike.
+  qint64 SoundRunMs() {
+    failure = FailureCase{"Sound", Failure::None, true};
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Run()) << "the dialog did not complete with a sound panel";
+    return clock.elapsed();
+  }
+
   Dialog which = Dialog::Send;
   int spoilLeft = 0;
   int recoveredAt = -1;  // frames received when the panel recovered
@@ -266,7 +280,7 @@ TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
   QElapsedTimer clock;
   clock.start();
   const bool completed = Run();
-  EXPECT_LT(clock.elapsed(), kBoundMs);
+  const qint64 took = clock.elapsed();
   EXPECT_FALSE(comms->Mgr->Enabled());
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(completed, failure.completes);
@@ -276,6 +290,10 @@ TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
     EXPECT_EQ(asked, 0);
   } else {
     EXPECT_GE(asked, 1);
+  }
+  // Quicker than a quiet machine's bound, or else within twice the sound panel's time.
+  if (took >= kBoundMs) {
+    EXPECT_LT(took, 2 * SoundRunMs() + kMisbehaviourMs) << "ms, against the sound panel's";
   }
 }
 
