@@ -108,9 +108,9 @@ AnsiString AskSimulatedPanel(SimulatedConfigPanel& sim, TTransferRequest request
 // A whole transfer in one direction, as the transfer dialog runs it: the panel
 // information, the engineer's start, then every request the session asks for until it
 // completes; the model is normalised before a send and after a receive.
-void RunTransferSession(TTransferSession& session, SimulatedConfigPanel& sim, quint8 direction) {
+void RunTransferSession(TLYPanel& panel, TTransferSession& session, SimulatedConfigPanel& sim, quint8 direction) {
   auto ask = [&](TTransferRequest r) { return AskSimulatedPanel(sim, r, session.RequestData(r)); };
-  if (direction == TTransferSession::TO_PANEL) session.Panel().Normalise();
+  if (direction == TTransferSession::TO_PANEL) panel.Normalise();
   session.ResetForm(direction);
   auto info = session.HandlePanelInfo(ask(TTransferRequest::GetInfo));
   ASSERT_NE(info, TTransferSession::InfoResult::Ignored);
@@ -135,7 +135,7 @@ void RunTransferSession(TTransferSession& session, SimulatedConfigPanel& sim, qu
   session.Complete();
   if (direction == TTransferSession::TO_PC) {
     session.CloseReceive();
-    session.Panel().Normalise();
+    panel.Normalise();
   }
 }
 
@@ -215,11 +215,11 @@ TEST_P(ReceivedDeviceTypes, ComeBackAsTheCataloguedTypeTheTableNames) {
   const QList<RichConfiguration::CatalogueType> modules = RichConfiguration::CatalogueTypes(*catalogue, kPeripheralCode);
   PlaceRun(source.PeripheralLoop, modules, 1, 99, FamilyReports(row.Protocol).first(), PointCommand::PERIPHERAL_LOOP);
   const auto sent = ClonePanel(source);
-  RunTransferSession(*Session(source), sim, TTransferSession::TO_PANEL);
+  RunTransferSession(source, *Session(source), sim, TTransferSession::TO_PANEL);
   ASSERT_FALSE(HasFailure());
 
   TLYPanel received(PanelTypes::OneLoop, row);
-  RunTransferSession(*Session(received), sim, TTransferSession::TO_PC);
+  RunTransferSession(received, *Session(received), sim, TTransferSession::TO_PC);
   ASSERT_FALSE(HasFailure());
 
   // The loop editor's device lists of the two loops, as it fills them.
