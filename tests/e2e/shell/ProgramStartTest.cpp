@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "TempProgramFolder.h"
+#include "WaitFor.h"
 
 namespace {
 struct StartCase {
@@ -45,9 +46,11 @@ TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
   if (QByteArray(c.logo) != "none") folder.Write("logo.jpg", Contents(c.logo, "logo.jpg"));
 
   // A busy build machine can stall one start for a moment: of up to three starts, the
-  // fastest must bring the dialog up within a second; every start must be whole.
+  // fastest must bring the dialog up within a second (stretched by the build's patience
+  // under the sanitizers); every start must be whole.
+  const int bound = Patient(1000);
   int fastest = INT_MAX;
-  for (int attempt = 0; attempt < 3 && fastest >= 1000; ++attempt) {
+  for (int attempt = 0; attempt < 3 && fastest >= bound; ++attempt) {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -64,7 +67,7 @@ TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
     EXPECT_EQ(m.captured(3), "Ostle 6.23A");
     fastest = std::min(fastest, m.captured(1).toInt());
   }
-  EXPECT_LT(fastest, 1000) << "start-up dialog after " << fastest << " ms at best";
+  EXPECT_LT(fastest, bound) << "start-up dialog after " << fastest << " ms at best";
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ProgramStartTest,
