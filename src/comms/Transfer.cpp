@@ -159,6 +159,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
+  IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -214,6 +215,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->DeviceInputCount = DeviceInputCount;
   session_->NewInputPoint = NewInputPoint;
   session_->CataloguedType = CataloguedType;
+  session_->IsCatalogued = IsCatalogued;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;
