@@ -290,6 +290,9 @@ void TfrmTransfer::ShowPanelLabels() {
 }
 
 void TfrmTransfer::ShowPanelInfo() {
+  // The panel's information takes the place of the searching text only now, so the box
+  // is never blank while the name and service number are still asked for.
+  lblCentre->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{
            lblInformation, lblName, lblService, lblSoftVersion, lblProtocol, lblLoopsInUse, lblMaxZones,
            lblNameTitle, lblServiceTitle, lblSoftVersionTitle, lblProtocolTitle, lblLoopsInUseTitle,
@@ -313,7 +316,6 @@ void TfrmTransfer::PacketBeforeTx(TTransferRequest request) {
 void TfrmTransfer::GetInfoPacketRxReply(const AnsiString& data) {
   const auto result = session_->HandlePanelInfo(data);
   if (result == TTransferSession::InfoResult::Ignored) return;
-  lblCentre->hide();
   lblPressname->show();
   ProgressBar->show();
   cbxText->setVisible(session_->Direction == TTransferSession::TO_PC);
