@@ -87,5 +87,5 @@ void PreviewReport(TReportType type) {
   SetupReport(type);
   TBandReport* form = ReportForm(type);
   if (!form || !frmCustPreview) return;
-  frmCustPreview->ShowReport(form);
+  frmCustPreview->ShowReport(form, type);
 }
