@@ -79,7 +79,7 @@ QPrintPreviewWidget* TfrmCustPreview::Preview() {
   return preview_;
 }
 
-void TfrmCustPreview::ShowReport(TBandReport* report, TReportType type) {
+void TfrmCustPreview::LayOut(TBandReport* report, TReportType type) {
   // Laid out once, with the chosen printer's page; an error reaches the caller from here.
   TReportLayout pages = report->Layout(Printer().PageLayoutFor(*report));
   report_ = report;
@@ -88,9 +88,21 @@ void TfrmCustPreview::ShowReport(TBandReport* report, TReportType type) {
   Preview()->updatePreview();
   // The spinner stops at the last page.
   ui->spnPage->setMaximum(std::max(1, Preview()->pageCount()));
+}
+
+void TfrmCustPreview::ShowReport(TBandReport* report, TReportType type) {
+  LayOut(report, type);
   Preview()->setCurrentPage(1);
   show();
   raise();
+  ShowPageTop(ui->spnPage->value());
+}
+
+void TfrmCustPreview::ShowReportAgain(TBandReport* report, TReportType type) {
+  const bool sameReport = type == type_;
+  LayOut(report, type);
+  if (!sameReport) ui->spnPage->setValue(1);
+  Preview()->setCurrentPage(ui->spnPage->value());
   ShowPageTop(ui->spnPage->value());
 }
 

@@ -25,6 +25,10 @@ class TfrmCustPreview : public QWidget {
   // Lays the report's pages out for the chosen printer and shows them from the top
   // of the first page, without waiting.
   void ShowReport(TBandReport* report, TReportType type);
+  // Lays the report out again in the window as it stands, without bringing it to the
+  // front: the report shown keeps its page as far as it still has it, another one
+  // starts at page 1.
+  void ShowReportAgain(TBandReport* report, TReportType type);
   TBandReport* Report() const { return report_; }
   // The type of the report shown.
   TReportType ReportType() const { return type_; }
@@ -57,6 +61,7 @@ class TfrmCustPreview : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void LayOut(TBandReport* report, TReportType type);
   void PaintReport(QPrinter* printer);
   void spnPageChange(int page);
   void PlaceSelection();

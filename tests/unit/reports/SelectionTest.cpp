@@ -318,4 +318,16 @@ TEST_F(ReportPreview, AReportThatCannotBePaintedSaysWhy) {
   EXPECT_FALSE(frmCustPreview->isVisible());
 }
 
+// The preview follows a configuration put in place of the last; when the report shown
+// cannot be laid out again, the preview closes rather than show what is gone, and says why.
+TEST_F(ReportPreview, AReportThatCannotBeLaidOutAgainClosesThePreview) {
+  PreviewReport(ReportTypes::EventLogic);
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  CutReportTableTo(5);
+  MessageScript::Current().Expect("The report table \"Report\" holds 5 rows; this report needs 60.");
+  RefreshPreview();
+  EXPECT_FALSE(frmCustPreview->isVisible());
+  EXPECT_FALSE(frmSelection->isVisible());
+}
+
 }  // namespace
