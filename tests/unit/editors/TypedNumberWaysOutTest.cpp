@@ -4,7 +4,8 @@
 // field, the number from before stays, and a way out that would keep the field's
 // number (Contact Management saves on every close and on a switch to another contact;
 // OK) stays where it is with the field focused. Cancel keeps nothing and says
-// nothing, by mouse too. Each way is taken with real keys and clicks.
+// nothing, by mouse too. The reason hides none of the dialog's controls. Each way is
+// taken with real keys and clicks.
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "Contact.h"
 #include "EditorsFixture.h"
 #include "GridCells.h"
+#include "LayoutCheck.h"
 #include "LimitedSpinBox.h"
 #include "PrintSetup.h"
 #include "Printer.h"
@@ -338,6 +340,52 @@ TEST_P(CopiesTyped, ANoughtIsADigitAndNoCopiesBecomeOneWhenTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Noughts, CopiesTyped, ::testing::ValuesIn(kNoughts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reason lies beside its field and hides none of the dialog's controls: the
+// buttons below the field stay whole in view and can be seen to be pressed.
+struct NoteCase {
+  const char* name;
+  NumberDialog dialog;
+  const char* typed;
+  WayOut wayOut;
+};
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+const NoteCase kNotes[] = {
+    {"ContactOutOfRangeClose", NumberDialog::Contacts, "120", ClickOk},
+    {"ContactRubbedOutClose", NumberDialog::Contacts, kRubbedOut, ClickOk},
+    {"ContactOutOfRangeTab", NumberDialog::Contacts, "250", PressTab},
+    {"SetupOutOfRangeOk", NumberDialog::CommsSetup, "120", ClickOk},
+    {"SetupRubbedOutEnter", NumberDialog::CommsSetup, kRubbedOut, PressEnter},
+    {"CopiesOutOfRangeOk", NumberDialog::PrintSetup, "150", ClickOk},
+    {"CopiesRubbedOutEnter", NumberDialog::PrintSetup, kRubbedOut, PressEnter},
+    {"CopiesOutOfRangeTab", NumberDialog::PrintSetup, "101", PressTab},
+};
+
+using RefusalNotePlace = NumberDialogOf<NoteCase>;
+
+TEST_P(RefusalNotePlace, TheReasonLiesBesideItsFieldOverNoControl) {
+  const NoteCase& c = GetParam();
+  TypeOver(c.typed);
+  c.wayOut(open_);
+  QApplication::processEvents();
+  QLabel* note = Note();
+  ASSERT_NE(note, nullptr);
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), NoteFor(c.typed));
+  EXPECT_EQ(ControlsCoveredBy(note), QStringList{});
+  EXPECT_TRUE(open_.dialog->rect().contains(note->geometry())) << "whole on the window";
+  // Beside the field: no further from it than a line of its text.
+  const QRect field(open_.field->mapTo(open_.dialog, QPoint(0, 0)), open_.field->size());
+  const QRect shown = note->geometry();
+  const int apartX = qMax(0, qMax(shown.left() - field.right(), field.left() - shown.right()));
+  const int apartY = qMax(0, qMax(shown.top() - field.bottom(), field.top() - shown.bottom()));
+  EXPECT_LE(qMax(apartX, apartY), note->fontMetrics().height()) << "field " << field.x() << "," << field.y()
+                                                                 << " note " << shown.x() << "," << shown.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusalNotePlace, ::testing::ValuesIn(kNotes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A number cell rubbed out holds no number: leaving it keeps the cell's value and says
