@@ -67,10 +67,7 @@ void TLoopCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void TLoopCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   if (qobject_cast<QPushButton*>(editor)) return;
-  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
-    if (spin->RefuseOutOfRange()) return;  // the cell keeps its value
-    spin->interpretText();
-  }
+  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor); spin && !spin->TakeTyped()) return;  // the cell keeps its value
   const QString shown = ShownText(editor);
   if (shown == editor->property(kShownText).toString()) return;
   editor->setProperty(kShownText, shown);

@@ -23,6 +23,8 @@ TfrmPrintSetup::TfrmPrintSetup(QWidget* parent)
   spnCopies = ui_->spnCopies;
   butOk = ui_->butOk;
   butCancel = ui_->butCancel;
+  // The spin's value changes only as a number is taken (Enter, leaving the field, a
+  // step, OK), never while it is typed: a nought typed first stays, "05" is 5 copies.
   connect(spnCopies, &QSpinBox::valueChanged, this, [this] { spnCopiesChange(); });
   spnCopies->installEventFilter(this);
   connect(butOk, &QPushButton::clicked, this, [this] { butOkClick(); });

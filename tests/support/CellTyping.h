@@ -11,9 +11,12 @@
 
 #include "InputRefusal.h"
 
+// "\b" in the text is the Backspace key.
 inline void TypeKeys(QWidget* field, const QString& text) {
   for (QChar c : text) {
-    if (c.unicode() < 0x80) {
+    if (c == QLatin1Char('\b')) {
+      QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (c.unicode() < 0x80) {
       QTest::keyClick(field, c.toLatin1());
     } else {
       // A character no key of the test's keyboard carries arrives as text, as a

@@ -290,6 +290,33 @@ QString ControlName(const QWidget* control) {
   return name;
 }
 
+namespace {
+
+bool IsControl(const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || w->focusPolicy() != Qt::NoFocus; }
+
+// A control that lies inside another (a spin box's own text field) is part of it.
+bool InsideControl(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (IsControl(p)) return true;
+  return false;
+}
+
+}  // namespace
+
+QStringList ControlsCoveredBy(const QWidget* cover) {
+  QStringList covered;
+  const QWidget* window = cover->window();
+  if (window == cover || !cover->isVisible()) return covered;
+  const QRect at(cover->mapTo(window, QPoint(0, 0)), cover->size());
+  for (const QWidget* w : window->findChildren<QWidget*>()) {
+    if (w == cover || w->isWindow() || cover->isAncestorOf(w) || !w->isVisible() || !w->isEnabled()) continue;
+    if (!IsControl(w) || InsideControl(w, window)) continue;
+    const QRect control(w->mapTo(window, QPoint(0, 0)), w->size());
+    if (control.intersects(at)) covered << ControlName(w);
+  }
+  return covered;
+}
+
 QStringList LayoutFaults(QWidget* window, const QString& windowName) {
   const QString name = !windowName.isEmpty()            ? windowName
                        : !window->objectName().isEmpty() ? window->objectName()

@@ -33,3 +33,8 @@ QStringList LayoutFaults(QWidget* window, const QString& windowName = {});
 
 // The name a fault uses for a control: its object name, else its class and text.
 QString ControlName(const QWidget* control);
+
+// The controls that `cover` hides, each by ControlName: the shown, enabled controls of
+// its window (what can be clicked or typed into: buttons, fields, lists, grids) whose
+// rectangles meet its own. A control inside another is named by the outer one.
+QStringList ControlsCoveredBy(const QWidget* cover);

@@ -129,9 +129,9 @@ void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     if (combo->currentIndex() < 0) return;
     value = combo->currentData();
   } else if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
-    if (spin->RefuseOutOfRange()) return;  // the cell keeps its value
-    spin->interpretText();
-    value = spin->value();
+    const std::optional<int> number = spin->TakeTyped();
+    if (!number) return;  // the cell keeps its value
+    value = *number;
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     value = edit->text();
   } else {

@@ -20,6 +20,7 @@ constexpr int kInputRefusalShownMs = 6000;
 // The object name of the note in which a window shows the reason.
 constexpr const char* kInputRefusalNote = "inputRefusal";
 
-// Shows the reason just below the field (a grid cell's control: below the cell), on
-// its window, for kInputRefusalShownMs, or until the window is hidden.
+// Shows the reason on the field's window, for kInputRefusalShownMs or until the window
+// is hidden: beside the field where it hides none of the window's controls (below it
+// where there is room), and a grid cell's control just below the cell.
 void ShowInputRefusal(QWidget* field, const QString& reason);

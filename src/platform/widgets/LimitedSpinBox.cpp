@@ -22,17 +22,27 @@ bool AllDigits(const QString& text) {
 
 }  // namespace
 
-TLimitedSpinBox::TLimitedSpinBox(QWidget* parent) : QSpinBox(parent) {}
+TLimitedSpinBox::TLimitedSpinBox(QWidget* parent) : QSpinBox(parent) {
+  // The value is the number taken, never one that the typing passes on its way.
+  setKeyboardTracking(false);
+}
 
 QString TLimitedSpinBox::RangeRefusal(const QString& typed, int min, int max) {
   return QStringLiteral("%1 is out of range: enter a number from %2 to %3.").arg(typed).arg(min).arg(max);
 }
 
-bool TLimitedSpinBox::TypedOutOfRange() const {
+QString TLimitedSpinBox::BlankRefusal(int min, int max) {
+  return QStringLiteral("No number is entered: enter a number from %1 to %2.").arg(min).arg(max);
+}
+
+QString TLimitedSpinBox::TypedRefusal() const {
+  QString text = lineEdit()->text();
+  int pos = lineEdit()->cursorPosition();
+  if (validate(text, pos) == QValidator::Acceptable) return {};
   const QString typed = cleanText();
-  if (!AllDigits(typed)) return false;
-  const int n = typed.toInt();
-  return n < minimum() || n > maximum();
+  if (AllDigits(typed)) return RangeRefusal(typed, minimum(), maximum());
+  // Nothing, or a minus sign alone.
+  return BlankRefusal(minimum(), maximum());
 }
 
 void TLimitedSpinBox::PutBackEntered() {
@@ -41,17 +51,21 @@ void TLimitedSpinBox::PutBackEntered() {
   lineEdit()->setText(textFromValue(value()));
 }
 
-bool TLimitedSpinBox::RefuseOutOfRange() {
-  if (!TypedOutOfRange()) return false;
-  const QString typed = cleanText();
-  PutBackEntered();
-  ShowInputRefusal(this, RangeRefusal(typed, minimum(), maximum()));
-  return true;
+std::optional<int> TLimitedSpinBox::TakeTyped() {
+  const QString reason = TypedRefusal();
+  if (!reason.isEmpty()) {
+    PutBackEntered();
+    ShowInputRefusal(this, reason);
+    return std::nullopt;
+  }
+  interpretText();
+  return value();
 }
 
 std::optional<int> TLimitedSpinBox::NumberToStore() {
-  const bool refused = RefuseOutOfRange() || std::exchange(refusedByClick_, false);
-  if (!refused) return value();
+  std::optional<int> number = TakeTyped();
+  if (std::exchange(refusedByClick_, false)) number.reset();
+  if (number) return number;
   // The engineer is taken back to the number, its reason shown beside it.
   setFocus(Qt::OtherFocusReason);
   selectAll();
@@ -59,10 +73,17 @@ std::optional<int> TLimitedSpinBox::NumberToStore() {
 }
 
 QValidator::State TLimitedSpinBox::validate(QString& input, int& pos) const {
+  // Digits only, and a minus first where the limits go below 0: a plus sign or a blank
+  // is not typed at all.
+  for (int i = 0; i < input.size(); ++i) {
+    const QChar c = input[i];
+    const bool minus = i == 0 && c == QLatin1Char('-') && minimum() < 0;
+    if (!minus && !(c.isDigit() && c.unicode() <= 0x7F)) return QValidator::Invalid;
+  }
   const QValidator::State state = QSpinBox::validate(input, pos);
   if (state != QValidator::Invalid) return state;
-  // A number past the limits stays as typed, to be refused whole when committed.
-  return AllDigits(input.trimmed()) ? QValidator::Intermediate : state;
+  // A number past the limits stays as typed, to be refused whole when it is taken.
+  return AllDigits(input) ? QValidator::Intermediate : state;
 }
 
 void TLimitedSpinBox::stepBy(int steps) {
@@ -76,42 +97,50 @@ void TLimitedSpinBox::focusInEvent(QFocusEvent* event) {
   QSpinBox::focusInEvent(event);
 }
 
-void TLimitedSpinBox::HoldRefusalForTheClick() {
+void TLimitedSpinBox::HoldRefusalForTheClick(const QString& reason) {
   // The press gave the focus away before the pressed control acts, which it does on
-  // the release: the refusal holds until that release has been handled.
+  // the release: the refusal holds until that release has been handled, and is told
+  // then unless the click closed the window (Cancel).
   refusedByClick_ = true;
+  heldReason_ = reason;
   qApp->installEventFilter(this);
 }
 
 bool TLimitedSpinBox::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && refusedByClick_) {
+  if (event->type() == QEvent::MouseButtonRelease && !heldReason_.isEmpty()) {
     qApp->removeEventFilter(this);
     // Seen here before the control it reaches acts on it; the hold ends once it has.
-    QTimer::singleShot(0, this, [this] { refusedByClick_ = false; });
+    QTimer::singleShot(0, this, [this] {
+      refusedByClick_ = false;
+      const QString reason = std::exchange(heldReason_, QString());
+      if (window()->isVisible()) ShowInputRefusal(this, reason);
+    });
   }
   return QSpinBox::eventFilter(watched, event);
 }
 
 void TLimitedSpinBox::focusOutEvent(QFocusEvent* event) {
-  if (!inCell_) {
-    // Hidden already while the window system still counts it as shown.
-    if (window()->isHidden() || !window()->isVisible()) {
-      // The window is going away (cancelled, or closed after whoever closed it read
-      // the field): nothing reads the number any more, and nothing is left to tell.
-      if (TypedOutOfRange()) PutBackEntered();
-    } else if (RefuseOutOfRange() && event->reason() == Qt::MouseFocusReason) {
-      HoldRefusalForTheClick();
-    }
+  const QString reason = inCell_ ? QString() : TypedRefusal();
+  if (!reason.isEmpty()) {
+    PutBackEntered();
+    // A window hidden already (while the window system may still count it as shown)
+    // is going away, cancelled or closed after whoever closed it read the field:
+    // nothing reads the number any more, and nothing is left to tell.
+    const bool closing = window()->isHidden() || !window()->isVisible();
+    if (!closing && event->reason() == Qt::MouseFocusReason)
+      HoldRefusalForTheClick(reason);
+    else if (!closing)
+      ShowInputRefusal(this, reason);
   }
   QSpinBox::focusOutEvent(event);
 }
 
 void TLimitedSpinBox::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && TypedOutOfRange()) {
-    // The spin's own Enter would put its last value in range in place of the number
-    // typed. In a cell the grid commits next and refuses the number; a field on its
-    // own refuses it now, and Enter goes no further (no dialog's default button).
-    if (!inCell_) RefuseOutOfRange();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !TypedRefusal().isEmpty()) {
+    // The spin's own Enter would put a number in place of the text typed. In a cell the
+    // grid commits next and refuses the text; a field on its own refuses it now, and
+    // Enter goes no further (no dialog's default button).
+    if (!inCell_) TakeTyped();
     event->accept();
     return;
   }

@@ -66,16 +66,7 @@ const KeysCase kKeysCases[] = {
     {"ZoneDescriptionText", EditorGrids::ShowZones, EditorGrids::ZoneGrid, 1, "Description", false},
 };
 
-class CellControlKeys : public EditorsFixture, public ::testing::WithParamInterface<KeysCase> {
- protected:
-  void SetUp() override {
-    EditorsFixture::SetUp();
-    ShowActive();
-    GetParam().show(*window_);
-    grid = GetParam().grid(*window_);
-  }
-  QTableView* grid = nullptr;
-};
+using CellControlKeys = EditorGridShown<KeysCase>;
 
 TEST_P(CellControlKeys, EditNothingElse) {
   const KeysCase& c = GetParam();

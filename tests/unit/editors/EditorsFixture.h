@@ -68,3 +68,17 @@ class EditorsFixture : public ::testing::Test {
   std::unique_ptr<TWorkingTablesFolder> tables_;
   std::unique_ptr<TfrmMain> window_;
 };
+
+// The main window shown and active, with the editor of the case's grid shown: a case
+// names its editor's show function (`show`) and grid (`grid`).
+template <typename Case>
+class EditorGridShown : public EditorsFixture, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    EditorsFixture::SetUp();
+    ShowActive();
+    this->GetParam().show(*window_);
+    grid = this->GetParam().grid(*window_);
+  }
+  QTableView* grid = nullptr;
+};

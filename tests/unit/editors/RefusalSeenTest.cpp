@@ -50,19 +50,12 @@ QAccessibleInterface* ShownAccessible(QAccessibleInterface* at, const QString& n
   return nullptr;
 }
 
-class RefusalSeen : public EditorsFixture, public ::testing::WithParamInterface<SeenCase> {
+class RefusalSeen : public EditorGridShown<SeenCase> {
  protected:
-  void SetUp() override {
-    EditorsFixture::SetUp();
-    ShowActive();
-    GetParam().show(*window_);
-    grid = GetParam().grid(*window_);
-  }
   // What the screen shows of the window in that rectangle (window coordinates).
   QImage OnScreen(const QRect& r) const {
     return window_->screen()->grabWindow(window_->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
   }
-  QTableView* grid = nullptr;
 };
 
 TEST_P(RefusalSeen, TheReasonStaysAtTheCellLongEnoughToRead) {
