@@ -159,6 +159,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
+  IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -214,6 +215,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->DeviceInputCount = DeviceInputCount;
   session_->NewInputPoint = NewInputPoint;
   session_->CataloguedType = CataloguedType;
+  session_->IsCatalogued = IsCatalogued;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;
@@ -288,6 +290,9 @@ void TfrmTransfer::ShowPanelLabels() {
 }
 
 void TfrmTransfer::ShowPanelInfo() {
+  // The panel's information takes the place of the searching text only now, so the box
+  // is never blank while the name and service number are still asked for.
+  lblCentre->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{
            lblInformation, lblName, lblService, lblSoftVersion, lblProtocol, lblLoopsInUse, lblMaxZones,
            lblNameTitle, lblServiceTitle, lblSoftVersionTitle, lblProtocolTitle, lblLoopsInUseTitle,
@@ -311,7 +316,6 @@ void TfrmTransfer::PacketBeforeTx(TTransferRequest request) {
 void TfrmTransfer::GetInfoPacketRxReply(const AnsiString& data) {
   const auto result = session_->HandlePanelInfo(data);
   if (result == TTransferSession::InfoResult::Ignored) return;
-  lblCentre->hide();
   lblPressname->show();
   ProgressBar->show();
   cbxText->setVisible(session_->Direction == TTransferSession::TO_PC);

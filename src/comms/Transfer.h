@@ -41,6 +41,7 @@ class TfrmTransfer : public QDialog {
   std::function<int(quint32 dbref)> DeviceInputCount;
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;
+  std::function<bool(quint32 dbref)> IsCatalogued;
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;
 

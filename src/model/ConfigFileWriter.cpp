@@ -261,11 +261,17 @@ QString UnkeptDevicesWarning(const std::vector<TUnkeptDevice>& devices) {
 }
 
 // Tells the engineer of the devices the file has not kept, once for each device of
-// this configuration: a later save says nothing more unless another such device came.
+// this configuration and what the file loses of it: a later save says nothing more
+// unless another such device came or the file now loses more of one (its description
+// cleared, the whole address goes).
 void TellOfUnkeptDevices(TLYPanel& panel) {
   std::vector<TUnkeptDevice> untold;
-  for (const TUnkeptDevice& d : DevicesTheFileCannotKeep(panel))
-    if (panel.ToldUnkeptDevices.insert({d.Loop, d.Address, d.DBRef}).second) untold.push_back(d);
+  for (const TUnkeptDevice& d : DevicesTheFileCannotKeep(panel)) {
+    const uint8_t lost = d.Described ? TLYPanel::UNKEPT_TYPE : TLYPanel::UNKEPT_ADDRESS;
+    if (panel.ToldUnkeptDevices.insert({d.Loop, d.Address, d.DBRef, lost}).second) untold.push_back(d);
+    // The whole address lost takes the type with it: that smaller loss has been told too.
+    panel.ToldUnkeptDevices.insert({d.Loop, d.Address, d.DBRef, TLYPanel::UNKEPT_TYPE});
+  }
   if (!untold.empty()) MessageDlg(UnkeptDevicesWarning(untold), MsgType::Warning, mbOK);
 }
 

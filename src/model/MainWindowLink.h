@@ -60,9 +60,10 @@ class IMainWindow {
   // The File menu's recent-file items menHistory1 .. menHistory5: one caption each
   // ("1    /sites/North.lyf"), newest first; the items beyond them are hidden.
   virtual void ShowFileHistory(const QStringList& captions) {}
-  // Shows the general-options editor (EditorState is 255 by then, so it is filled
-  // afresh); commit asks for the open editor to be stored first, which the editors
-  // skip while LoadingConfig is set.
+  // A configuration has been built or read in place of the last: shows the
+  // general-options editor (EditorState is 255 by then, so it is filled afresh), and
+  // whatever else shows the configuration follows; commit asks for the open editor to
+  // be stored first, which the editors skip while LoadingConfig is set.
   virtual void ShowGeneralEditor(bool commit) {}
 };
 

@@ -185,9 +185,12 @@ class TLYPanel {
   TRingingPatterns RingingPatterns;
 
   // The devices that a configuration file cannot keep (types without inputs and
-  // outputs), by loop, address and DBRef, of which the engineer has been told on saving
-  // this configuration: each is told of once.
-  std::set<std::tuple<uint8_t, uint8_t, uint32_t>> ToldUnkeptDevices;
+  // outputs), by loop, address, DBRef and what the file loses of them (UNKEPT_TYPE, or
+  // UNKEPT_ADDRESS without a description), of which the engineer has been told on saving
+  // this configuration: each loss is told of once, and a greater one again.
+  static constexpr uint8_t UNKEPT_TYPE = 1;
+  static constexpr uint8_t UNKEPT_ADDRESS = 2;
+  std::set<std::tuple<uint8_t, uint8_t, uint32_t, uint8_t>> ToldUnkeptDevices;
 
   // Makes the model consistent before a send and after a receive: zones into
   // 1..zone count, sensor inputs to "Zone Fire" with a valid band, I/O bands to 0,

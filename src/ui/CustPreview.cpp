@@ -16,8 +16,6 @@
 #include "BandReport.h"
 #include "Globals.h"
 #include "Printer.h"
-#include "ProductNames.h"
-#include "ReportSetup.h"
 #include "classTPanel.h"
 #include "ui_CustPreview.h"
 #include "ui_Selection.h"
@@ -81,17 +79,30 @@ QPrintPreviewWidget* TfrmCustPreview::Preview() {
   return preview_;
 }
 
-void TfrmCustPreview::ShowReport(TBandReport* report) {
+void TfrmCustPreview::LayOut(TBandReport* report, TReportType type) {
   // Laid out once, with the chosen printer's page; an error reaches the caller from here.
   TReportLayout pages = report->Layout(Printer().PageLayoutFor(*report));
   report_ = report;
+  type_ = type;
   layout_ = std::move(pages);
   Preview()->updatePreview();
   // The spinner stops at the last page.
   ui->spnPage->setMaximum(std::max(1, Preview()->pageCount()));
+}
+
+void TfrmCustPreview::ShowReport(TBandReport* report, TReportType type) {
+  LayOut(report, type);
   Preview()->setCurrentPage(1);
   show();
   raise();
+  ShowPageTop(ui->spnPage->value());
+}
+
+void TfrmCustPreview::ShowReportAgain(TBandReport* report, TReportType type) {
+  const bool sameReport = type == type_;
+  LayOut(report, type);
+  if (!sameReport) ui->spnPage->setValue(1);
+  Preview()->setCurrentPage(ui->spnPage->value());
   ShowPageTop(ui->spnPage->value());
 }
 
@@ -168,9 +179,9 @@ void TfrmCustPreview::butZoomWidthClick() {
 
 void TfrmCustPreview::butPrintClick() {
   if (!report_) return;
-  report_->ReportTitle = QString::fromLatin1(ProductCaption);
-  const QString error = Printer().Print(*report_, 1);
-  if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
+  // The report forms are shared with Report Selection, which may have set them up for
+  // other reports while this window was up: the report shown is set up again.
+  PrintReport(type_);
 }
 
 void TfrmCustPreview::spnPageChange(int page) {

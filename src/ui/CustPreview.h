@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BandReport.h"
+#include "ReportSetup.h"
 
 namespace Ui {
 class TfrmCustPreview;
@@ -23,8 +24,14 @@ class TfrmCustPreview : public QWidget {
 
   // Lays the report's pages out for the chosen printer and shows them from the top
   // of the first page, without waiting.
-  void ShowReport(TBandReport* report);
+  void ShowReport(TBandReport* report, TReportType type);
+  // Lays the report out again in the window as it stands, without bringing it to the
+  // front: the report shown keeps its page as far as it still has it, another one
+  // starts at page 1.
+  void ShowReportAgain(TBandReport* report, TReportType type);
   TBandReport* Report() const { return report_; }
+  // The type of the report shown.
+  TReportType ReportType() const { return type_; }
   // The pages shown, as they were laid out.
   const TReportLayout& Pages() const { return layout_; }
   // Scrolls the view to the top of the page (counted from 1).
@@ -54,6 +61,7 @@ class TfrmCustPreview : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void LayOut(TBandReport* report, TReportType type);
   void PaintReport(QPrinter* printer);
   void spnPageChange(int page);
   void PlaceSelection();
@@ -65,6 +73,7 @@ class TfrmCustPreview : public QWidget {
   std::unique_ptr<QPrinter> previewPrinter_;
   class QGraphicsView* pageView_ = nullptr;  // the preview control's view of the pages
   TBandReport* report_ = nullptr;
+  TReportType type_ = ReportTypes::General;
   TReportLayout layout_;
   bool maximised_ = false;
 };

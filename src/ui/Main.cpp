@@ -21,6 +21,7 @@
 #include "AboutBox.h"
 #include "Commssetup.h"
 #include "Constants.h"
+#include "CustPreview.h"
 #include "Database.h"
 #include "FileCommands.h"
 #include "Inifile.h"
@@ -517,6 +518,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   if (!shutDown_) ShutDown();
   Timer->stop();
   tmrRemoteWatch->stop();
+  // The preview is a window of its own (with its own task bar button) and showed the
+  // configuration that is gone now: it goes with this window, and the program ends.
+  if (frmCustPreview) frmCustPreview->close();
   event->accept();  // closing cannot be cancelled
 }
 

@@ -18,6 +18,7 @@
 #include "Main.h"
 #include "Outpframe.h"
 #include "Patternframe.h"
+#include "ReportSetup.h"
 #include "Inputactions.h"
 #include "Messages.h"
 #include "Setupform.h"
@@ -120,7 +121,10 @@ void TfrmMain::RingingPatterns1Click() { ::ShowPatternEditor(true); }
 void TfrmMain::EventLogic1Click() { ::ShowEventLogicEditor(true); }
 void TfrmMain::GeneralOptions1Click() { ::ShowGeneralEditor(true); }
 
-void TfrmMain::ShowGeneralEditor(bool commit) { ::ShowGeneralEditor(commit); }
+void TfrmMain::ShowGeneralEditor(bool commit) {
+  ::ShowGeneralEditor(commit);
+  RefreshPreview();
+}
 
 std::optional<TGeneralOptionsFields> TfrmMain::GeneralOptionsFields() const {
   return frmGenSetup1->Fields();

@@ -23,6 +23,7 @@
 #include "Main.h"
 #include "Messages.h"
 #include "Mismatch.h"
+#include "ReportSetup.h"
 #include "Setupform.h"
 #include "TextCapture.h"
 #include "SerialComPort.h"
@@ -176,6 +177,9 @@ void TfrmMain::CloseRemoteOperation(int result) {
 }
 
 void TfrmMain::ReopenEditor() {
+  // The preview, when it is up, shows what was read too; laid out first, so that the
+  // editor's own fill of a table that a report also fills comes last.
+  RefreshPreview();
   // The editor that was open is filled afresh from the model, without a commit.
   const uint8_t editor = EditorState;
   EditorState = kNoEditor;

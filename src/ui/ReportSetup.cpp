@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Application.h"
 #include "CustPreview.h"
 #include "Database.h"
 #include "DatabaseCopies.h"
@@ -87,5 +88,23 @@ void PreviewReport(TReportType type) {
   SetupReport(type);
   TBandReport* form = ReportForm(type);
   if (!form || !frmCustPreview) return;
-  frmCustPreview->ShowReport(form);
+  frmCustPreview->ShowReport(form, type);
+}
+
+void RefreshPreview() {
+  if (!frmCustPreview || !frmCustPreview->isVisible()) return;
+  TReportType type = frmCustPreview->ReportType();
+  // A loop the configuration no longer has: its general settings, where a preview starts.
+  const bool loopReport = type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4;
+  if (loopReport && (!CurrentPanel || type - ReportTypes::Loop1 + 1 > CurrentPanel->Loops.Count()))
+    type = ReportTypes::General;
+  if (frmSelection) frmSelection->FillReportList();
+  try {
+    SetupReport(type);
+    frmCustPreview->ShowReportAgain(ReportForm(type), type);
+  } catch (...) {
+    // Nothing of a configuration that is gone stays shown, or printable.
+    frmCustPreview->close();
+    TApplication::ShowException(std::current_exception());
+  }
 }

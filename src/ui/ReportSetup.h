@@ -37,3 +37,9 @@ void PrintReport(TReportType type);
 // Sets up the report and shows it in the preview window; an error of the set-up or of
 // painting the report reaches the caller.
 void PreviewReport(TReportType type);
+// The preview, while it is up, shows the configuration that is open: after a
+// configuration has been built or read in place of the last, or read over from a
+// panel, its list is made again from the configuration's loops and the report shown is
+// laid out again, where it was; a loop the configuration no longer has gives way to
+// the general settings. A report that cannot be laid out closes the preview and says why.
+void RefreshPreview();

@@ -283,12 +283,22 @@ bool ReadZoneAndText(TLoop& loop, const TPointRecord& record, const TPointReadCo
 
 namespace {
 
-// The device type a record names at the device's own address: a changed type gets a
-// fresh device-type reference built from the record's family bits, taken as the
-// catalogued type nearest to it.
+// The slot's device is the one the record reports and its reference names a type: the
+// same base and raw type, a reference that is neither empty nor the mark of a taken
+// address, and one the catalogue holds. Its specification, which no panel reports,
+// then stays as the configuration has it.
+bool KeepsItsType(const TAddressSlot& slot, quint8 base, quint8 raw, const TPointReadContext& context) {
+  if (slot.RawType != raw || slot.BaseType != base) return false;
+  if (slot.DBRef == 0 || IsTaken(slot)) return false;
+  return !context.IsCatalogued || context.IsCatalogued(slot.DBRef);
+}
+
+// The device type a record names at the device's own address: a changed type, or one
+// the slot's reference does not name, gets a fresh device-type reference built from the
+// record's family bits, taken as the catalogued type nearest to it.
 void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, const TPointRecord& record,
                     const TPointReadContext& context) {
-  if (slot.RawType == raw && slot.BaseType == base) return;
+  if (KeepsItsType(slot, base, raw, context)) return;
   const quint8 flags = record.Flags;
   quint8 family = 0, spec = 0;
   if (loop.Protocol == LoopProtocols::Apollo.Protocol) {

@@ -121,6 +121,11 @@ struct TPointReadContext {
   // specification as the flag bits tell them; `reportedBase` is the base type as the
   // record has it). The reference itself when not set.
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;
+  // True when the catalogue holds the reference. A device whose base and raw type the
+  // record repeats keeps its reference only when it is catalogued: one the catalogue
+  // lacks (such as a reference an earlier build made for the loop) is built afresh from
+  // the record, as for a changed type. Not set: every reference counts as catalogued.
+  std::function<bool(quint32 dbref)> IsCatalogued;
 };
 
 // The slot's zone and, with ReadText, its description. False when the record's address

@@ -530,6 +530,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.DeviceInputCount = DeviceInputCount;
         context.NewInputPoint = NewInputPoint;
         context.CataloguedType = CataloguedType;
+        context.IsCatalogued = IsCatalogued;
         ReadZoneAndText(*loop, *r, context);
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);

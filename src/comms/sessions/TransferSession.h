@@ -170,6 +170,7 @@ class TTransferSession {
   std::function<int(quint32 dbref)> DeviceInputCount;  // the catalogue's input count
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;  // the catalogue's fresh input
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;  // the catalogued type taken
+  std::function<bool(quint32 dbref)> IsCatalogued;  // the catalogue holds the reference
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;  // without reset
 

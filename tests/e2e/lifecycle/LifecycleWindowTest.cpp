@@ -37,6 +37,7 @@
 #include "Main.h"
 #include "MessageScript.h"
 #include "ProgramFolder.h"
+#include "QtPrinters.h"
 #include "Setupform.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
@@ -445,6 +446,15 @@ const char* const kUnkeptDescribed =
     "and group:\n";
 const char* const kUnkeptBare = "\nThese addresses have no description and will be empty when the file is opened again:\n";
 
+// Announces the warning of a save after which the described addresses keep no device
+// and the bare ones are empty.
+void ExpectUnkeptWarning(const QString& described, const QString& bare) {
+  QString text = kUnkeptFirstLine;
+  if (!described.isEmpty()) text += kUnkeptDescribed + described;
+  if (!bare.isEmpty()) text += kUnkeptBare + bare;
+  MessageScript::Current().ExpectExactly(text, MsgType::Warning, mbOK, mrOk);
+}
+
 // A device type without inputs and outputs (a peripheral display, printer or network
 // module) is not kept by the file; its description, zone, event and group are when it
 // has a description. Save says so once for each such device of a configuration:
@@ -464,11 +474,8 @@ TEST_F(LifecycleWindow, SaveTellsOnceWhatTheFileCannotKeepOfADeviceWithoutPoints
   TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colZone, "7");
   TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colGroup, "3");
 
-  MessageScript::Current()
-      .ExpectFileDialog(Site("Modules"))
-      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9" + kUnkeptBare +
-                         "Peripheral Address 10",
-                     MsgType::Warning, mbOK, mrOk);
+  MessageScript::Current().ExpectFileDialog(Site("Modules"));
+  ExpectUnkeptWarning("Peripheral Address 9", "Peripheral Address 10");
   Press(Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(told(), 1);
   // What the file keeps is what was said.
@@ -493,8 +500,7 @@ TEST_F(LifecycleWindow, SaveTellsOnceWhatTheFileCannotKeepOfADeviceWithoutPoints
 
   // A device placed later is told of, alone.
   PlaceWithKeys(*window, "OS-P012", 11, "");
-  MessageScript::Current().ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptBare + "Peripheral Address 11",
-                                         MsgType::Warning, mbOK, mrOk);
+  ExpectUnkeptWarning("", "Peripheral Address 11");
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(told(), 2);
 
@@ -516,13 +522,60 @@ TEST_F(LifecycleWindow, SaveTellsOnceWhatTheFileCannotKeepOfADeviceWithoutPoints
   QApplication::setActiveWindow(window);
   Press(Qt::Key_F6);
   PlaceWithKeys(*window, "OS-P016", 9, "Network");
-  MessageScript::Current()
-      .ExpectFileDialog(Site("Other"))
-      .ExpectExactly(QString(kUnkeptFirstLine) + kUnkeptDescribed + "Peripheral Address 9", MsgType::Warning, mbOK,
-                     mrOk);
+  MessageScript::Current().ExpectFileDialog(Site("Other"));
+  ExpectUnkeptWarning("Peripheral Address 9", "");
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(QFileInfo::exists(Site("Other.lyf")));
   EXPECT_EQ(told(), 3);
+}
+
+// After the warning about a device without inputs and outputs, clearing its address's
+// description makes the file lose the whole address (its zone, event and group too): the
+// next Ctrl+S tells it again, under the addresses that will be empty. A save that loses
+// nothing more says nothing; a description typed back loses less and is not told either.
+TEST_F(LifecycleWindow, SaveTellsAgainWhenTheFileLosesMoreOfADeviceWithoutPoints) {
+  ShowWithNewConfiguration(1, "Apollo");
+  Press(Qt::Key_F6);  // the peripheral loop
+  PlaceWithKeys(*window, "OS-P016", 9, "Network");
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colZone, "7");
+  MessageScript::Current().ExpectFileDialog(Site("Modules"));
+  ExpectUnkeptWarning("Peripheral Address 9", "");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QFileInfo::exists(Site("Modules.lyf")));
+
+  // The description cleared with the keys: the cell's text selected and deleted.
+  QTableView* grid = window->LoopEditor().grdDevices;
+  QWidget* cell = TypeIntoCell(grid, grid->model()->index(8, TfrmLoopEdit::colDescription), QString());
+  ASSERT_NE(cell, nullptr);
+  QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(cell, Qt::Key_Delete);
+  QTest::keyClick(cell, Qt::Key_Return);
+  ExpectUnkeptWarning("", "Peripheral Address 9");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_EQ(CurrentPanel->PeripheralLoop.Item(9)->Description, "");
+  auto savedAddress9 = [this] {
+    QFile saved(Site("Modules.lyf"));
+    EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+    const TReadFile back = ReadConfigBytes(saved.readAll(), nullptr, 1);
+    EXPECT_TRUE(back.Error.isEmpty()) << back.Error.toStdString();
+    const TAddressSlot& slot = *back.Model.Panel->PeripheralLoop.Item(9);
+    return QStringList{QString::number(slot.DBRef), ToQString(slot.Description), QString::number(slot.Zone)};
+  };
+  const QStringList emptyAddress = savedAddress9();
+  EXPECT_EQ(emptyAddress[0], "0");
+  EXPECT_EQ(emptyAddress[1], "");
+  EXPECT_NE(emptyAddress[2], "7") << "the zone went with the address";
+
+  // The same loss again: told once.
+  Press(Qt::Key_S, Qt::ControlModifier);
+  // A description typed back: the file loses less than it was told.
+  TypeIntoLoopCell(*window, 9, TfrmLoopEdit::colDescription, "Hub");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(savedAddress9(), QStringList({"0", "Hub", "7"}));
+  int told = 0;
+  for (const MessageRequest& r : MessageScript::Current().SeenRequests()) told += r.text.startsWith(kUnkeptFirstLine);
+  EXPECT_EQ(told, 2);
 }
 
 // --- a file-size limit --------------------------------------------------------------

@@ -390,6 +390,99 @@ INSTANTIATE_TEST_SUITE_P(
                       ReceivedNamesCase{"Brennic777", LoopProtocols::Brennic, 8, 777}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A Kestova file saved by an earlier build holds the references that build gave the
+// devices it received: protocol code 1, which the catalogue does not hold. Opening the
+// file shows what it holds, "<unknown device>" for each; receiving the same panel into
+// it gives every device the catalogued type it comes back as, and the file saved then
+// opens again with those types.
+TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
+  TTable& catalogue = WorkingTables->tblSupportedDevices;
+  const CatalogueNames names(catalogue);
+  const TLpProtocolDetails& kestova = LoopProtocols::Kestova;
+  // Kestova's types are catalogued in Maltrex's range; four peripheral modules with points
+  // beside them.
+  const QList<RichConfiguration::CatalogueType> types = RichConfiguration::CatalogueTypes(catalogue, 5);
+  QList<RichConfiguration::CatalogueType> modules;
+  for (const RichConfiguration::CatalogueType& m : RichConfiguration::CatalogueTypes(catalogue, 15))
+    if (m.Inputs + m.Outputs > 0 && modules.size() < 4) modules << m;
+  ASSERT_EQ(types.size(), 10);
+  ASSERT_EQ(modules.size(), 4);
+  auto write = [&](const TLYPanel& p, const QString& name) {
+    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{kestova.Protocol, kestova.Variant, kestova.Name});
+    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
+    QFile out(folder.File(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
+    return out.fileName();
+  };
+  auto open = [&](const QString& path) {
+    if (!NoConfigLoaded) MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
+    MessageScript::Current().ExpectFileDialog(path);
+    window->OpenFile->trigger();
+    ASSERT_EQ(CurrentFileName, path);
+  };
+  auto line = [](int loopNo, int address, const QString& type) {
+    return QStringLiteral("loop %1 address %2: %3").arg(loopNo).arg(address).arg(type);
+  };
+  // The device type each device of loop 1 and of the peripheral loop (0) shows, a line each.
+  auto shownTypes = [&] {
+    QStringList shown;
+    for (const auto& [show, loopNo] : {std::pair{window->LoopItems[0], 1}, {window->PeripheralLoop1, 0}}) {
+      show->trigger();
+      const TLoop& loop = loopNo ? *CurrentPanel->Loops.Item(1) : CurrentPanel->PeripheralLoop;
+      for (int a = 1; a <= loop.Slots.Count(); ++a)
+        if (loop.Item(a)->DBRef != 0 && loop.Item(a)->DBRef != TDevice::EXPANDED_SLOT)
+          shown << line(loopNo, a, GridText(window->LoopEditor().grdDevices, a - 1, QStringLiteral("Device Type")));
+    }
+    return shown.join('\n').toStdString();
+  };
+
+  // The panel holds the site's devices, sent from a configuration of their catalogued types.
+  panel.Protocol = kestova.Protocol;
+  panel.Variant = kestova.Variant;
+  panel.SetSoftware(834);
+  TellPanelDeviceFamilies(panel, catalogue, 5);
+  TLYPanel site(PanelTypes::OneLoop, kestova);
+  RichConfiguration::PlaceCatalogue(*site.Loops.Item(1), types, 1, 1, kestova.MaxAddress);
+  RichConfiguration::PlaceCatalogue(site.PeripheralLoop, modules, 1, 2, LoopProtocols::Peripheral.MaxAddress);
+  open(write(site, QStringLiteral("site.lyf")));
+  MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  Trigger(window->SendToPanel);
+  ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
+
+  // What the earlier build saved after receiving them: protocol code 1, the family the
+  // panel reports, no specification.
+  QStringList expected;
+  TLoop& earlierLoop = *site.Loops.Item(1);
+  for (int a = 1; a <= earlierLoop.Slots.Count(); ++a) {
+    TAddressSlot& slot = *earlierLoop.Item(a);
+    if (slot.DBRef == 0 || slot.DBRef == TDevice::EXPANDED_SLOT) continue;
+    expected << line(1, a, names.byDBRef.value(names.byPartNo.value(kReceivedAs.value(names.partNo.value(slot.DBRef)))));
+    slot.DBRef = PackDBRef(1, GetDBRefFamily(slot.DBRef), 0, slot.RawType, slot.BaseType);
+    ASSERT_FALSE(names.byDBRef.contains(slot.DBRef)) << "address " << a;
+  }
+  for (int a = 1; a <= site.PeripheralLoop.Slots.Count(); ++a)
+    if (const quint32 dbref = site.PeripheralLoop.Item(a)->DBRef; dbref != 0 && dbref != TDevice::EXPANDED_SLOT)
+      expected << line(0, a, names.byDBRef.value(dbref));
+  for (const QString& l : expected) ASSERT_FALSE(l.endsWith(": ")) << l.toStdString();
+  const QString earlier = write(site, QStringLiteral("earlier.lyf"));
+
+  // Opened, it shows what it holds: 10 of its 14 devices are unknown.
+  open(earlier);
+  const QStringList opened = QString::fromStdString(shownTypes()).split('\n');
+  ASSERT_EQ(opened.size(), 14);
+  EXPECT_EQ(opened.filter(QStringLiteral(": <unknown device>")).size(), 10) << opened.join('\n').toStdString();
+
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_TRUE(LogLines().contains("60 Download Complete."));
+  EXPECT_EQ(shownTypes(), expected.join('\n').toStdString());
+
+  // Saved and opened again, the file keeps the types.
+  window->SaveFile->trigger();
+  open(earlier);
+  EXPECT_EQ(shownTypes(), expected.join('\n').toStdString());
+}
+
 // A panel may report a device in a way that builds a device-type reference the catalogue
 // does not hold; the device is then the catalogued type of the same base and raw type.
 struct UncataloguedCase {

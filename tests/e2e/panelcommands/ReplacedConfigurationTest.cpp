@@ -5,6 +5,8 @@
 // engineer saves, switches through the editors or prints and previews, with keys where
 // the program has keys. After every step the windows are read as a screen reader reads
 // them, hidden grids included: nothing may read the configuration that is gone.
+// The print preview, left open across the replacement, shows and prints the
+// configuration that is open; and it goes, with the program, when the main window closes.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -13,12 +15,17 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPrintPreviewWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
+#include "BandReport.h"
 #include "CellTyping.h"
 #include "ConfigFile.h"
 #include "CustPreview.h"
@@ -29,6 +36,7 @@
 #include "MessageScript.h"
 #include "PanelCommandsFixture.h"
 #include "Printer.h"
+#include "QtPrinters.h"
 #include "ReportGen.h"
 #include "RichConfiguration.h"
 #include "ScreenReader.h"
@@ -50,24 +58,9 @@ void WriteSite(const QString& path, const TLYPanel& model, const TLpProtocolDeta
   file.write(written.Bytes);
 }
 
-class ReplacedConfiguration;
-
-// How the configuration is replaced or read over.
-struct Replacement {
-  const char* name;
-  std::function<void(ReplacedConfiguration&)> run;
-  int loopsAfter;
-  std::function<void()> check;
-};
-
-// What the engineer does next.
-struct FollowUp {
-  const char* name;
-  std::function<void(ReplacedConfiguration&)> run;
-};
-
-class ReplacedConfiguration : public PanelCommands,
-                              public ::testing::WithParamInterface<std::tuple<Replacement, FollowUp>> {
+// The main window with a five-loop and a one-loop site on disk, the one-loop one in the
+// recent list, a panel of one loop behind the port, and the report windows.
+class Replacing : public PanelCommands {
  public:
   using PanelCommands::AnswerStartup;
   using PanelCommands::RunWizard;
@@ -106,8 +99,11 @@ class ReplacedConfiguration : public PanelCommands,
     if (HasFatalFailure()) return;
     program.context->CreateReportWindows();
     SetPrinterListSource([] { return QStringList{"Office Laser"}; });
-    SetPrintJobHandler([this](TBandReport&, const QString&, int) {
+    // Each job is laid out as a printer lays it out, so a report that cannot be printed
+    // fails as it would on paper; what each job would print is kept.
+    SetPrintJobHandler([this](TBandReport& report, const QString&, int) {
       ++printJobs;
+      printed << LaidOutTexts(report.Layout(Printer().PageLayoutFor(report)));
       return QString();
     });
     TLYPanel five(PanelTypes::FiveLoop, LoopProtocols::Apollo);
@@ -134,11 +130,8 @@ class ReplacedConfiguration : public PanelCommands,
   // The engineer opens the five-loop site from the start-up dialog, edits a device
   // description on loop 1, goes through every editor, ends on loop 5 and saves.
   void WorkThroughEveryEditor() {
-    AnswerStartup(0, QString());
-    MessageScript::Current().ExpectFileDialog(fiveLoops);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
-    ASSERT_EQ(CurrentPanel->Loops.Count(), 5);
+    OpenFiveLoopsAtStart();
+    if (HasFatalFailure()) return;
     Press(Qt::Key_F1);
     ASSERT_EQ(EditorState, EditorNumbers::LoopDevices);
     TypeAndReturn(window->LoopEditor().grdDevices, 3, "Description", "Lobby");
@@ -151,38 +144,100 @@ class ReplacedConfiguration : public PanelCommands,
     ReadWindows("before the configuration is replaced");
   }
 
+  // The engineer opens the five-loop site from the start-up dialog.
+  void OpenFiveLoopsAtStart() {
+    AnswerStartup(0, QString());
+    MessageScript::Current().ExpectFileDialog(fiveLoops);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
+    ASSERT_EQ(CurrentPanel->Loops.Count(), 5);
+  }
+
+ public:
+  // The print preview, opened with the toolbar's Preview button; a report chosen with
+  // the mouse in its list.
+  void OpenPreviewOn(const QString& report) {
+    QTest::mouseClick(window->butPreview, Qt::LeftButton);
+    ASSERT_TRUE(frmCustPreview->isVisible());
+    ClickReport(report);
+  }
+  void ClickReport(const QString& text) {
+    QListWidget* list = frmSelection->ui->lstReports;
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString() << " among " << ListedReports().join(", ").toStdString();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+  }
+  // The preview's Print button, with the mouse.
+  static void ClickPrint() { QTest::mouseClick(frmCustPreview->ui->butPrint, Qt::LeftButton); }
+  static QStringList ListedReports() {
+    QStringList texts;
+    for (int i = 0; i < frmSelection->ui->lstReports->count(); ++i) texts << frmSelection->ui->lstReports->item(i)->text();
+    return texts;
+  }
+  // What the pages the preview shows print, page by page, in order.
+  static QStringList ShownTexts() { return LaidOutTexts(frmCustPreview->Pages()); }
+  static QStringList LaidOutTexts(const TReportLayout& layout) {
+    QStringList texts;
+    for (const TReportLayout::Page& page : layout.Pages)
+      for (const TReportLayout::Item& item : page.Items)
+        if (!item.Line) texts << item.Text;
+    return texts;
+  }
+
+  // What each print job printed, in order.
+  QList<QStringList> printed;
+
+ protected:
   const QString fiveLoops = folder.File("Five loops.lyf");
   const QString oneLoop = folder.File("One loop.lyf");
 };
 
+// How the configuration is replaced or read over.
+struct Replacement {
+  const char* name;
+  std::function<void(Replacing&)> run;
+  int loopsAfter;
+  std::function<void()> check;
+};
+
+// What the engineer does next.
+struct FollowUp {
+  const char* name;
+  std::function<void(Replacing&)> run;
+};
+
+class ReplacedConfiguration : public Replacing,
+                              public ::testing::WithParamInterface<std::tuple<Replacement, FollowUp>> {};
+
 const Replacement kReplacements[] = {
     {"New",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        MessageScript::Current().Expect(kSaveOldFile, mrNo);
        t.AnswerStartup(0, "Hochiki");
        t.Press(Qt::Key_N, Qt::ControlModifier);
      },
      1, [] { EXPECT_FALSE(HasFileName); }},
     {"Open",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        MessageScript::Current().Expect(kSaveOldFile, mrNo).ExpectFileDialog(t.File("One loop.lyf"));
        t.Press(Qt::Key_O, Qt::ControlModifier);
      },
      1, [] { EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Riverside General"); }},
     {"RecentFile",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        MessageScript::Current().Expect(kSaveOldFile, mrNo);
        t.Press(Qt::Key_2, Qt::ControlModifier);  // the save put the five-loop file first
      },
      1, [] { EXPECT_EQ(ProtocolId, LoopProtocols::Hochiki.Protocol); }},
     {"Receive",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        MessageScript::Current().Expect(QString::fromLatin1(TransferTexts::OverwritePC), mrYes);
        t.Trigger(t.Window().ReceiveFromPanel);
      },
      5, [] { EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler House"); }},
     {"TextRetrieval",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        t.RunWizard(t.Window().actCaptureText);
      },
      5, [] { EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler House"); }},
@@ -190,7 +245,7 @@ const Replacement kReplacements[] = {
 
 const FollowUp kFollowUps[] = {
     {"SaveAfterAZoneText",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        t.Press(Qt::Key_F7);
        t.TypeAndReturn(t.Window().ZoneTextEditor().grdZone, 2, "Description", "Plant Room");
        const QString file = HasFileName ? CurrentFileName : t.File("Saved.lyf");
@@ -202,7 +257,7 @@ const FollowUp kFollowUps[] = {
        EXPECT_TRUE(saved.readAll().contains("Plant Room"));
      }},
     {"EveryEditor",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        QList<Qt::Key> keys{Qt::Key_F1, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11};
        for (int loop = 2; loop <= CurrentPanel->Loops.Count(); ++loop) keys << Qt::Key(Qt::Key_F1 + loop - 1);
        keys << Qt::Key_F1;
@@ -216,7 +271,7 @@ const FollowUp kFollowUps[] = {
                  CurrentPanel->Loops.Item(1)->Slots.Count());
      }},
     {"PrintAndPreview",
-     [](ReplacedConfiguration& t) {
+     [](Replacing& t) {
        // Report Selection: every report ticked; Return presses OK.
        QTimer::singleShot(0, [] {
          if (QApplication::activeModalWidget() == frmReportGen) QTest::keyClick(frmReportGen, Qt::Key_Return);
@@ -259,6 +314,141 @@ INSTANTIATE_TEST_SUITE_P(EveryWayAndFollowUp, ReplacedConfiguration,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+const Replacement& ReplacementNamed(const std::string& name) {
+  for (const Replacement& r : kReplacements)
+    if (name == r.name) return r;
+  throw std::invalid_argument("no replacement " + name);
+}
+
+// The reports the preview's list offers for a configuration of so many loops.
+QStringList ReportListFor(int loops) {
+  QStringList texts{"General Options", "Event Logic"};
+  for (int n = 1; n <= loops; ++n) texts << QStringLiteral("Loop %1").arg(n);
+  return texts << "Peripherals" << "Output Settings" << "Ringing Patterns" << "Zone Text";
+}
+
+bool AnyContains(const QStringList& texts, const QString& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(part); });
+}
+
+// The print preview is up on a report while the configuration is replaced or read over.
+struct PreviewCase {
+  const char* replacement;  // a row of kReplacements
+  const char* shownBefore;  // the report chosen in the preview's list before, shown at page 2
+  const char* titleAfter;   // the report shown afterwards
+  const char* textAfter;    // something it prints of the configuration now
+  int pageAfter;            // the same report stays at its page, another starts at 1
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.replacement << " with " << c.shownBefore; }
+
+class PreviewAcrossReplacement : public Replacing, public ::testing::WithParamInterface<PreviewCase> {};
+
+// New, Open and a recent file bring a configuration of one loop: the preview on Loop 4
+// goes to the general settings of the new one. A receive and a text retrieval read over
+// the five-loop configuration: the zone texts shown are those read.
+const PreviewCase kPreviewCases[] = {
+    {"New", "Loop 4", "General Project Settings", "Hochiki", 1},
+    {"Open", "Loop 4", "General Project Settings", "Riverside General", 1},
+    {"RecentFile", "Loop 4", "General Project Settings", "Riverside General", 1},
+    {"Receive", "Zone Text", "Zone Descriptions", "Boiler House", 2},
+    {"TextRetrieval", "Zone Text", "Zone Descriptions", "Boiler House", 2},
+};
+
+TEST_P(PreviewAcrossReplacement, ShowsAndPrintsTheConfigurationThatIsOpen) {
+  const PreviewCase& c = GetParam();
+  const Replacement& replacement = ReplacementNamed(c.replacement);
+  WorkThroughEveryEditor();
+  if (HasFatalFailure()) return;
+  OpenPreviewOn(c.shownBefore);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(AnyContains(ShownTexts(), c.textAfter));
+  QTest::keyClick(frmCustPreview, Qt::Key_PageDown);
+  ASSERT_EQ(frmCustPreview->ui->spnPage->value(), 2);
+
+  replacement.run(*this);
+  ASSERT_EQ(CurrentPanel->Loops.Count(), replacement.loopsAfter);
+  ReadWindows("after the replacement");
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  EXPECT_TRUE(frmSelection->isVisible());
+  EXPECT_EQ(ListedReports(), ReportListFor(replacement.loopsAfter));
+  const QStringList shown = ShownTexts();
+  EXPECT_TRUE(shown.contains(c.titleAfter)) << shown.mid(0, 3).join(" | ").toStdString();
+  EXPECT_TRUE(AnyContains(shown, c.textAfter));
+  EXPECT_EQ(frmCustPreview->ui->spnPage->value(), c.pageAfter);
+  EXPECT_EQ(frmCustPreview->Preview()->currentPage(), c.pageAfter);
+
+  // Print prints the pages shown; the message script lets no error through.
+  ClickPrint();
+  ASSERT_EQ(printed.size(), 1);
+  EXPECT_EQ(printed.last(), shown);
+  // Another report from the list, printed too.
+  ClickReport("Loop 1");
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  EXPECT_TRUE(ShownTexts().contains("Loop 1 Details"));
+  ClickPrint();
+  ASSERT_EQ(printed.size(), 2);
+  EXPECT_EQ(printed.last(), ShownTexts());
+  ReadWindows("at the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, PreviewAcrossReplacement, ::testing::ValuesIn(kPreviewCases),
+                         [](const auto& info) { return std::string(info.param.replacement); });
+
+// The engineer leaves by File > Exit (Alt+F, X) with the preview up, whatever the
+// answer to the save question: no window stays and the program ends.
+struct ExitCase {
+  const char* name;
+  int answer;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitWithThePreviewUp : public Replacing, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitWithThePreviewUp, ClosesThePreviewAndEndsTheProgram) {
+  OpenFiveLoopsAtStart();
+  if (HasFatalFailure()) return;
+  OpenPreviewOn("Loop 4");
+  if (HasFatalFailure()) return;
+  MessageScript::Current().Expect(kSaveOldFile, GetParam().answer);
+
+  QObject watch;
+  bool lastWindowClosed = false;
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &watch, [&] { lastWindowClosed = true; });
+  bool ended = true;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &watch, [&] {
+    ended = false;
+    QCoreApplication::quit();
+  });
+  guard.start(Patient(10000));
+  QTimer::singleShot(0, &watch, [this] {
+    Press(Qt::Key_F, Qt::AltModifier);
+    QWidget* fileMenu = QApplication::activePopupWidget();
+    if (!fileMenu) {
+      ADD_FAILURE() << "Alt+F opened no menu";
+      return QCoreApplication::quit();
+    }
+    QTest::keyClick(fileMenu, Qt::Key_X);
+  });
+  // The program's own message loop, which ends when its last window has closed.
+  QApplication::exec();
+
+  EXPECT_TRUE(ended) << "the program runs on";
+  EXPECT_TRUE(lastWindowClosed);
+  QStringList left;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) left << w->metaObject()->className() + QStringLiteral(" \"") + w->windowTitle() + '"';
+  EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+  EXPECT_EQ(CurrentPanel, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherAnswer, ExitWithThePreviewUp,
+                         ::testing::Values(ExitCase{"SaveNo", mrNo}, ExitCase{"SaveYes", mrYes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The X display pass runs the windows with the desktop's accessibility bridge on (a
 // session bus with the accessibility bus, QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1): there the

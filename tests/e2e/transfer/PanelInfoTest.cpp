@@ -114,6 +114,67 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortStartReplyCase{"NameAndServiceToThePC", true, 0x66, 40, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// From software 814 the name and service number are asked for before Transfer is
+// offered; a panel silent to that request, or answering it short, is asked again and
+// again until the engineer gives up. All that time the information box shows something:
+// sampled at every request asked again and while "Panel not responding." is up (Retry
+// once, then Abort), it is never blank.
+struct NameServiceWaitCase {
+  const char* name;
+  bool toPC;
+  bool silent;  // else the reply is too short to read
+};
+void PrintTo(const NameServiceWaitCase& c, std::ostream* os) { *os << c.name; }
+
+class NameServiceWait : public TransferTest, public ::testing::WithParamInterface<NameServiceWaitCase> {
+ protected:
+  // The texts the information box shows, as the engineer sees them.
+  QStringList InformationShown() const {
+    QStringList shown;
+    if (transfer->grpInformation->isHidden()) return shown;
+    for (const QLabel* label : transfer->grpInformation->findChildren<QLabel*>())
+      if (!label->isHidden() && !label->text().trimmed().isEmpty()) shown << label->text();
+    return shown;
+  }
+};
+
+TEST_P(NameServiceWait, TheInformationBoxIsNeverBlank) {
+  const NameServiceWaitCase& c = GetParam();
+  constexpr int kPromptPeriod = 3;
+  constexpr quint8 kNameService = 0x66;
+  NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(834);
+  if (!c.silent) panel.ShortReply[kNameService] = 40;
+  comms->Mgr->SetRxTimeout(110);
+  comms->PromptPeriod = kPromptPeriod;
+  QList<QStringList> samples;
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&](const SimulatedPanel::Frame& frame) {
+    if (frame.command != kNameService) return;
+    // Silent from the name request on: its information has been answered.
+    if (c.silent) panel.SetFailure(SimulatedPanel::Failure::Silent);
+    samples << InformationShown();
+  });
+  const QString notResponding = QString::fromLatin1(kPanelNotResponding);
+  MessageScript::Current()
+      .ExpectHeld(notResponding, mrRetry, [&] { samples << InformationShown(); })
+      .ExpectHeld(notResponding, mrAbort, [&] { samples << InformationShown(); });
+  if (c.toPC)
+    EXPECT_EQ(Download(), QDialog::Accepted);
+  else
+    EXPECT_FALSE(Upload());
+  EXPECT_EQ(robot.transferPresses, 0) << "Transfer was offered";
+  EXPECT_EQ(panel.ReceivedCount(kNameService), 2 * kPromptPeriod);
+  ASSERT_EQ(samples.size(), 2 * kPromptPeriod + 2);
+  for (int i = 0; i < samples.size(); ++i) EXPECT_FALSE(samples[i].isEmpty()) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, NameServiceWait,
+                         ::testing::Values(NameServiceWaitCase{"SilentToThePanel", false, true},
+                                           NameServiceWaitCase{"SilentToThePC", true, true},
+                                           NameServiceWaitCase{"ShortToThePanel", false, false},
+                                           NameServiceWaitCase{"ShortToThePC", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A short information reply that the panel follows with a whole one on the request asked
 // again: the dialog reads the whole one and offers Transfer, and nobody is asked anything.
 TEST_F(TransferTest, ShortInformationReplyThenAWholeOneOffersTransfer) {

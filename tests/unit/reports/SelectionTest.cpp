@@ -146,6 +146,16 @@ class ReportPreview : public ReportsFixture {
     return found.isEmpty() ? nullptr : found.first();
   }
   Ui::TfrmCustPreview& Ui() { return *frmCustPreview->ui; }
+  // Leaves the "Report" table too short for the longer reports.
+  static void CutReportTableTo(int rows) {
+    TTable& report = WorkingTables->tblReport;
+    report.SetFiltered(false);
+    while (report.RecordCount() > rows) {
+      report.Last();
+      report.Delete();
+    }
+    report.SetFiltered(true);
+  }
   QWidget main_;
 };
 
@@ -287,16 +297,37 @@ TEST_F(ReportPreview, PrintPrintsTheReportShownAndCloseClosesBoth) {
   EXPECT_FALSE(frmSelection->isVisible());
 }
 
+// Report Selection, used while the preview is up, sets the report forms up for each
+// report it prints; Print in the preview still prints the report shown.
+TEST_F(ReportPreview, PrintPrintsTheReportShownAfterReportSelectionPrinted) {
+  PreviewReport(ReportTypes::Loop1 + 1);
+  frmReportGen->show();
+  frmReportGen->ui->butOk->click();
+  ASSERT_EQ(jobs.size(), 8);
+  jobs.clear();
+  QTest::mouseClick(Ui().butPrint, Qt::LeftButton);
+  EXPECT_EQ(jobs, QStringList{"L2"});
+  EXPECT_EQ(frmCustPreview->Report(), repLoop);
+  EXPECT_EQ(repLoop->Tag, 2);
+}
+
 TEST_F(ReportPreview, AReportThatCannotBePaintedSaysWhy) {
-  WorkingTables->tblReport.SetFiltered(false);
-  while (WorkingTables->tblReport.RecordCount() > 5) {
-    WorkingTables->tblReport.Last();
-    WorkingTables->tblReport.Delete();
-  }
-  WorkingTables->tblReport.SetFiltered(true);
+  CutReportTableTo(5);
   MessageScript::Current().Expect("The report table \"Report\" holds 5 rows; this report needs 60.");
   frmSelection->ReportItemClick(Item("Event Logic"));
   EXPECT_FALSE(frmCustPreview->isVisible());
+}
+
+// The preview follows a configuration put in place of the last; when the report shown
+// cannot be laid out again, the preview closes rather than show what is gone, and says why.
+TEST_F(ReportPreview, AReportThatCannotBeLaidOutAgainClosesThePreview) {
+  PreviewReport(ReportTypes::EventLogic);
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  CutReportTableTo(5);
+  MessageScript::Current().Expect("The report table \"Report\" holds 5 rows; this report needs 60.");
+  RefreshPreview();
+  EXPECT_FALSE(frmCustPreview->isVisible());
+  EXPECT_FALSE(frmSelection->isVisible());
 }
 
 }  // namespace

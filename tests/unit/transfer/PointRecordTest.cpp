@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceCapabilities.h"
+#include "DeviceRef.h"
 #include "DeviceRules.h"
 #include "NearestDeviceType.h"
 #include "PointRecord.h"
@@ -317,6 +318,48 @@ TEST_F(PointRead, OldProtocolFiveIoUnitIsTheCataloguedIoUnitWhereNoRelayHasItsRa
   ReadPointRecord(maltrex, Record(7, BaseTypes::IO, 84, PointFlags::NotTaken, 2), expanded, context);
   EXPECT_EQ(maltrex.Item(7)->DBRef, ioUnit);
 }
+
+// A device whose base and raw type the panel repeats keeps the configuration's type
+// only when that type is catalogued: a catalogued twin keeps the specification no panel
+// reports, while a reference the catalogue lacks (protocol code 1, which an earlier build
+// gave a received Kestova device) or the mark of a taken address left on an address the
+// panel now reports as a device of its own is typed from the record.
+struct KeptTypeCase {
+  const char* name;
+  quint32 held;      // the slot's reference before the read
+  quint32 expected;  // after it
+};
+void PrintTo(const KeptTypeCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr quint32 kKestovaOptical = DeviceRef(5, 0, BaseTypes::OPT, 80);
+constexpr quint32 kKestovaOpticalTwin = DeviceRef(5, 0, BaseTypes::OPT, 80, 1);
+
+class KeptType : public PointRead, public ::testing::WithParamInterface<KeptTypeCase> {};
+
+TEST_P(KeptType, OnlyACataloguedReferenceIsKept) {
+  const KeptTypeCase& c = GetParam();
+  const QList<uint32_t> catalogue{kKestovaOptical, kKestovaOpticalTwin};
+  context.SoftwareNumber = 834;
+  context.CataloguedType = [&](quint32 dbref, quint8 reportedBase) {
+    return NearestCataloguedType(catalogue, dbref, reportedBase);
+  };
+  context.IsCatalogued = [&](quint32 dbref) { return catalogue.contains(dbref); };
+  TLoop kestova(LoopProtocols::Kestova);
+  TAddressSlot* s = Place(kestova, 9, BaseTypes::OPT, 80, 1, 0, c.held);
+  ReadPointRecord(kestova, Record(9, BaseTypes::OPT, 80, PointFlags::NotTaken), expanded, context);
+  EXPECT_EQ(s->DBRef, c.expected) << std::hex << s->DBRef;
+  EXPECT_EQ(s->BaseType, BaseTypes::OPT);
+  EXPECT_EQ(s->RawType, 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, KeptType,
+    ::testing::Values(KeptTypeCase{"CataloguedTwinKeepsItsSpecification", kKestovaOpticalTwin, kKestovaOpticalTwin},
+                      KeptTypeCase{"CataloguedTypeStays", kKestovaOptical, kKestovaOptical},
+                      KeptTypeCase{"EarlierProtocolCodeOneIsTyped", DeviceRef(1, 0, BaseTypes::OPT, 80),
+                                   kKestovaOptical},
+                      KeptTypeCase{"TakenAddressMarkIsTyped", TDevice::EXPANDED_SLOT, kKestovaOptical}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PointRead, ProtocolFiveIoBecomesRelayAndApolloFamilies) {
   TLoop maltrex(LoopProtocols::Maltrex);
