@@ -110,6 +110,9 @@ class TTable : public QObject {
   // thousand. Set before Open.
   void SetRowsOnDemand(bool onDemand) { rowsOnDemand_ = onDemand; }
   bool RowsOnDemand() const { return rowsOnDemand_; }
+  // Whether an open table holds its rows in memory (an on-demand table once something
+  // has read it).
+  bool RowsRead() const { return Active() && !rowsPending_; }
 
   // --- the file ---
   bool Exists() const;

@@ -8,7 +8,9 @@
 
 #include "AnsiString.h"
 
-enum TTovanPacketFrameType { pkt_MASTER = 0, pkt_SLAVE = 1, pkt_BROADCAST = 2 };
+// Held as an int, as a packet component's property is: a value outside the three is
+// a master frame.
+enum TTovanPacketFrameType : int { pkt_MASTER = 0, pkt_SLAVE = 1, pkt_BROADCAST = 2 };
 
 class TTovanPacketFrame {
  public:

@@ -6,7 +6,8 @@
 // cache was dropped with --drop-caches as root); the others are warm. The goals are
 // ratios against the floor measured in the same run, which hold on a busy machine where
 // an absolute time does not: on X the program's warm median within 1.3 times the
-// floor's warm median, its cold start within 2 times.
+// floor's warm median, its cold start within 2 times. Beside them stands the start's own
+// promise to the engineer: the warm start-up dialog within a second of the process start.
 //   bench_startup [runs] [program folder] [--drop-caches] [--full-log]
 // The program folder defaults to the build's (build/bin); a copy of it can be given.
 // --full-log first makes the folder's activity log ("ALog.db") afresh with the log's cap
@@ -30,6 +31,7 @@
 namespace {
 constexpr double kWarmRatioGoal = 1.3;
 constexpr double kColdRatioGoal = 2.0;
+constexpr double kWarmStartGoalMs = 1000;
 
 // One start: from just before the process is spawned until it prints that the start-up
 // dialog is shown. Nothing when no dialog came.
@@ -103,6 +105,8 @@ bool Measure(const char* what, const QString& program, const QString& floor, con
               kWarmRatioGoal, warmRatio <= kWarmRatioGoal ? "met" : "NOT met", scope);
   std::printf("  cold: program cold / floor warm median = %.2f; goal at most %.1f: %s%s\n", coldRatio,
               kColdRatioGoal, coldRatio <= kColdRatioGoal ? "met" : "NOT met", scope);
+  std::printf("  warm: program median %.0f ms; goal at most %.0f ms: %s%s\n", p.median, kWarmStartGoalMs,
+              p.median <= kWarmStartGoalMs ? "met" : "NOT met", scope);
   std::fflush(stdout);
   return true;
 }

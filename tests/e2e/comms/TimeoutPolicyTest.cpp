@@ -191,7 +191,9 @@ class LeadWithCarrier : public TimeoutPolicyTest {
     TimeoutPolicyTest::SetUp();
     auto d = std::make_unique<TfrmDialup>(&comms);
     real = d.get();
-    real->WaitLimit = 150;  // the silent "modem" never answers a hang-up command
+    // The silent "modem" never answers a hang-up command: a Cancel that waited for it
+    // would take at least this long.
+    real->WaitLimit = Patient(1000);
     comms.SetDialup(std::move(d));
     comms.Port->ForceCarrierDetect(true);
     panel.SetFailure(SimulatedPanel::Failure::Silent);
@@ -222,7 +224,7 @@ TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
   EXPECT_EQ(caption, "Ostle 6.23A");
   EXPECT_EQ(status, "Hanging up Modem");
   EXPECT_TRUE(cancelShown);
-  EXPECT_LT(cancelledAfter, 100) << "Cancel waited for the modem";
+  EXPECT_LT(cancelledAfter, real->WaitLimit) << "Cancel waited for the modem";
   EXPECT_EQ(1, panel.ReceivedCount(kInfo)) << "no resend after the engineer stopped";
   EXPECT_FALSE(comms.Mgr->Enabled());
   EXPECT_EQ(real->State(), TfrmDialup::dsIdle);

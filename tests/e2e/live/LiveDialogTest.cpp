@@ -514,11 +514,10 @@ TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   OpenDisplay();
   MessageScript::Current().ExpectContaining(QString::fromLatin1(kPortFailed).trimmed(), mrOk);
   QSignalSpy errors(comms->Port, &TComPort::PortError);
-  QElapsedTimer clock;
-  clock.start();
+  comms->ResetTimeoutCount();
   panel.Unplug();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000));
-  EXPECT_LT(clock.elapsed(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, Patient(3000)));
+  EXPECT_EQ(comms->TimeoutCount, 0) << "the display waited for a reply before it ended";
   QTest::qWait(200);
   EXPECT_LE(errors.count(), 1);
   EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kPortFailed).trimmed()).size(), 1);

@@ -1,7 +1,7 @@
 // The live display's poll without its window, against the simulated live panel.
 #include "LiveFixture.h"
 
-#include <QElapsedTimer>
+#include "WaitFor.h"
 
 namespace {
 using P = SimulatedLivePanel;
@@ -186,16 +186,16 @@ TEST_F(LiveSessionTest, KeysGoOutInOrderOnePerTick) {
 }
 
 TEST_F(LiveSessionTest, AKeyDoesNotWaitOutThePollPeriod) {
-  session->UpdateTimer.setInterval(3000);
+  // A period no test outlasts: a key that waited for it would come after the next poll.
+  session->UpdateTimer.setInterval(600000);
   Open();
   ASSERT_TRUE(DisplayPolls(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session->UpdateTimer.isActive(); }, 2000));
-  QElapsedTimer clock;
-  clock.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return session->UpdateTimer.isActive(); }, Patient(2000)));
+  const int pollsBefore = panel.ReceivedCount(kLCD);
   front.ReleaseKey(4);
   front.ReleaseKey(6);  // waits for the first one's answer, then goes at once too
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2; }, 2000));
-  EXPECT_LT(clock.elapsed(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2; }, Patient(2000)));
+  EXPECT_EQ(panel.ReceivedCount(kLCD), pollsBefore) << "the keys waited for the next poll";
   EXPECT_EQ(panel.KeysReceived, (QList<quint8>{4, 6}));
   // Then the display is polled again after the period, not at once.
   const int polls = panel.ReceivedCount(kLCD);

@@ -1,12 +1,11 @@
 // Starting the built program offscreen: the main window with its caption and the
-// start-up dialog come up within a second, also without an icon and with a bad logo.
+// start-up dialog come up, also without an icon and with a bad logo. How soon is
+// bench_startup's figure, measured against a floor in the same run.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <algorithm>
-#include <climits>
 
 #include "TempProgramFolder.h"
 #include "WaitFor.h"
@@ -36,7 +35,7 @@ QByteArray Contents(const char* kind, const char* shippedName) {
 
 // The program runs from a copy in its own temporary folder, so its program folder (and
 // its one-instance lock) is the test's own.
-TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
+TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialog) {
   const StartCase& c = GetParam();
   TempProgramFolder folder;
   folder.CopyShippedFiles();  // the tables the main window opens
@@ -45,29 +44,19 @@ TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialogWithinASecond) {
   if (QByteArray(c.icon) != "none") folder.Write("Ostle6.ico", Contents(c.icon, "Ostle6.ico"));
   if (QByteArray(c.logo) != "none") folder.Write("logo.jpg", Contents(c.logo, "logo.jpg"));
 
-  // A busy build machine can stall one start for a moment: of up to three starts, the
-  // fastest must bring the dialog up within a second (stretched by the build's patience
-  // under the sanitizers); every start must be whole.
-  const int bound = Patient(1000);
-  int fastest = INT_MAX;
-  for (int attempt = 0; attempt < 3 && fastest >= bound; ++attempt) {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.start(folder.File("ostle6"), {"--startup-probe"});
-    ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
-    const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().constData();
-    EXPECT_EQ(program.exitCode(), 0);
-    const auto m =
-        QRegularExpression(R"(startup-dialog-shown ms=(\d+) main-window=(\w+) caption=(.*)\n)").match(out);
-    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-    EXPECT_EQ(m.captured(2), "shown") << "the main window is up behind the start-up dialog";
-    EXPECT_EQ(m.captured(3), "Ostle 6.23A");
-    fastest = std::min(fastest, m.captured(1).toInt());
-  }
-  EXPECT_LT(fastest, bound) << "start-up dialog after " << fastest << " ms at best";
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(env);
+  program.start(folder.File("ostle6"), {"--startup-probe"});
+  ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
+  const QString out = QString::fromUtf8(program.readAllStandardOutput());
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().constData();
+  EXPECT_EQ(program.exitCode(), 0);
+  const auto m = QRegularExpression(R"(startup-dialog-shown ms=(\d+) main-window=(\w+) caption=(.*)\n)").match(out);
+  ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+  EXPECT_EQ(m.captured(2), "shown") << "the main window is up behind the start-up dialog";
+  EXPECT_EQ(m.captured(3), "Ostle 6.23A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ProgramStartTest,

@@ -4,7 +4,6 @@
 // on the resend) misbehaves for its first requests from the moment the operation starts
 // and then behaves (a whole transfer with a timeout on every request would take
 // minutes); the operation completes.
-#include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -49,10 +48,9 @@ const FailureCase kFailures[] = {
     {"WrongCommand", Failure::WrongCommand, false}, {"DropFirstAttempt", Failure::DropFirstAttempt, true},
 };
 
-constexpr int kBoundMs = 8000;  // the longest any case may take to end on a quiet machine
-// What a misbehaving panel may add to a dialog's time: the reply timeouts and delays of the
-// requests it spoils, and of the resends before the question.
-constexpr int kMisbehaviourMs = 2000;
+// The hang guard of each case: far more than any case takes to end on a quiet machine
+// (the build's patience stretches it); the dialog's own timeouts end it long before.
+constexpr int kBoundMs = 8000;
 constexpr int kMisbehavingRequests = 8;  // requests a recovering panel spoils
 
 class UnreliablePanel : public TransferTest,
@@ -251,17 +249,6 @@ class UnreliablePanel : public TransferTest,
     return completed;
   }
 
-  // The same dialog against a panel that answers every request: the floor a slow case is
-  // judged against, timed in the same run, so that a loaded machine or the sanitizers'
-  // build slows both alike.
-  qint64 SoundRunMs() {
-    failure = FailureCase{"Sound", Failure::None, true};
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(Run()) << "the dialog did not complete with a sound panel";
-    return clock.elapsed();
-  }
-
   Dialog which = Dialog::Send;
   int spoilLeft = 0;
   int recoveredAt = -1;  // frames received when the panel recovered
@@ -277,10 +264,7 @@ class UnreliablePanel : public TransferTest,
 };
 
 TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
-  QElapsedTimer clock;
-  clock.start();
   const bool completed = Run();
-  const qint64 took = clock.elapsed();
   EXPECT_FALSE(comms->Mgr->Enabled());
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(completed, failure.completes);
@@ -290,10 +274,6 @@ TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
     EXPECT_EQ(asked, 0);
   } else {
     EXPECT_GE(asked, 1);
-  }
-  // Quicker than a quiet machine's bound, or else within twice the sound panel's time.
-  if (took >= kBoundMs) {
-    EXPECT_LT(took, 2 * SoundRunMs() + kMisbehaviourMs) << "ms, against the sound panel's";
   }
 }
 

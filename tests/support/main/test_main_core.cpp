@@ -1,20 +1,14 @@
-// Test main for widget-free tests: a QCoreApplication and the strict message script.
+// Test main for widget-free tests: a QCoreApplication, the strict message script and the
+// hang guard.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include "MessageScript.h"
-
-namespace {
-class ScriptListener : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { MessageScript::Install(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { MessageScript::Current().VerifyAllShown(); }
-};
-}  // namespace
+#include "TestRunGuards.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptListener);
+  InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
   return RUN_ALL_TESTS();
 }

@@ -1,22 +1,15 @@
-// Test main for tests that show widgets (offscreen): a QApplication and the strict
-// message script.
+// Test main for tests that show widgets (offscreen unless the run gives a platform): a
+// QApplication, the strict message script and the hang guard.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include "MessageScript.h"
-
-namespace {
-class ScriptListener : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { MessageScript::Install(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { MessageScript::Current().VerifyAllShown(); }
-};
-}  // namespace
+#include "TestRunGuards.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptListener);
+  InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
   return RUN_ALL_TESTS();
 }

@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDate>
 #include <QFile>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <vector>
+#include <QTime>
 
 #include "Database.h"
 #include "FullActivityLog.h"
@@ -196,45 +194,33 @@ TEST_F(WorkingTablesTest, OutputsRefuseOutOfRangeValuesOnFill) {
   CloseWorkingTables();
 }
 
-// Opening the tables at start reads none of the activity log's records: with the log at
-// its cap of 15,000 records the start costs what it costs with an empty log, and the
-// records are all still there. The two starts are timed alternately, so a busy machine
-// slows both alike.
-TEST_F(WorkingTablesTest, AFullActivityLogCostsTheStartNothing) {
+// Opening the tables at start reads none of the activity log's records, and a line
+// logged then goes to the file alone: with the log at its cap of 15,000 records the start
+// costs what it costs with an empty log (its time is bench_startup --full-log's figure).
+// The records, the new line among them, are all there when something asks for them.
+TEST_F(WorkingTablesTest, AFullActivityLogIsReadOnlyWhenAsked) {
   constexpr int kCap = 15000;
-  QTemporaryDir full, empty;  // the two logs, each copied into the program folder in turn
-  FillActivityLog(full.path(), kCap);
-  FillActivityLog(empty.path(), 0);
-  auto timedStart = [&](const QTemporaryDir& logFrom) {
-    QFile::remove(folder.File("ALog.db"));
-    EXPECT_TRUE(QFile::copy(logFrom.filePath("ALog.db"), folder.File("ALog.db")));
-    TWorkingTables w;
-    QElapsedTimer clock;
-    clock.start();
-    OpenWorkingTables();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    CloseWorkingTables();
-    return ms;
-  };
-  std::vector<double> withFull, withEmpty;
-  for (int i = 0; i < 9; ++i) {
-    const bool fullFirst = i % 2 == 0;
-    for (const bool isFull : {fullFirst, !fullFirst})
-      (isFull ? withFull : withEmpty).push_back(timedStart(isFull ? full : empty));
-  }
-  auto median = [](std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-  };
-  EXPECT_LT(median(withFull) / median(withEmpty), 1.5)
-      << "opening with a full log " << median(withFull) << " ms, with an empty one " << median(withEmpty) << " ms";
-
-  timedStart(full);
+  FillActivityLog(folder.Path(), kCap);
   TWorkingTables w;
   OpenWorkingTables();
+  ASSERT_TRUE(w.tblTracker.Active());
+  EXPECT_FALSE(w.tblTracker.RowsRead()) << "opening read the log";
+  // What the activity logger does with a full log: the oldest record makes room.
+  w.tblTracker.KeepLastRows(kCap - 1);
+  w.tblTracker.Append();
+  w.tblTracker.FieldByName(ALogFields::Date).SetAsDate(QDate(2030, 1, 1));
+  w.tblTracker.FieldByName(ALogFields::Time).SetAsTime(QTime(12, 0));
+  w.tblTracker.FieldByName(ALogFields::Activity).SetAsInteger(1);
+  w.tblTracker.FieldByName(ALogFields::Description).SetAsString("new line");
+  w.tblTracker.Post();
+  EXPECT_FALSE(w.tblTracker.RowsRead()) << "writing read the log";
+
   EXPECT_EQ(w.tblTracker.RecordCount(), kCap) << "read when asked";
+  EXPECT_TRUE(w.tblTracker.RowsRead());
+  w.tblTracker.First();
+  EXPECT_EQ(w.tblTracker.FieldByName(ALogFields::Description).AsString(), "old 1") << "the oldest made room";
   w.tblTracker.Last();
-  EXPECT_EQ(w.tblTracker.FieldByName("Description").AsString(), "old 14999");
+  EXPECT_EQ(w.tblTracker.FieldByName(ALogFields::Description).AsString(), "new line");
   CloseWorkingTables();
 }
 
