@@ -84,3 +84,16 @@ function(ostle_unity_build)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
   endforeach()
 endfunction()
+
+# ostle_unity_library(<target>...): compiles a program library's sources eight to a unity
+# unit. Instrumented by the sanitizers and optimised, most of a source's compile time goes
+# into the Qt inline code that every source instantiates and optimises again; eight to a
+# unit still leaves enough units to keep both cores of a small machine busy. The sources of
+# a library therefore share one namespace per unit: a constant or helper that two of them
+# need lives once in a header, and a file's own helpers get names that say what they are.
+set(OSTLE_UNITY_LIBRARY_BATCH 8 CACHE STRING "Sources of a program library compiled as one unity unit")
+function(ostle_unity_library)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OSTLE_UNITY_LIBRARY_BATCH})
+  endforeach()
+endfunction()

@@ -16,6 +16,7 @@ class TDeviceCatalogue;
 inline constexpr qsizetype FileTextWidth = 20;
 
 // A length byte of 0xFF ends a section, so no record may be that long.
+inline constexpr uint8_t FileEndOfSection = 0xFF;
 inline constexpr int MaxFileRecordLength = 0xFE;
 // A device record holds 22 bytes, its description and 4 bytes per input: with the
 // widest description, 53 inputs are the most any device may have to be saved.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t EndOfSection = 0xFF;
 constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 // Input actions and the base type they are fixed for in files before version 17.
 constexpr uint8_t McpBaseType = 8;
@@ -140,7 +139,7 @@ class TConfigReader {
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("device record %1").arg(n);
       const uint8_t l = in.Byte();
-      if (l == EndOfSection) return;
+      if (l == FileEndOfSection) return;
       if (l < 10)
         throw EFormat(QStringLiteral("The length of %1 is %2, shorter than a device record can be.")
                           .arg(what)
@@ -198,7 +197,7 @@ class TConfigReader {
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("zone text record %1").arg(n);
       const uint8_t l = in.Byte();
-      if (l == EndOfSection) return;
+      if (l == FileEndOfSection) return;
       if (l < 2)
         throw EFormat(QStringLiteral("The length of %1 is %2, shorter than a zone text record can be.")
                           .arg(what)
@@ -239,7 +238,7 @@ class TConfigReader {
     for (int n = 1;; ++n) {
       const QString what = QStringLiteral("output record %1").arg(n);
       const uint8_t loopNo = in.Byte();
-      if (loopNo == EndOfSection) return;
+      if (loopNo == FileEndOfSection) return;
       TByteReader rec = in.Record(11, what);
       const uint8_t address = rec.Byte();
       const uint8_t k = rec.Byte();
@@ -269,7 +268,7 @@ class TConfigReader {
       // Texts for a refusal only: a file holds tens of thousands of these records.
       auto what = [n] { return QStringLiteral("ringing pattern record %1").arg(n); };
       const uint8_t hi = in.Byte();
-      if (hi == EndOfSection) break;
+      if (hi == FileEndOfSection) break;
       TByteReader rec = in.Record(8, in.Left() >= 8 ? QString() : what());
       const uint16_t p = BytesToWord(hi, rec.Byte());
       if (p < 1 || p > panel_.RingingPatterns.Count())

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int MaxRecordLength = MaxFileRecordLength;
-constexpr uint8_t EndOfSection = 0xFF;
 
 struct EWrite : std::runtime_error {
   explicit EWrite(const QString& m) : std::runtime_error(m.toStdString()) {}
@@ -106,7 +105,7 @@ void WriteDevices(TByteWriter& w, TLYPanel& panel) {
   WriteLoopDevices(w, 0, panel.PeripheralLoop);
   for (int l = 1; l <= panel.Loops.Count(); ++l)
     WriteLoopDevices(w, static_cast<uint8_t>(l), *panel.Loops.Item(static_cast<uint8_t>(l)));
-  w.Byte(EndOfSection);
+  w.Byte(FileEndOfSection);
 }
 
 void WriteZoneText(TByteWriter& w, TLYPanel& panel) {
@@ -117,7 +116,7 @@ void WriteZoneText(TByteWriter& w, TLYPanel& panel) {
     w.Byte(static_cast<unsigned>(z));
     w.Text(text);
   }
-  w.Byte(EndOfSection);
+  w.Byte(FileEndOfSection);
 }
 
 void WriteOutputRecord(TByteWriter& w, uint8_t loopNo, uint8_t address, uint8_t k,
@@ -148,7 +147,7 @@ void WriteOutputs(TByteWriter& w, TLYPanel& panel) {
   WriteLoopOutputs(w, 0, panel.PeripheralLoop);
   for (int l = 1; l <= panel.Loops.Count(); ++l)
     WriteLoopOutputs(w, static_cast<uint8_t>(l), *panel.Loops.Item(static_cast<uint8_t>(l)));
-  w.Byte(EndOfSection);
+  w.Byte(FileEndOfSection);
 }
 
 void WriteRingingPatterns(TByteWriter& w, TLYPanel& panel) {
@@ -163,7 +162,7 @@ void WriteRingingPatterns(TByteWriter& w, TLYPanel& panel) {
       w.Word(s.GetDelay());
     }
   }
-  w.Byte(EndOfSection);
+  w.Byte(FileEndOfSection);
 }
 
 void WriteEventLogic(TByteWriter& w, TLYPanel& panel) {

@@ -41,7 +41,9 @@ void FillZoneTextTable();
 void StoreZoneTextTable();
 
 void FillOutputsTable();
-// Six rows: the onboard outputs, then placeholders up to sub-address 6.
+// The outputs table's first six rows: the onboard outputs, then placeholders up to
+// sub-address 6.
+inline constexpr int OnboardOutputRows = 6;
 void FillOnboardOutputRows(TTable& table, int& outputNo);
 // One row per output of every device of the loop, "Loop" loopNo.
 void FillLoopOutputRows(TTable& table, int& outputNo, int loopNo, TLoop& loop);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kZoneTextWidth = 20;
-constexpr int kOnboardRows = 6;
 constexpr int kPeripheralLoopNumber = 99;
 
 bool IsLevelModeProtocol(uint8_t protocol) {
@@ -44,7 +43,7 @@ void FillZoneTextTable() {
 void FillOnboardOutputRows(TTable& table, int& outputNo) {
   const int onboardCount = CurrentPanel->OnboardOutputs.Count();
   const bool maltrex = ProtocolId == LoopProtocols::Maltrex.Protocol;
-  for (int i = 1; i <= kOnboardRows; ++i) {
+  for (int i = 1; i <= OnboardOutputRows; ++i) {
     TOutputRow row;
     row.OutputNo = ++outputNo;
     row.Loop = 0;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kOnboardRows = 6;
-
 void StoreOutputSettings(TOutputPoint& out, const TOutputRow& row) {
   // A pattern the model does not have is refused before anything of the row is stored.
   AddUsedPattern(row.Pattern, true);
@@ -54,7 +52,7 @@ void WalkOutputRows(const TUntouchedOutput& untouched, Onboard onboard, LoopOutp
   TTable& table = OutputsTable();
   TTableWalk walk(table, TTableWalk::Store);
   const int onboardCount = CurrentPanel->OnboardOutputs.Count();
-  for (int i = 1; i <= kOnboardRows && walk.HasRow(); ++i) {
+  for (int i = 1; i <= OnboardOutputRows && walk.HasRow(); ++i) {
     if (i <= onboardCount) {
       TOutputPoint& out = *CurrentPanel->OnboardOutputs.Item(i);
       if (untouched && !walk.RowEdited())
