@@ -191,9 +191,7 @@ class LeadWithCarrier : public TimeoutPolicyTest {
     TimeoutPolicyTest::SetUp();
     auto d = std::make_unique<TfrmDialup>(&comms);
     real = d.get();
-    // The silent "modem" never answers a hang-up command: a Cancel that waited for it
-    // would take at least this long.
-    real->WaitLimit = Patient(1000);
+    real->WaitLimit = 150;  // the silent "modem" never answers a hang-up command
     comms.SetDialup(std::move(d));
     comms.Port->ForceCarrierDetect(true);
     panel.SetFailure(SimulatedPanel::Failure::Silent);
@@ -202,6 +200,8 @@ class LeadWithCarrier : public TimeoutPolicyTest {
 };
 
 TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
+  // A Cancel that waited for the silent "modem" would take at least this long.
+  real->WaitLimit = Patient(1000);
   QString caption, status;
   bool cancelShown = false;
   qint64 cancelledAfter = -1;
