@@ -60,3 +60,8 @@ std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
   if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return std::nullopt;
   return CatalogueInputPoint(WorkingTables->tblSupportedDevices, dbref);
 }
+
+bool IsCataloguedType(uint32_t dbref) {
+  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return true;
+  return FindCatalogueRow(WorkingTables->tblSupportedDevices, dbref);
+}

@@ -29,3 +29,6 @@ TInputPoint NewInputPoint(const TDeviceCapabilities& type);
 std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref);
 // The same from the working tables' catalogue; nothing while it is not open.
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);
+// True when the working tables' catalogue lists the type; true while it is not open
+// (nothing tells the reference is unknown). The catalogue's cursor moves.
+bool IsCataloguedType(uint32_t dbref);

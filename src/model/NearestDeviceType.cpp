@@ -43,33 +43,16 @@ uint32_t NearestCataloguedType(const QList<uint32_t>& catalogued, uint32_t dbref
   return dbref;
 }
 
-namespace {
-
-// The DBRef of every row, in table order, read without moving the cursor.
-QList<uint32_t> CataloguedDBRefs(TTable& catalogue) {
+uint32_t NearestCataloguedType(TTable& catalogue, uint32_t dbref, uint8_t reportedBase) {
   const int column = catalogue.FieldByName(SupportedDevicesFields::DBRef).Index();
   QList<uint32_t> catalogued;
   catalogued.reserve(catalogue.RecordCount());
   for (int r = 0; r < catalogue.RecordCount(); ++r)
     catalogued.append(static_cast<uint32_t>(catalogue.ValueAt(r, column).toLongLong()));
-  return catalogued;
-}
-
-bool CatalogueOpen() { return WorkingTables && WorkingTables->tblSupportedDevices.Active(); }
-
-}  // namespace
-
-uint32_t NearestCataloguedType(TTable& catalogue, uint32_t dbref, uint8_t reportedBase) {
-  return NearestCataloguedType(CataloguedDBRefs(catalogue), dbref, reportedBase);
+  return NearestCataloguedType(catalogued, dbref, reportedBase);
 }
 
 uint32_t NearestCataloguedType(uint32_t dbref, uint8_t reportedBase) {
-  if (!CatalogueOpen()) return dbref;
+  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return dbref;
   return NearestCataloguedType(WorkingTables->tblSupportedDevices, dbref, reportedBase);
-}
-
-bool IsCataloguedType(TTable& catalogue, uint32_t dbref) { return CataloguedDBRefs(catalogue).contains(dbref); }
-
-bool IsCataloguedType(uint32_t dbref) {
-  return !CatalogueOpen() || IsCataloguedType(WorkingTables->tblSupportedDevices, dbref);
 }

@@ -24,9 +24,3 @@ uint32_t NearestCataloguedType(const QList<uint32_t>& catalogued, uint32_t dbref
 uint32_t NearestCataloguedType(TTable& catalogue, uint32_t dbref, uint8_t reportedBase);
 // The same over the working tables' catalogue; dbref unchanged while it is not open.
 uint32_t NearestCataloguedType(uint32_t dbref, uint8_t reportedBase);
-
-// True when the catalogue table has a row of this DBRef; its cursor stays where it is.
-bool IsCataloguedType(TTable& catalogue, uint32_t dbref);
-// The same over the working tables' catalogue; true while it is not open (nothing tells
-// the reference is unknown).
-bool IsCataloguedType(uint32_t dbref);

@@ -15,6 +15,8 @@
 namespace {
 uint32_t rowCount = 0;
 
+bool IsLoopReport(TReportType type) { return type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4; }
+
 const TLYPanel& Panel() {
   if (!CurrentPanel) throw std::runtime_error("There is no configuration to print.");
   return *CurrentPanel;
@@ -26,7 +28,7 @@ int RowsOf(TReportType type) {
   if (type == ReportTypes::General) return 9;
   if (type == ReportTypes::EventLogic) return panel.EventLogic.Count();
   // Every loop of a configuration has the same address count.
-  if (type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4) return panel.Loops.Item(1)->Slots.Count();
+  if (IsLoopReport(type)) return panel.Loops.Item(1)->Slots.Count();
   if (type == ReportTypes::Peripherals) return panel.PeripheralLoop.Slots.Count();
   return panel.Zones.Count();
 }
@@ -72,7 +74,7 @@ void SetupReport(TReportType type) {
   TBandReport* form = ReportForm(type);
   if (!form) throw std::runtime_error("The report forms have not been created.");
   form->ReportTitle = QString::fromLatin1(ProductCaption);
-  if (type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4) repLoop->Tag = type - 1;
+  if (IsLoopReport(type)) repLoop->Tag = type - 1;
   if (type == ReportTypes::Peripherals) repLoop->Tag = 0;
 }
 
@@ -95,8 +97,7 @@ void RefreshPreview() {
   if (!frmCustPreview || !frmCustPreview->isVisible()) return;
   TReportType type = frmCustPreview->ReportType();
   // A loop the configuration no longer has: its general settings, where a preview starts.
-  const bool loopReport = type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4;
-  if (loopReport && (!CurrentPanel || type - ReportTypes::Loop1 + 1 > CurrentPanel->Loops.Count()))
+  if (IsLoopReport(type) && (!CurrentPanel || type - ReportTypes::Loop1 + 1 > CurrentPanel->Loops.Count()))
     type = ReportTypes::General;
   if (frmSelection) frmSelection->FillReportList();
   try {
