@@ -14,6 +14,8 @@
 #include "MessageScript.h"
 #include "WaitFor.h"
 
+namespace {
+
 int TestHangSeconds() {
   bool ok = false;
   const int fromEnvironment = qEnvironmentVariableIntValue("OSTLE_TEST_HANG_SECONDS", &ok);
@@ -21,7 +23,6 @@ int TestHangSeconds() {
   return Patient(60000) / 1000;
 }
 
-namespace {
 class ScriptListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { MessageScript::Install(); }
   void OnTestEnd(const ::testing::TestInfo&) override { MessageScript::Current().VerifyAllShown(); }

@@ -8,9 +8,7 @@ namespace testing {
 class TestEventListeners;
 }
 
-// A test still running after a minute (stretched by the build's patience) is
-// taken as hung. The environment's OSTLE_TEST_HANG_SECONDS replaces the figure.
-int TestHangSeconds();
-
-// Appends the message script's listener and the hang guard to the listeners.
+// Appends the message script's listener and the hang guard to the listeners. A test still
+// running after a minute (stretched by the build's patience) is taken as hung; the
+// environment's OSTLE_TEST_HANG_SECONDS replaces the figure.
 void InstallTestRunGuards(testing::TestEventListeners& listeners);
