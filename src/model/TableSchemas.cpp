@@ -1,6 +1,7 @@
 #include "TableSchemas.h"
 
-using namespace FieldDefs;
+// The field builders (FieldDefs) are named in each schema's function alone: a using at
+// file level would reach the sources compiled after this one in the same unity unit.
 
 namespace {
 TTableSchema Make(const QString& name, QList<TFieldDef> fields, QList<TIndexDef> indexes = {}) {
@@ -16,6 +17,7 @@ namespace TableSchemas {
 
 // One row per address of the loop shown by the loop editor.
 const TTableSchema& LoopDevices() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::LoopDevices, {
       SmallInt(LoopDevicesFields::LoopNo).Hidden(),
       SmallInt(LoopDevicesFields::Address),
@@ -38,6 +40,7 @@ const TTableSchema& LoopDevices() {
 
 // Row n holds zone n and zone n + half the zone count; the second pair ends in a blank.
 const TTableSchema& ZoneText() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::ZoneText, {
       SmallInt(ZoneTextFields::Zone).Req(),
       Text(ZoneTextFields::Description, 20),
@@ -48,6 +51,7 @@ const TTableSchema& ZoneText() {
 }
 
 const TTableSchema& Outputs() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::Outputs, {
       SmallInt(OutputsFields::OutputNo),
       SmallInt(OutputsFields::Loop).Lbl("Location"),
@@ -68,6 +72,7 @@ const TTableSchema& Outputs() {
 }
 
 const TTableSchema& ZonalSettings() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::ZonalSettings, {
       SmallInt(ZonalSettingsFields::StartZone),
       SmallInt(ZonalSettingsFields::EndZone),
@@ -78,6 +83,7 @@ const TTableSchema& ZonalSettings() {
 }
 
 const TTableSchema& EventLogic() {
+  using namespace FieldDefs;
   static const TTableSchema s = [] {
     QList<TFieldDef> f{SmallInt(EventLogicFields::Sequence).Lbl("Seq").Req(), Text(EventLogicFields::Logic, 10)};
     for (int i = 1; i <= EventLogicFields::CauseCount; ++i) f << SmallInt(EventLogicFields::Cause(i)).Lbl(QString("Ev. %1").arg(i));
@@ -88,6 +94,7 @@ const TTableSchema& EventLogic() {
 }
 
 const TTableSchema& InputActions() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::InputActions, {
       SmallInt(InputActionsFields::InputNo),
       Text(InputActionsFields::ActionText, 20),
@@ -96,6 +103,7 @@ const TTableSchema& InputActions() {
 }
 
 const TTableSchema& RPReport() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::RPReport, {
       AutoInc(RPReportFields::Index),
       Text(RPReportFields::PatternNo, 20),
@@ -110,6 +118,7 @@ const TTableSchema& RPReport() {
 // "All Currents", "Loop Currents" and "Peripherals" are re-created at each start but no
 // code reads their fields, so their names stand only here.
 const TTableSchema& AllCurrents() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::AllCurrents, {
       SmallInt("LoopAddress"),
       Integer("DatabaseRef"),
@@ -126,6 +135,7 @@ const TTableSchema& AllCurrents() {
 }
 
 const TTableSchema& LoopCurrents() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::LoopCurrents, {
       Integer("LoopAddress"),
       Integer("DatabaseRef"),
@@ -146,6 +156,7 @@ const TTableSchema& LoopCurrents() {
 }
 
 const TTableSchema& Peripherals() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::Peripherals, {
       SmallInt("Address"),
       Text("Name", 20),
@@ -161,6 +172,7 @@ const TTableSchema& Peripherals() {
 
 // The device catalogue, one row per device type, keyed by its DBRef.
 const TTableSchema& SupportedDevices() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::SupportedDevices,
       {
           Integer(SupportedDevicesFields::DBRef).Req(),
@@ -191,6 +203,7 @@ const TTableSchema& SupportedDevices() {
 
 // The site contacts; the contact dialog lists them in the byte order of "SiteName".
 const TTableSchema& ContactDetails() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::ContactDetails,
       {
           Text(ContactDetailsFields::SiteName, 30).Req(),
@@ -214,11 +227,13 @@ const TTableSchema& ContactDetails() {
 
 // Rows numbered 1, 2, 3 ...: the row-by-row reports print one line per row.
 const TTableSchema& Report() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::Report, {AutoInc(ReportFields::Index)});
   return s;
 }
 
 const TTableSchema& ALog() {
+  using namespace FieldDefs;
   static const TTableSchema s = Make(TableNames::ALog,
       {
           AutoInc(ALogFields::Index),

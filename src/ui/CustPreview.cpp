@@ -244,7 +244,7 @@ void TfrmSelection::FillReportList() {
   AddReportItem(QStringLiteral("General Options"), ReportTypes::General);
   AddReportItem(QStringLiteral("Event Logic"), ReportTypes::EventLogic);
   const int loops = CurrentPanel ? CurrentPanel->Loops.Count() : 0;
-  for (int n = 1; n <= loops; ++n) AddReportItem(QStringLiteral("Loop %1").arg(n), uint8_t(n + 1));
+  for (int n = 1; n <= loops; ++n) AddReportItem(QStringLiteral("Loop %1").arg(n), ReportTypes::LoopReport(n));
   AddReportItem(QStringLiteral("Peripherals"), ReportTypes::Peripherals);
   AddReportItem(QStringLiteral("Output Settings"), ReportTypes::Outputs);
   AddReportItem(QStringLiteral("Ringing Patterns"), ReportTypes::Patterns);

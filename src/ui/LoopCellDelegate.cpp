@@ -67,11 +67,13 @@ void TLoopCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void TLoopCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   if (qobject_cast<QPushButton*>(editor)) return;
-  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor); spin && !spin->TakeTyped()) return;  // the cell keeps its value
+  // A typed number is taken first, so that the text compared is the number taken.
+  const std::optional<QVariant> value = TakeValue(editor);
+  if (!value) return;  // the cell keeps its value
   const QString shown = ShownText(editor);
   if (shown == editor->property(kShownText).toString()) return;
   editor->setProperty(kShownText, shown);
-  TCellControlDelegate::setModelData(editor, model, index);
+  WriteValue(model, index, *value);
 }
 
 bool TLoopCellDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -61,8 +61,8 @@ void TfrmReportGen::PrintSelected() {
   for (int copy = 1; copy <= Printer().Copies(); ++copy) {
     if (ticked(ui->cbGeneral)) PrintReport(ReportTypes::General);
     if (ticked(ui->cbEventLogic)) PrintReport(ReportTypes::EventLogic);
-    for (int n = 1; n <= 5; ++n)
-      if (ticked(loops[n - 1])) PrintReport(TReportType(ReportTypes::Loop1 + n - 1));
+    for (int n = 1; n <= ReportTypes::MostLoops; ++n)
+      if (ticked(loops[n - 1])) PrintReport(ReportTypes::LoopReport(n));
     if (ticked(ui->cbPeripherals)) PrintReport(ReportTypes::Peripherals);
     if (ticked(ui->cbPatterns)) PrintReport(ReportTypes::Patterns);
     if (ticked(ui->cbOutputs)) PrintReport(ReportTypes::Outputs);

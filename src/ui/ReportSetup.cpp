@@ -15,8 +15,6 @@
 namespace {
 uint32_t rowCount = 0;
 
-bool IsLoopReport(TReportType type) { return type >= ReportTypes::Loop1 && type <= ReportTypes::Loop1 + 4; }
-
 const TLYPanel& Panel() {
   if (!CurrentPanel) throw std::runtime_error("There is no configuration to print.");
   return *CurrentPanel;
@@ -28,7 +26,7 @@ int RowsOf(TReportType type) {
   if (type == ReportTypes::General) return 9;
   if (type == ReportTypes::EventLogic) return panel.EventLogic.Count();
   // Every loop of a configuration has the same address count.
-  if (IsLoopReport(type)) return panel.Loops.Item(1)->Slots.Count();
+  if (ReportTypes::LoopOfReport(type)) return panel.Loops.Item(1)->Slots.Count();
   if (type == ReportTypes::Peripherals) return panel.PeripheralLoop.Slots.Count();
   return panel.Zones.Count();
 }
@@ -74,7 +72,7 @@ void SetupReport(TReportType type) {
   TBandReport* form = ReportForm(type);
   if (!form) throw std::runtime_error("The report forms have not been created.");
   form->ReportTitle = QString::fromLatin1(ProductCaption);
-  if (IsLoopReport(type)) repLoop->Tag = type - 1;
+  if (const int loop = ReportTypes::LoopOfReport(type)) repLoop->Tag = loop;
   if (type == ReportTypes::Peripherals) repLoop->Tag = 0;
 }
 
@@ -97,7 +95,8 @@ void RefreshPreview() {
   if (!frmCustPreview || !frmCustPreview->isVisible()) return;
   TReportType type = frmCustPreview->ReportType();
   // A loop the configuration no longer has: its general settings, where a preview starts.
-  if (IsLoopReport(type) && (!CurrentPanel || type - ReportTypes::Loop1 + 1 > CurrentPanel->Loops.Count()))
+  const int loop = ReportTypes::LoopOfReport(type);
+  if (loop && (!CurrentPanel || loop > CurrentPanel->Loops.Count()))
     type = ReportTypes::General;
   if (frmSelection) frmSelection->FillReportList();
   try {

@@ -18,6 +18,15 @@ inline constexpr TReportType Peripherals = 8;
 inline constexpr TReportType Patterns = 9;
 inline constexpr TReportType ZoneText = 10;
 inline constexpr TReportType Last = 10;
+// The loops a configuration has at most, each with a report of its own.
+inline constexpr int MostLoops = 5;
+
+// The report of loop 1 to 5.
+constexpr TReportType LoopReport(int loop) { return TReportType(Loop1 + loop - 1); }
+// The loop 1 to 5 whose report the type is; 0 for every other type.
+constexpr int LoopOfReport(TReportType type) {
+  return type >= Loop1 && type < Loop1 + MostLoops ? type - Loop1 + 1 : 0;
+}
 }  // namespace ReportTypes
 
 // The number of "Report" rows the current report prints.

@@ -4,6 +4,9 @@
 // press, so the control's own limits and validators act on each key. Also records
 // every input the program refused, with its reason. Header-only, for the GUI tests.
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QObject>
 #include <QStringList>
 #include <QTest>
@@ -37,7 +40,8 @@ inline QWidget* TypeIntoCell(QAbstractItemView* grid, const QModelIndex& cell, c
   return editor;
 }
 
-// Every refusal shown while it lives, as "<field>: <reason>".
+// Every refusal told while it lives, as "<field>: <reason>", and every note of a refusal
+// that came into view on any window, by its text, however briefly it stayed.
 class RefusalLog {
  public:
   RefusalLog() {
@@ -45,12 +49,29 @@ class RefusalLog {
                                    [this](QWidget* field, const QString& reason) {
                                      lines_ << (field ? field->objectName() : QString()) + ": " + reason;
                                    });
+    QCoreApplication::instance()->installEventFilter(&notes_);
   }
-  ~RefusalLog() { QObject::disconnect(connection_); }
+  ~RefusalLog() {
+    QObject::disconnect(connection_);
+    QCoreApplication::instance()->removeEventFilter(&notes_);
+  }
   const QStringList& Lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
+  const QStringList& NotesShown() const { return notes_.shown; }
+  void Clear() {
+    lines_.clear();
+    notes_.shown.clear();
+  }
 
  private:
+  struct NoteWatch : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(kInputRefusalNote))
+        if (auto* note = qobject_cast<QLabel*>(watched)) shown << note->text();
+      return false;
+    }
+    QStringList shown;
+  };
   QMetaObject::Connection connection_;
   QStringList lines_;
+  NoteWatch notes_;
 };

@@ -3,8 +3,6 @@
 #include "Table.h"
 #include "Utilities.h"
 
-using namespace FieldDefs;
-
 namespace {
 constexpr quint16 LastMinuteOfDay = 1439;
 
@@ -41,6 +39,7 @@ TEventLogRow DecodeLogEntry(const TLogEntryRecord& r) {
 }
 
 const TTableSchema& EventLogSchema() {
+  using namespace FieldDefs;
   static const TTableSchema s = [] {
     TTableSchema t;
     t.Name = QStringLiteral("Log");

@@ -122,25 +122,31 @@ void TCellControlDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpt
   }
 }
 
-void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                        const QModelIndex& index) const {
-  QVariant value;
+std::optional<QVariant> TCellControlDelegate::TakeValue(QWidget* editor) {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    if (combo->currentIndex() < 0) return;
-    value = combo->currentData();
-  } else if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
-    const std::optional<int> number = spin->TakeTyped();
-    if (!number) return;  // the cell keeps its value
-    value = *number;
-  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-    value = edit->text();
-  } else {
-    return;
+    if (combo->currentIndex() < 0) return std::nullopt;
+    return combo->currentData();
   }
+  if (auto* spin = qobject_cast<TLimitedSpinBox*>(editor)) {
+    const std::optional<int> number = spin->TakeTyped();
+    if (!number) return std::nullopt;  // the cell keeps its value
+    return *number;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(editor)) return edit->text();
+  return std::nullopt;
+}
+
+void TCellControlDelegate::WriteValue(QAbstractItemModel* model, const QModelIndex& index,
+                                      const QVariant& value) const {
   if (commit_)
     commit_(index, value);
   else
     model->setData(index, value, Qt::EditRole);
+}
+
+void TCellControlDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                        const QModelIndex& index) const {
+  if (const std::optional<QVariant> value = TakeValue(editor)) WriteValue(model, index, *value);
 }
 
 bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 struct TCellControl {
   enum Kind { Combo, Spin, Text };
@@ -69,6 +70,11 @@ class TCellControlDelegate : public QStyledItemDelegate {
                             const QModelIndex& index) const override;
 
  protected:
+  // The value the control holds, taken once: a number typed into a spin control is
+  // taken (or refused, its reason shown) here. None when nothing is to be written.
+  static std::optional<QVariant> TakeValue(QWidget* editor);
+  // Writes a value taken from the control into the cell.
+  void WriteValue(QAbstractItemModel* model, const QModelIndex& index, const QVariant& value) const;
   // In a grid whose cells open as the cursor enters them, Up and Down move to the row
   // above or below, as over closed cells, instead of stepping the open control. The
   // control and its drop-down list keep the editing keys (IsCellEditingKey).

@@ -271,10 +271,10 @@ TEST_P(TypedNumberWayOut, KeepsNoOtherNumberAndSaysWhy) {
 
   EXPECT_EQ(open_.kept(), c.kept);
   EXPECT_EQ(refusals.Lines(), c.refused ? QStringList{Reason(c.typed)} : QStringList{});
+  // A cancel says nothing at any moment: no note comes into view, not even for as long
+  // as the dialog takes to close.
+  EXPECT_EQ(refusals.NotesShown(), c.refused ? QStringList{NoteFor(c.typed)} : QStringList{});
   EXPECT_EQ(open_.dialog->isVisible(), c.staysOpen);
-  if (!c.refused && Note()) {
-    EXPECT_FALSE(Note()->isVisible()) << "a cancel says nothing";
-  }
   if (c.staysOpen) {
     EXPECT_TRUE(open_.field->hasFocus()) << "the engineer is taken back to the number";
     EXPECT_EQ(open_.field->text(), QString::number(before));
@@ -293,6 +293,7 @@ TEST_P(TypedNumberWayOut, KeepsNoOtherNumberAndSaysWhy) {
   QApplication::processEvents();
   EXPECT_EQ(open_.kept(), kMended);
   EXPECT_EQ(refusals.Lines(), QStringList{});
+  EXPECT_EQ(refusals.NotesShown(), QStringList{});
   EXPECT_EQ(open_.dialog->isVisible(), c.mended == WayOutCase::KeptAndOpen);
 }
 

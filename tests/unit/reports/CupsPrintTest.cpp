@@ -1,7 +1,9 @@
 // Real printing end to end: a CUPS daemon of the test's own (its own configuration,
-// spool and socket) with a PDF queue; the general and loop reports go through Qt's
-// print support to that queue, and the PDFs that come out are read back as text.
-// Where the daemon cannot run here the test is skipped with the reason.
+// spool and socket) with a PDF queue, and where asked a queue with a printer's driver
+// (a PPD of the generic printers Debian's print filters ship) writing to a file; the
+// reports go through Qt's print support to those queues, and the PDFs that come out
+// are read back as text. Where the daemon cannot run here the test is skipped with
+// the reason.
 #include <unistd.h>
 
 #include <QDir>
@@ -86,7 +88,9 @@ class CupsPrinting : public ReportsFixture {
               "ServerRoot " + root_ + "/etc\nRequestRoot " + root_ + "/spool\nCacheDir " + root_ +
                   "/cache\nStateDir " + root_ + "/state\nTempDir " + root_ + "/tmp\nErrorLog " + root_ +
                   "/log/error_log\nAccessLog " + root_ + "/log/access_log\nPageLog " + root_ +
-                  "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\n");
+                  "/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\n"
+                  // The driver's queue writes what it prints into a file of the test's.
+                  "FileDevice Yes\n");
     // The PDF driver reads the settings named by its device address from the system
     // folder ("cups-pdf:/<name>" reads cups-pdf-<name>.conf).
     queue_ = QString("OstleTestPDF%1").arg(::getpid());
@@ -107,6 +111,22 @@ class CupsPrinting : public ReportsFixture {
       return "the PDF queue could not be added: " + QString::fromLocal8Bit(admin.readAllStandardError()) + ErrorLog();
     return QString();
   }
+  // Adds a queue with the generic PDF printer's driver, whose jobs come out as PDF into
+  // DriverOutput(); an empty text, or why it cannot be done.
+  QString AddDriverQueue() {
+    const QString ppd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+    if (!QFileInfo::exists(ppd)) return "the generic printers' drivers (cups-filters) are not installed";
+    QDir().mkpath(root_ + "/driver");
+    driverQueue_ = QString("OstleTestDriver%1").arg(::getpid());
+    QProcess admin;
+    admin.start(QStandardPaths::findExecutable("lpadmin", {"/usr/sbin", "/usr/bin"}),
+                {"-h", root_ + "/cups.sock", "-p", driverQueue_, "-E", "-v", "file://" + DriverOutput(), "-P", ppd});
+    if (!admin.waitForFinished(15000) || admin.exitCode() != 0)
+      return "the driver's queue could not be added: " + QString::fromLocal8Bit(admin.readAllStandardError()) +
+             ErrorLog();
+    return QString();
+  }
+  QString DriverOutput() const { return root_ + "/driver/out.pdf"; }
   QString ErrorLog() const {
     QFile f(root_ + "/log/error_log");
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll().right(600)) : QString();
@@ -122,6 +142,7 @@ class CupsPrinting : public ReportsFixture {
   QString root_;
   QString queue_;
   QString queueConf_;
+  QString driverQueue_;
 };
 
 TEST_F(CupsPrinting, GeneralAndLoopReportsComeOutOfAPdfQueue) {
@@ -188,6 +209,29 @@ TEST_F(CupsPrinting, ThePrintedJobHasThePreviewsPages) {
   ASSERT_TRUE(done) << "the queue wrote " << OutputFiles().size() << " files; " << ErrorLog().toStdString();
   ASSERT_EQ(printed.size(), shown.size());
   for (int p = 0; p < shown.size(); ++p) EXPECT_EQ(SimplifiedLines(printed[p]), shown[p]) << "page " << p + 1;
+}
+
+// A queue with a printer's driver prints the report too. Qt reads the driver's
+// description (PPD) when it opens the printer, where the print system's library keeps
+// memory of its own until the process ends (named in the leak check's suppressions):
+// printing there must not fail the run at exit.
+TEST_F(CupsPrinting, AReportComesOutOfAQueueWithADriver) {
+  QString why = StartDaemon();
+  if (why.isEmpty()) why = AddDriverQueue();
+  if (!why.isEmpty()) GTEST_SKIP() << "no print service for the test: " << why.toStdString();
+  ASSERT_TRUE(Printer().Printers().contains(driverQueue_)) << Printer().Printers().join(", ").toStdString();
+  Printer().SetPrinterIndex(int(Printer().Printers().indexOf(driverQueue_)));
+  panel_->Settings.ProjectName = "Driver Site";
+
+  PrintReport(ReportTypes::General);
+  QString printed;
+  WaitUntil(
+      [&] {
+        printed = QFileInfo(DriverOutput()).size() > 0 ? PdfText(DriverOutput()) : QString();
+        return printed.contains("Page 1");
+      },
+      60000);
+  EXPECT_TRUE(SimplifiedLines(printed).contains("Project Name: Driver Site")) << printed.toStdString() << ErrorLog().toStdString();
 }
 
 }  // namespace

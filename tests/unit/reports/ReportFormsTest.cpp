@@ -97,7 +97,7 @@ TEST_P(LoopReport, MarksBaseFittingsAndPrintsTheKey) {
   fitted.BaseSounder = true;
   fitted.Description = "Fitted";
   Place(2, 4, c.sensor, 1, 0).Description = "Plain";
-  const QStringList pages = RenderPages(ReportTypes::Loop1 + 1);
+  const QStringList pages = RenderPages(ReportTypes::LoopReport(2));
   const QStringList lines = SimplifiedLines(pages[0]);
   EXPECT_EQ(lines.value(0), "Loop 2 Details");
   EXPECT_EQ(lines.value(1),
@@ -212,7 +212,7 @@ TEST_F(ReportForms, PeripheralLoopHasNoKeyMarkersOrFaultWarnings) {
 
 TEST_F(ReportForms, LoopSetupTakesRowsAndLoopFromTheType) {
   NewPanel(PanelTypes::FiveLoop, LoopProtocols::Hochiki);
-  SetupReport(ReportTypes::Loop1 + 2);
+  SetupReport(ReportTypes::LoopReport(3));
   EXPECT_EQ(ReportRowCount(), 127u);
   EXPECT_EQ(repLoop->Tag, 3);
   EXPECT_EQ(repLoop->ReportTitle, "Ostle 6.23A");

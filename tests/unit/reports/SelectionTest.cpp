@@ -300,7 +300,7 @@ TEST_F(ReportPreview, PrintPrintsTheReportShownAndCloseClosesBoth) {
 // Report Selection, used while the preview is up, sets the report forms up for each
 // report it prints; Print in the preview still prints the report shown.
 TEST_F(ReportPreview, PrintPrintsTheReportShownAfterReportSelectionPrinted) {
-  PreviewReport(ReportTypes::Loop1 + 1);
+  PreviewReport(ReportTypes::LoopReport(2));
   frmReportGen->show();
   frmReportGen->ui->butOk->click();
   ASSERT_EQ(jobs.size(), 8);

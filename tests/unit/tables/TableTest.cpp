@@ -16,12 +16,11 @@
 #include "QtPrinters.h"
 #include "TempProgramFolder.h"
 
-using namespace FieldDefs;
-
 namespace {
 
 // Field names that break naive SQL: blanks, a dot, a trailing blank, keywords.
 TTableSchema OddSchema() {
+  using namespace FieldDefs;
   TTableSchema s;
   s.Name = "Odd Names";
   s.Fields = {AutoInc("Index"),
