@@ -76,13 +76,16 @@ void ResetConfigurationState() {
   LoadingConfig = false;
 }
 
-void SaveOldFilePrompt() {
-  if (NoConfigLoaded) return;
-  if (MessageDlg(kSaveOldFilePrompt, MsgType::Confirmation, mbYesNo) == mrYes) SaveFileCommand();
+bool SaveOldFilePrompt() {
+  if (NoConfigLoaded) return true;
+  if (MessageDlg(kSaveOldFilePrompt, MsgType::Confirmation, mbYesNo) != mrYes) return true;
+  // The engineer wants the edits kept: a save that failed (its error shown) or whose
+  // Save As was cancelled must not let the configuration go.
+  return SaveFileCommand();
 }
 
 bool NewFileCommand() {
-  SaveOldFilePrompt();
+  if (!SaveOldFilePrompt()) return false;
   if (!CreateNewConfiguration(false)) return false;
   SetCaption(QStringLiteral("New File - ") + QString::fromLatin1(ProductCaption));
   return true;
@@ -110,7 +113,7 @@ bool CreateNewConfiguration(bool skipDialog) {
 }
 
 bool OpenFileCommand() {
-  SaveOldFilePrompt();
+  if (!SaveOldFilePrompt()) return false;
   FileDialogRequest request;
   request.kind = FileDialogRequest::Open;
   request.title = QStringLiteral("Open");
@@ -128,7 +131,7 @@ bool OpenHistoryFile(int position) {
     MessageDlg(kRecentFileRemoved, MsgType::Warning, mbOK);
     return false;
   }
-  SaveOldFilePrompt();
+  if (!SaveOldFilePrompt()) return false;
   return LoadConfiguration(path);
 }
 

@@ -26,21 +26,26 @@ extern const char* const kSaveFileFilter;      // "Panel configuration files|*.l
 QString FileCaption(const QString& path);
 
 // When a configuration is loaded, asks whether to save it first; Yes saves it under
-// its current name (or asks for one).
-void SaveOldFilePrompt();
+// its current name (or asks for one). False when the engineer asked to save and the
+// save did not happen (it failed, and said so, or its Save As was cancelled): the
+// caller must then stop and leave the configuration as it is, unsaved edits included.
+bool SaveOldFilePrompt();
 
-// The save prompt, then a new configuration through the start-up dialog; the caption
-// becomes "New File - Ostle 6.23A" once it is made.
+// The save prompt (a save asked for that did not happen stops here), then a new
+// configuration through the start-up dialog; the caption becomes "New File - Ostle
+// 6.23A" once it is made.
 bool NewFileCommand();
 // Builds a new configuration for PanelType, ProtocolId and ProtocolVariant; unless
 // skipDialog the start-up dialog asks for them first (any answer but OK: nothing
 // changes). The configuration has no file name yet.
 bool CreateNewConfiguration(bool skipDialog);
-// The save prompt, the open dialog, and the file read in place of the configuration.
-// A file that cannot be read leaves the previous configuration and its name.
+// The save prompt (a save asked for that did not happen stops here), the open dialog,
+// and the file read in place of the configuration. A file that cannot be read leaves
+// the previous configuration and its name.
 bool OpenFileCommand();
-// Opens entry `position` (1 to 5) of the recent-file list. A file that no longer
-// exists gives a warning and stays in the list.
+// Opens entry `position` (1 to 5) of the recent-file list, after the save prompt (a
+// save asked for that did not happen stops here). A file that no longer exists gives
+// a warning and stays in the list.
 bool OpenHistoryFile(int position);
 // Saves under the current name, or asks for one when the configuration has none.
 bool SaveFileCommand();

@@ -515,18 +515,26 @@ void TfrmMain::TimerTimer() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (!shutDown_) ShutDown();
+  if (!shutDown_) {
+    // The close waits for the save question: when the engineer asked to save and the
+    // save did not happen (its error shown, or its Save As cancelled), the window stays
+    // with the configuration and its edits, and so does the program. An exception on
+    // the way to the answer keeps it too.
+    event->ignore();
+    if (!SaveOldFilePrompt()) return;
+    event->accept();  // past the save question, closing cannot be cancelled
+    ShutDown();
+  }
   Timer->stop();
   tmrRemoteWatch->stop();
   // The preview is a window of its own (with its own task bar button) and showed the
   // configuration that is gone now: it goes with this window, and the program ends.
   if (frmCustPreview) frmCustPreview->close();
-  event->accept();  // closing cannot be cancelled
+  event->accept();
 }
 
 void TfrmMain::ShutDown() {
   shutDown_ = true;
-  SaveOldFilePrompt();
   FreeCurrentPanel();
   if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
   SaveFileHistory(*OpenRegistry());

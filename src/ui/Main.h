@@ -224,6 +224,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   void CloseRemoteOperation(int result);
   void ReopenEditor();
 
+  // The close past the save question: the model freed, the settings stored, the
+  // tables closed.
   void ShutDown();
   // The six editor frames, hidden, in the client area, and the data sources between
   // the working tables and their grids (MainEditors.cpp).
