@@ -369,8 +369,10 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
     case TTransferStep::Complete:
       CommitReceived();
       session_->Complete();
+      ShowProgress();
       Finish();
-      // What had to be cut to fit a file is said, not hidden.
+      // What was missed, or had to be cut to fit a file, is said, not hidden.
+      if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       break;
   }

@@ -357,7 +357,7 @@ void ReadInputActions(TAddressSlot& slot, const TPointRecord& record, const TExp
   }
 }
 
-// Input 1's levels and sensitivity band, and the device's event and group.
+// Input 1's levels and sensitivity band.
 void ReadInputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base,
                        const TPointReadContext& context) {
   TInputPoint* in = slot.InputPoints.Item(1);
@@ -367,8 +367,6 @@ void ReadInputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord
     in->PreAlarmLevel = ThresholdToLevel(slot.BaseType, record.PreAlarmLevel);
     in->AlarmLevel = ThresholdToLevel(slot.BaseType, record.AlarmLevel);
   }
-  slot.Event = record.Event;
-  slot.Group = record.Group;
   if (loop.Protocol == LoopProtocols::Peripheral.Protocol) return;
   in->HasSensBand = false;
   in->SensBand = 0;
@@ -419,6 +417,16 @@ void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecor
   }
 }
 
+// The level and mode of each output of the same device as the configuration held it: no
+// output record carries them, and a sounder's setting byte overrides them where it does.
+void KeepHeldOutputSettings(TAddressSlot& slot, const TDevice* held) {
+  if (!held || held->BaseType != slot.BaseType || held->RawType != slot.RawType) return;
+  for (int o = 1; o <= std::min(slot.OutputPoints.Count(), held->OutputPoints.Count()); ++o) {
+    slot.OutputPoints.Item(o)->Level = held->OutputPoints.Item(o)->Level;
+    slot.OutputPoints.Item(o)->Mode = held->OutputPoints.Item(o)->Mode;
+  }
+}
+
 }  // namespace
 
 TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpandedState& expanded,
@@ -434,6 +442,10 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
   result.Read = true;
 
   TAddressSlot* slot = loop.Item(address);
+  // The panel holds an event and a group for every address, devices without inputs and
+  // empty addresses included, and a send writes them back as the slot has them.
+  slot->Event = record.Event;
+  slot->Group = record.Group;
   const bool peripheral = loop.Protocol == LoopProtocols::Peripheral.Protocol;
   quint8 base = record.BaseType;
   const quint8 raw = peripheral ? 0 : record.RawType;
@@ -455,7 +467,10 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     }
     TakeDeviceType(loop, *slot, base, raw, record, context);
     base = slot->BaseType;
+    // Only a relay's record carries its fault warning (read with its outputs below).
+    slot->ClearFaultWarning();
     if (slot->IsSensor() && !slot->BaseSounder) slot->OutputPoints.Reset(0);
+    KeepHeldOutputSettings(*slot, context.HeldDevice);
     const int inputs = std::max(0, ReceivedInputCount(*slot, record, context));
     // No more inputs than a configuration file can hold, so what was received can be saved.
     if (inputs > MaxFileDeviceInputs) result.InputsReported = inputs;

@@ -126,6 +126,11 @@ struct TPointReadContext {
   // lacks (such as a reference an earlier build made for the loop) is built afresh from
   // the record, as for a changed type. Not set: every reference counts as catalogued.
   std::function<bool(quint32 dbref)> IsCatalogued;
+  // The device the configuration held at the record's address before its outputs were
+  // cleared for the receive; null when none had outputs. When the panel reports the same
+  // device (base and raw type), its outputs keep the levels and modes the records do not
+  // carry.
+  const TDevice* HeldDevice = nullptr;
 };
 
 // The slot's zone and, with ReadText, its description. False when the record's address

@@ -16,6 +16,30 @@ TMessagePrompts gMessagePrompts;
 
 quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOOP : loop; }
 
+// An address as the engineer's notes name it: "loop 1, address 5", "peripheral loop, address 3".
+QString AddressText(quint8 wireLoop, quint8 address) {
+  const QString loop = wireLoop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop")
+                                                                 : QStringLiteral("loop %1").arg(wireLoop);
+  return QStringLiteral("%1, address %2").arg(loop).arg(address);
+}
+
+// A line for each of the first ten entries, then "and N more ...": a panel that gives
+// cause for it at every address gets a note that still fits a screen.
+template <class List, class Line>
+QString ListedLines(const List& list, Line line, const char* more) {
+  constexpr size_t kListed = 10;
+  QString text;
+  for (size_t i = 0; i < list.size() && i < kListed; ++i) text += line(list[i]) + QLatin1Char('\n');
+  if (list.size() > kListed)
+    text += QStringLiteral("and %1 more %2\n").arg(list.size() - kListed).arg(QLatin1String(more));
+  return text;
+}
+
+// "1 zone text", "3 zone texts".
+QString Counted(size_t n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 }  // namespace
 
 TLYPanel& TTransferSession::Model() const {
@@ -37,6 +61,8 @@ void TTransferSession::ResetForm(quint8 direction) {
   CurrentAddress = direction == TO_PANEL ? 1 : 0;
   OutputCounter = PatternCounter = ZoneCounter = LogicCounter = 0;
   LimitedDevices.clear();
+  Unread = TUnreadRecords{};
+  heldDevices_.clear();
   LastOutput = DEFAULT_LAST_OUTPUT;
   Finished = MismatchFound = DevicesOnly = false;
   Expanded = TExpandedState{};
@@ -150,12 +176,19 @@ TTransferStep TTransferSession::CompletionStep() {
 }
 
 void TTransferSession::Complete() {
+  // A receive that went on past records it could not read has not got the whole
+  // configuration, and says so: in the log, the status and a bar that is not full.
+  const bool whole = Direction == TO_PANEL || !Unread.Any();
   if (Direction == TO_PANEL)
     Log(ActivityCode::SendComplete, "Upload Complete.");
   else
-    Log(ActivityCode::ReceiveComplete, "Download Complete.");
+    Log(ActivityCode::ReceiveComplete, whole ? "Download Complete." : "Download Incomplete.");
   if (IsLocalLink()) Log(ActivityCode::ConnectionEnded, "Ended local connection");
-  StatusText = Direction == TO_PANEL ? "Upload Complete" : "Download Complete";
+  StatusText = Direction == TO_PANEL ? "Upload Complete" : whole ? "Download Complete" : "Download Incomplete";
+  if (!whole) {
+    const int unread = int(Unread.Points.size()) + Unread.Outputs + Unread.Patterns + Unread.Zones + Unread.Logic;
+    ProgressPosition = std::max(0, std::min(ProgressPosition, ProgressMax - unread));
+  }
 }
 
 TTransferStep TTransferSession::HandleReply(TTransferRequest request, const AnsiString& data) {
@@ -173,19 +206,51 @@ TTransferStep TTransferSession::HandleReply(TTransferRequest request, const Ansi
 QString TTransferSession::LimitedDevicesText() const {
   if (LimitedDevices.empty()) return QString();
   QString text = QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n");
-  // A panel that reports it for every address gets a message that still fits a screen.
-  constexpr size_t kListed = 10;
-  for (size_t i = 0; i < LimitedDevices.size() && i < kListed; ++i) {
-    const TLimitedDevice& d = LimitedDevices[i];
-    const QString loop = d.Loop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop")
-                                                                 : QStringLiteral("loop %1").arg(d.Loop);
-    text += QStringLiteral("the device at %1, address %2 (%3 inputs)\n").arg(loop).arg(d.Address).arg(d.Reported);
-  }
-  if (LimitedDevices.size() > kListed)
-    text += QStringLiteral("and %1 more devices\n").arg(LimitedDevices.size() - kListed);
+  text += ListedLines(LimitedDevices, [](const TLimitedDevice& d) {
+    return QStringLiteral("the device at %1 (%2 inputs)").arg(AddressText(d.Loop, d.Address)).arg(d.Reported);
+  }, "devices");
   text += QStringLiteral("\nEach was received with %1 inputs, the most a configuration file can hold.")
               .arg(MaxFileDeviceInputs);
   return text;
+}
+
+QString TTransferSession::UnreadRecordsText() const {
+  if (!Unread.Any()) return QString();
+  QString text = QStringLiteral(
+      "Some of the panel's replies could not be read, and the receive went on without them. "
+      "These were not received:\n\n");
+  if (!Unread.Points.empty()) {
+    text += Counted(Unread.Points.size(), "device record", "device records") + QStringLiteral(", at:\n");
+    text += ListedLines(Unread.Points, [](const TUnreadRecords::TAddress& a) { return AddressText(a.Loop, a.Address); },
+                        "addresses");
+  }
+  const std::pair<int, std::pair<const char*, const char*>> kinds[] = {
+      {Unread.Outputs, {"output record", "output records"}},
+      {Unread.Patterns, {"ringing pattern record", "ringing pattern records"}},
+      {Unread.Zones, {"zone text", "zone texts"}},
+      {Unread.Logic, {"event logic sequence", "event logic sequences"}},
+  };
+  for (const auto& [count, names] : kinds)
+    if (count > 0) text += Counted(size_t(count), names.first, names.second) + QLatin1Char('\n');
+  text += QStringLiteral(
+      "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.");
+  return text;
+}
+
+bool TTransferSession::NoteUnread(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::GetOutput: ++Unread.Outputs; return true;
+    case TTransferRequest::GetAddress: Unread.Points.push_back({ToWireLoop(CurrentLoop), CurrentAddress}); return true;
+    case TTransferRequest::GetPattern: ++Unread.Patterns; return true;
+    // Zone texts are taken only when the engineer lets them overwrite the configuration's.
+    case TTransferRequest::GetZone:
+      if (!ReadText) return false;
+      ++Unread.Zones;
+      return true;
+    case TTransferRequest::GetLogic: ++Unread.Logic; return true;
+    // Without the last output driver the outputs are read up to the default: none is lost.
+    default: return false;
+  }
 }
 
 void TTransferSession::Advance(TTransferRequest request) {
@@ -410,6 +475,7 @@ bool TTransferSession::CheckDownload(AnsiString& phase) {
     NextPacket = TTransferRequest::GetAddress;
     phase = PhaseTexts::DownDevices;
   } else {
+    ClearReceivedOutputs();
     NextPacket = SoftwareNumber >= PanelSoftware::BaseSounders ? TTransferRequest::GetLastOutputDriver : TTransferRequest::GetOutput;
     phase = PhaseTexts::DownOutputs;
   }
@@ -484,6 +550,24 @@ void TTransferSession::ReadLogicRecord(const AnsiString& data) {
   DecodeLogicRecord(data, *Model().EventLogic.Item(LogicCounter));
 }
 
+void TTransferSession::ClearReceivedOutputs() {
+  // A device has the outputs the panel's output records give it, as in a new
+  // configuration: an output the configuration held for another device at that address
+  // would stay otherwise, be sent back to the panel and count against the inputs that
+  // the device's point count gives it. The devices are kept aside, so that the same
+  // device keeps what no record carries of its outputs.
+  heldDevices_.clear();
+  for (int l = 0; l <= LoopsInUse; ++l) {
+    const TLoop* loop = LoopOf(quint8(l));
+    for (int a = 1; a <= loop->Slots.Count(); ++a) {
+      TAddressSlot* slot = loop->Item(a);
+      if (slot->OutputPoints.Count() == 0) continue;
+      heldDevices_.emplace(std::pair{l, a}, *slot);
+      slot->OutputPoints.Clear();
+    }
+  }
+}
+
 void TTransferSession::ClearReceivedPatterns() {
   Model().RingingPatterns.ClearAll();
   if (ClearUsedPatterns) ClearUsedPatterns();
@@ -501,13 +585,15 @@ void TTransferSession::CloseReceive() {
 }
 
 TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const AnsiString& reply) {
-  if (request != TTransferRequest::GetLastOutputDriver) ++ProgressPosition;
   // A reply that does not answer the request as asked is read as no data at all: the
   // receive moves on past it, as past any record it cannot use.
   // The request is made again only for a reply long enough to be compared with it.
   const TReplyOutcome outcome =
       CheckReply(request, reply.size() >= RequiredReplyLength(request) ? ReadRequest(request) : AnsiString(), reply);
   const AnsiString data = outcome == TReplyOutcome::Ok ? reply : AnsiString();
+  // The bar counts the records received; the ones missed are told at the end.
+  const bool unread = outcome != TReplyOutcome::Ok && NoteUnread(request);
+  if (request != TTransferRequest::GetLastOutputDriver && !unread) ++ProgressPosition;
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
       if (const auto last = DecodeLastOutputDriver(data); last && *last >= 1 && *last <= MAX_LAST_OUTPUT) {
@@ -521,7 +607,8 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
       return PhaseStep(TTransferRequest::GetAddress, PhaseTexts::DownDevices);
     case TTransferRequest::GetAddress: {
       if (const auto r = TPointRecord::Decode(data); r && r->Loop != 0) {
-        TLoop* loop = r->Loop > Model().Loops.Count() ? &Model().PeripheralLoop : Model().Loops.Item(r->Loop);
+        const bool peripheral = r->Loop > Model().Loops.Count();
+        TLoop* loop = peripheral ? &Model().PeripheralLoop : Model().Loops.Item(r->Loop);
         TPointReadContext context;
         context.SoftwareNumber = SoftwareNumber;
         context.ModelSoftwareNumber = Model().Settings.SoftwareVersion.Number;
@@ -531,6 +618,8 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.NewInputPoint = NewInputPoint;
         context.CataloguedType = CataloguedType;
         context.IsCatalogued = IsCatalogued;
+        const auto held = heldDevices_.find({peripheral ? 0 : r->Loop, r->Address});
+        context.HeldDevice = held == heldDevices_.end() ? nullptr : &held->second;
         ReadZoneAndText(*loop, *r, context);
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "AnsiString.h"
@@ -146,6 +147,23 @@ class TTransferSession {
   std::vector<TLimitedDevice> LimitedDevices;
   // The engineer's note on LimitedDevices; empty when there are none.
   QString LimitedDevicesText() const;
+  // Receive: the records whose replies could not be read (too short, or for another
+  // record); the receive went on without them, and the model keeps what it held there.
+  struct TUnreadRecords {
+    struct TAddress {
+      quint8 Loop = 0;  // as the panel numbers it (6: the peripheral loop)
+      quint8 Address = 0;
+    };
+    std::vector<TAddress> Points;
+    int Outputs = 0;
+    int Patterns = 0;
+    int Zones = 0;
+    int Logic = 0;
+    bool Any() const { return !Points.empty() || Outputs || Patterns || Zones || Logic; }
+  };
+  TUnreadRecords Unread;
+  // The engineer's note on Unread; empty when every record was read.
+  QString UnreadRecordsText() const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;
@@ -220,6 +238,8 @@ class TTransferSession {
   void ReadZoneText(const TZoneRecord& record);
   void ReadLogicRecord(const AnsiString& data);
   void ClearReceivedPatterns();
+  // The output lists of the loops that are received, before the output records fill them.
+  void ClearReceivedOutputs();
   void AllocPatternFlags();
   void FreePatternFlags() { PatternFlags.clear(); }
   void RegisterUsedPatterns();
@@ -237,6 +257,8 @@ class TTransferSession {
   TTransferStep ReceiveReply(TTransferRequest request, const AnsiString& data);
   TTransferStep PhaseStep(TTransferRequest next, const char* text);
   TTransferStep CompletionStep();
+  // Notes a receive reply that could not be read; false when its record is not taken anyway.
+  bool NoteUnread(TTransferRequest request);
   bool Ask(const char* text) const;
   TPanelPrompts& Prompts() const;
   void Log(quint8 activity, const AnsiString& text) const;
@@ -252,6 +274,9 @@ class TTransferSession {
   AnsiString PatternRecordData();
   // StatusText for the address requests of the current loop.
   void SetLoopStatus(bool upload);
+  // The devices with outputs that ClearReceivedOutputs found, by loop (0: the peripheral
+  // loop) and address.
+  std::map<std::pair<int, int>, TDevice> heldDevices_;
   int loopStatusKey_ = -1;  // the loop, loop count and direction loopStatus_ was made for
   AnsiString loopStatus_;
 

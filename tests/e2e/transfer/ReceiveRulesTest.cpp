@@ -212,9 +212,16 @@ TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
     return QByteArray("d") + char(quint8(f.data[1]) == 1 ? 0 : 250) + QByteArray(20, 'z');
   });
   const auto before = ClonePanel(p);
-  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  // The records for another address are not taken, and the engineer hears of them.
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .Expect(QStringLiteral("Some of the panel's replies could not be read, and the receive went on without them. "
+                             "These were not received:\n\n2 device records, at:\nloop 1, address 10\n"
+                             "loop 1, address 11\n\nThe configuration received is not complete: receive it again "
+                             "before it is saved or sent to a panel."),
+              mrOk);
   Download();
-  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Incomplete");
   // Only the two records that were whole arrive: a sensor at address 12 (zone 0 read as
   // 1) and an expanded device at 13 (its 255 points read as one input).
   EXPECT_EQ(PanelDiff(*before, p),
@@ -374,7 +381,8 @@ namespace {
 
 // A point-record reply that names another address than the one asked for (a panel
 // answering late, or a line that mixed two replies) is not written anywhere: the
-// address already read keeps what the panel said for it.
+// address already read keeps what the panel said for it, and the address asked for is
+// told as not received.
 TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
@@ -392,9 +400,15 @@ TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
     r[7] = 0x01;
     return r;
   });
-  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .Expect(QStringLiteral("Some of the panel's replies could not be read, and the receive went on without them. "
+                             "These were not received:\n\n1 device record, at:\nloop 1, address 5\n\n"
+                             "The configuration received is not complete: receive it again before it is saved or "
+                             "sent to a panel."),
+              mrOk);
   Download();
-  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Incomplete");
   EXPECT_EQ(p.Loops.Item(1)->Item(3)->BaseType, 0);
   EXPECT_EQ(p.Loops.Item(1)->Item(3)->InputPoints.Count(), 0);
 }

@@ -17,10 +17,6 @@ namespace {
 
 // What no record carries, on every protocol.
 const QStringList kNeverCarried{
-    // A device without inputs sends its event and group, but only a device with inputs
-    // reads them back.
-    "Event",
-    "Group",
     // A record carries input 1's band only, and only for the band types of its protocol.
     "input N HasSensBand",
     "input N SensBand",

@@ -1,0 +1,379 @@
+// A receive from the main window against the simulated panel: into a configuration file
+// that holds other devices than the panel, every device comes out as a receive into a
+// new configuration gives it, and sending it back leaves the panel as it was; a receive
+// whose replies could not all be read says which records it went on without.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QVariant>
+#include <algorithm>
+#include <QLabel>
+#include <QProgressBar>
+#include <functional>
+#include <memory>
+
+#include "ConfigFile.h"
+#include "Database.h"
+#include "MessageScript.h"
+#include "PanelCommandsFixture.h"
+#include "PanelCopy.h"
+#include "PanelDeviceFamilies.h"
+#include "RichConfiguration.h"
+#include "Transfer.h"
+#include "Utilities.h"
+#include "classTPanel.h"
+
+namespace {
+
+const QString kSendQuestion = QString::fromLatin1(TransferTexts::OverwritePanel);
+const QString kReceiveQuestion = QString::fromLatin1(TransferTexts::OverwritePC);
+const QString kSaveOldFileQuestion = QStringLiteral("Do you want to save the old file?");
+
+// A device of the catalogue placed at an address (a negative address: on the peripheral
+// loop), with the catalogue type's points unless told otherwise.
+struct Placed {
+  int address;
+  const char* partNo;
+  int inputs = -1;  // the type's
+  std::function<void(TAddressSlot&)> tune = {};
+};
+
+// One address, every field of the device there, in one line.
+QString SlotLine(int address, const TAddressSlot& s) {
+  QString line = QStringLiteral("address %1: DBRef %2 raw %3 base %4 expanded %5 base sounder %6 fault warning %7 "
+                                "zone %8 event %9 group %10 '%11'")
+                     .arg(address)
+                     .arg(s.DBRef, 8, 16, QLatin1Char('0'))
+                     .arg(s.RawType)
+                     .arg(s.BaseType)
+                     .arg(s.Expanded)
+                     .arg(s.BaseSounder)
+                     .arg(s.FaultWarning)
+                     .arg(s.Zone)
+                     .arg(s.Event)
+                     .arg(s.Group)
+                     .arg(ToQString(s.Description));
+  for (int i = 1; i <= s.InputPoints.Count(); ++i) {
+    const TInputPoint& in = *s.InputPoints.Item(i);
+    line += QStringLiteral(" | input %1: action %2 levels %3/%4 band %5/%6")
+                .arg(i).arg(in.Action).arg(in.PreAlarmLevel).arg(in.AlarmLevel).arg(in.HasSensBand).arg(in.SensBand);
+  }
+  for (int o = 1; o <= s.OutputPoints.Count(); ++o) {
+    const TOutputPoint& out = *s.OutputPoints.Item(o);
+    line += QStringLiteral(" | output %1: events %2/%3 pattern %4 evac %5 silence %6 pulse %7 attribute %8 level %9 mode %10")
+                .arg(o).arg(out.PrimaryEvent).arg(out.PulseEvent).arg(out.Pattern).arg(out.Evac).arg(out.Silence)
+                .arg(out.Pulse).arg(out.Attribute).arg(out.Level).arg(out.Mode);
+  }
+  return line;
+}
+
+// The devices of a loop, a line each.
+std::string DeviceLines(const TLoop& loop) {
+  QStringList lines;
+  for (int a = 1; a <= loop.Slots.Count(); ++a) {
+    const TAddressSlot& s = *loop.Item(a);
+    if (s.DBRef != 0 || s.HasInputs() || s.OutputPoints.Count() > 0) lines << SlotLine(a, s);
+  }
+  return lines.join('\n').toStdString();
+}
+
+// Everything the simulated panel holds, the records as written.
+struct PanelMemory {
+  QMap<SimulatedConfigPanel::Key, QByteArray> Points;
+  QMap<int, QByteArray> Outputs;
+  QByteArray PatternTable;
+  QMap<int, QByteArray> ZoneTexts;
+  QMap<int, QByteArray> Logic;
+  QByteArray Name, Service;
+  explicit PanelMemory(const SimulatedConfigPanel& p)
+      : Points(p.Points), Outputs(p.Outputs), PatternTable(p.PatternTable), ZoneTexts(p.ZoneTexts), Logic(p.Logic),
+        Name(p.Name), Service(p.Service) {}
+};
+
+// The lines in which two memories differ, a record each.
+QStringList MemoryDifferences(const PanelMemory& was, const PanelMemory& is) {
+  QStringList out;
+  auto records = [&out](const char* kind, const auto& a, const auto& b) {
+    if (a.size() != b.size()) out << QStringLiteral("%1: %2 records -> %3").arg(QLatin1String(kind)).arg(a.size()).arg(b.size());
+    auto keys = a.keys() + b.keys();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto& k : keys)
+      if (a.value(k) != b.value(k))
+        out << QStringLiteral("%1 %2: %3 -> %4")
+                   .arg(QLatin1String(kind), QVariant::fromValue(k).toString(),
+                        QString::fromLatin1(a.value(k).toHex(' ')), QString::fromLatin1(b.value(k).toHex(' ')));
+  };
+  QMap<int, QByteArray> pointsA, pointsB;  // keyed loop * 1000 + address, for the lines
+  for (auto it = was.Points.begin(); it != was.Points.end(); ++it) pointsA[it.key().first * 1000 + it.key().second] = *it;
+  for (auto it = is.Points.begin(); it != is.Points.end(); ++it) pointsB[it.key().first * 1000 + it.key().second] = *it;
+  records("point record", pointsA, pointsB);
+  records("output record", was.Outputs, is.Outputs);
+  records("zone text", was.ZoneTexts, is.ZoneTexts);
+  records("logic sequence", was.Logic, is.Logic);
+  if (was.PatternTable != is.PatternTable) out << QStringLiteral("the ringing-pattern table differs");
+  if (was.Name != is.Name || was.Service != is.Service) out << QStringLiteral("the name or service number differs");
+  return out;
+}
+
+class ReceiveFixture : public PanelCommands {
+ protected:
+  // The catalogue row of a part number, placed without expansion or base sounder.
+  static RichConfiguration::CatalogueType TypeOf(const char* partNo) {
+    TTable& t = WorkingTables->tblSupportedDevices;
+    const int part = t.FieldByName("PartNo").Index();
+    const int dbref = t.FieldByName("DBRef").Index();
+    const int inputs = t.FieldByName("Inputs").Index();
+    const int outputs = t.FieldByName("Outputs").Index();
+    for (int r = 0; r < t.RecordCount(); ++r)
+      if (t.ValueAt(r, part).toString() == QLatin1String(partNo))
+        return {quint32(t.ValueAt(r, dbref).toLongLong()), t.ValueAt(r, inputs).toInt(), t.ValueAt(r, outputs).toInt(),
+                false, false};
+    ADD_FAILURE() << partNo << " is not in the catalogue";
+    return {};
+  }
+
+  // A one-loop configuration of the protocol holding the devices, each with its own
+  // settings (`seed` makes them differ between configurations), ringing patterns for
+  // the outputs and a name.
+  static std::unique_ptr<TLYPanel> Build(const TLpProtocolDetails& row, const QList<Placed>& devices, int seed) {
+    auto p = std::make_unique<TLYPanel>(PanelTypes::OneLoop, row);
+    p->Settings.ProjectName = "Site " + AnsiString::number(seed);
+    for (int n = 1; n <= 12; ++n) p->RingingPatterns.Item(n)->SetRange(1, 200, quint8(n % 3), 0);
+    for (const Placed& d : devices) {
+      RichConfiguration::CatalogueType type = TypeOf(d.partNo);
+      if (d.inputs >= 0) type.Inputs = d.inputs;
+      TLoop& loop = d.address > 0 ? *p->Loops.Item(1) : p->PeripheralLoop;
+      const int address = std::abs(d.address);
+      RichConfiguration::PlaceCatalogue(loop, {type}, address, seed, loop.Slots.Count());
+      if (d.tune) d.tune(*loop.Item(address));
+    }
+    return p;
+  }
+
+  QString Write(const TLYPanel& p, const TLpProtocolDetails& row, const QString& name) {
+    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{row.Protocol, row.Variant, row.Name});
+    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
+    QFile out(folder.File(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
+    return out.fileName();
+  }
+
+  void Open(const QString& path) {
+    if (!NoConfigLoaded) MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
+    MessageScript::Current().ExpectFileDialog(path);
+    window->OpenFile->trigger();
+    ASSERT_EQ(CurrentFileName, path);
+  }
+
+  void NewConfiguration(const TLpProtocolDetails& row) {
+    MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
+    New(QString::fromLatin1(row.Name));
+    ASSERT_EQ(CurrentPanel->Loops.Protocol, row.Protocol);
+  }
+
+  // The panel of the protocol, told the families of the catalogue's devices.
+  void PanelOf(const TLpProtocolDetails& row, uint32_t catalogueCode, int software) {
+    panel.Protocol = row.Protocol;
+    panel.Variant = row.Variant;
+    panel.Loops = 1;
+    panel.SetSoftware(software);
+    TellPanelDeviceFamilies(panel, WorkingTables->tblSupportedDevices, catalogueCode);
+  }
+
+  void Send() {
+    MessageScript::Current().Expect(kSendQuestion, mrYes);
+    Trigger(window->SendToPanel);
+    ASSERT_EQ(frmTransfer->lblProgress->text(), "Upload Complete");
+  }
+  void Receive() {
+    MessageScript::Current().Expect(kReceiveQuestion, mrYes);
+    Trigger(window->ReceiveFromPanel);
+  }
+};
+
+struct IntoFileCase {
+  const char* name;
+  TLpProtocolDetails row;
+  uint32_t catalogueCode;  // the catalogue's protocol code of the loop's device types
+  int software;
+  QList<Placed> panelHolds;
+  QList<Placed> fileHolds;
+};
+void PrintTo(const IntoFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveIntoFile : public ReceiveFixture, public ::testing::WithParamInterface<IntoFileCase> {};
+
+TEST_P(ReceiveIntoFile, EveryDeviceIsWhatANewConfigurationGetsAndSendingItBackChangesNothing) {
+  const IntoFileCase& c = GetParam();
+  PanelOf(c.row, c.catalogueCode, c.software);
+  Open(Write(*Build(c.row, c.panelHolds, 1), c.row, QStringLiteral("site.lyf")));
+  Send();
+  const PanelMemory panelHeld(panel);
+
+  NewConfiguration(c.row);
+  Receive();
+  ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
+  const std::unique_ptr<TLYPanel> intoNew = ClonePanel(*CurrentPanel);
+  for (const Placed& d : c.panelHolds)
+    ASSERT_NE(d.address > 0 ? intoNew->Loops.Item(1)->Item(d.address)->DBRef
+                            : intoNew->PeripheralLoop.Item(-d.address)->DBRef, 0u)
+        << "the panel holds no device at " << d.address;
+
+  Open(Write(*Build(c.row, c.fileHolds, 2), c.row, QStringLiteral("other.lyf")));
+  Receive();
+  ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(DeviceLines(*CurrentPanel->Loops.Item(1)), DeviceLines(*intoNew->Loops.Item(1)));
+  EXPECT_EQ(DeviceLines(CurrentPanel->PeripheralLoop), DeviceLines(intoNew->PeripheralLoop));
+
+  Send();
+  EXPECT_EQ(MemoryDifferences(panelHeld, PanelMemory(panel)), QStringList());
+}
+
+// A call point with a non-default action and levels.
+void CallPoint(TAddressSlot& s) {
+  TInputPoint& in = *s.InputPoints.Item(1);
+  in.Action = 3;
+  in.PreAlarmLevel = 20;
+  in.AlarmLevel = 40;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, ReceiveIntoFile,
+    ::testing::Values(
+        IntoFileCase{"Apollo",
+                     LoopProtocols::Apollo,
+                     0,
+                     834,
+                     {{2, "OS-A120", -1, CallPoint},
+                      {3, "OS-A130"},
+                      {4, "OS-A160", 4},
+                      {5, "OS-A140", 1},
+                      {7, "OS-A300"},
+                      {8, "OS-A150", -1, [](TAddressSlot& s) { s.SetFaultWarning(); }},
+                      {9, "OS-A160", 2},
+                      {-5, "OS-P015"}},
+                     // A sounder where the call point is, a call point where the sounder
+                     // is, a sounder with its output where a 4-input zone monitor is, a
+                     // relay where the I/O unit is, a sounder at an address the panel
+                     // has free, an I/O unit where the sensor is, a zone monitor where
+                     // the relay is, one with more inputs where the panel's has two, an
+                     // output module where the input module is.
+                     {{2, "OS-A130"},
+                      {3, "OS-A120"},
+                      {4, "OS-A130"},
+                      {5, "OS-A150", -1, [](TAddressSlot& s) { s.SetFaultWarning(); }},
+                      {6, "OS-A130"},
+                      {7, "OS-A140"},
+                      {8, "OS-A160", 4},
+                      {9, "OS-A160", 4},
+                      {-5, "OS-P014"}}},
+        IntoFileCase{"Hochiki",
+                     LoopProtocols::Hochiki,
+                     2,
+                     824,
+                     {{2, "OS-H120", -1, CallPoint}, {3, "OS-H131"}, {4, "OS-H160", 4}},
+                     {{2, "OS-H130"}, {3, "OS-H140"}, {4, "OS-H150"}}},
+        IntoFileCase{"Maltrex",
+                     LoopProtocols::Maltrex,
+                     5,
+                     834,
+                     {{2, "OS-M120", -1, CallPoint}, {3, "OS-M160", 3}},
+                     {{2, "OS-M130"}, {3, "OS-M230"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Replies cut short: which requests, and what the engineer is told.
+struct ShortRepliesCase {
+  const char* name;
+  bool intoFile;  // into the file the panel was sent from, else into a new configuration
+  // The length a reply is cut to (0: not cut), by command and the request's data.
+  std::function<int(quint8 command, const QByteArray& request, int pointReads)> cut;
+  const char* told;
+};
+void PrintTo(const ShortRepliesCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortReplies : public ReceiveFixture, public ::testing::WithParamInterface<ShortRepliesCase> {};
+
+TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
+  const ShortRepliesCase& c = GetParam();
+  const TLpProtocolDetails& row = LoopProtocols::Apollo;
+  PanelOf(row, 0, 834);
+  const QList<Placed> devices{{2, "OS-A120", -1, CallPoint}, {3, "OS-A130"}, {4, "OS-A140"}, {60, "OS-A100"},
+                              {-3, "OS-P015"}, {-70, "OS-P013"}};
+  const std::unique_ptr<TLYPanel> site = Build(row, devices, 1);
+  for (int z : {5, 7, 9}) *site->Zones.Item(z) = "Zone " + AnsiString::number(z);
+  site->EventLogic.Item(3)->EffectEvent = 77;
+  Open(Write(*site, row, QStringLiteral("site.lyf")));
+  Send();
+  if (!c.intoFile) NewConfiguration(row);
+  const std::unique_ptr<TLYPanel> before = ClonePanel(*CurrentPanel);
+
+  int pointReads = 0;
+  struct Cutting {
+    QMetaObject::Connection connection;
+    ~Cutting() { QObject::disconnect(connection); }
+  } cutting;
+  cutting.connection = QObject::connect(&panel, &SimulatedPanel::FrameReceived, &panel, [&](const SimulatedPanel::Frame& f) {
+    if (f.data.startsWith('d') && f.command == 0x52) ++pointReads;
+    const int length = f.data.startsWith('d') ? c.cut(f.command, f.data, pointReads) : 0;
+    if (length > 0)
+      panel.ShortReply[f.command] = length;
+    else
+      panel.ShortReply.remove(f.command);
+  });
+  MessageScript::Current().Expect(kReceiveQuestion, mrYes).Expect(QString::fromLatin1(c.told), mrOk);
+  Trigger(window->ReceiveFromPanel);
+  EXPECT_EQ(frmTransfer->lblProgress->text(), "Download Incomplete");
+  EXPECT_LT(frmTransfer->ProgressBar->value(), frmTransfer->ProgressBar->maximum());
+  const QStringList log = LogLines();
+  EXPECT_TRUE(log.contains("60 Download Incomplete.")) << log.join('\n').toStdString();
+  EXPECT_FALSE(log.contains("60 Download Complete.")) << log.join('\n').toStdString();
+  // An address not read keeps what the configuration held there.
+  const int skipped = c.intoFile ? 4 : 60;
+  EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->DBRef, before->Loops.Item(1)->Item(skipped)->DBRef);
+  EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->InputPoints, before->Loops.Item(1)->Item(skipped)->InputPoints);
+}
+
+// Every point record from the 50th on (the peripheral loop comes first) is cut to 30
+// bytes: 77 peripheral and 126 loop addresses are not read.
+int CutFromTheFiftiethPointRecord(quint8 command, const QByteArray&, int pointReads) {
+  return command == 0x52 && pointReads >= 50 ? 30 : 0;
+}
+constexpr const char* kFiftiethOnTold =
+    "Some of the panel's replies could not be read, and the receive went on without them. "
+    "These were not received:\n\n"
+    "203 device records, at:\n"
+    "peripheral loop, address 50\nperipheral loop, address 51\nperipheral loop, address 52\n"
+    "peripheral loop, address 53\nperipheral loop, address 54\nperipheral loop, address 55\n"
+    "peripheral loop, address 56\nperipheral loop, address 57\nperipheral loop, address 58\n"
+    "peripheral loop, address 59\nand 193 more addresses\n"
+    "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Receives, ShortReplies,
+    ::testing::Values(
+        ShortRepliesCase{"PointRecordsIntoANewConfiguration", false, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
+        ShortRepliesCase{"PointRecordsIntoTheFile", true, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
+        // One record of every kind: the point record of loop 1 address 4, output record 3,
+        // the ringing patterns from index 1, zone 7's text and logic sequence 3.
+        ShortRepliesCase{"OneOfEveryKindIntoTheFile", true,
+                         [](quint8 command, const QByteArray& d, int) {
+                           const auto at = [&d](int i) { return d.size() > i ? quint8(d[i]) : -1; };
+                           switch (command) {
+                             case 0x52: return at(1) == 1 && at(2) == 4 ? 30 : 0;
+                             case 0x4E: return at(1) == 3 && at(2) == 0 ? 5 : 0;
+                             case 0x50: return at(1) == 1 && at(2) == 0 ? 6 : 0;
+                             case 0x4C: return at(1) == 7 ? 10 : 0;
+                             case 0x54: return at(1) == 3 ? 10 : 0;
+                             default: return 0;
+                           }
+                         },
+                         "Some of the panel's replies could not be read, and the receive went on without them. "
+                         "These were not received:\n\n"
+                         "1 device record, at:\nloop 1, address 4\n"
+                         "1 output record\n1 ringing pattern record\n1 zone text\n1 event logic sequence\n"
+                         "\nThe configuration received is not complete: receive it again before it is saved or sent "
+                         "to a panel."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
