@@ -28,12 +28,12 @@ namespace {
 
 // The outputs of this configuration: four onboard outputs and their two placeholder
 // rows, then the sounder at loop 1 address 3, the seventh row.
-constexpr int kLoop = 1;
-constexpr int kAddress = 3;
+constexpr int kSounderLoop = 1;
+constexpr int kSounderAddress = 3;
 constexpr uint32_t kHochikiSounderSensor = (7u << 14) | (3u << 6);
 
 const TOutputPoint& SounderOutput(const TLYPanel& p) {
-  return *p.Loops.Item(kLoop)->Item(kAddress)->OutputPoints.Item(1);
+  return *p.Loops.Item(kSounderLoop)->Item(kSounderAddress)->OutputPoints.Item(1);
 }
 
 // The texts of a laid-out report, one line per baseline, pieces left to right.
@@ -80,7 +80,7 @@ QTableView* ZoneGridOf(TfrmMain& w) { return w.ZoneTextEditor().grdZone; }
 // The sounder's output as the outputs report prints it: output number, location,
 // address, sub-address, type, evacuate, pulse, pattern, continuous and pulse event,
 // volume and frequency.
-const PreviewEdit kEdits[] = {
+const PreviewEdit kPreviewEdits[] = {
     {"ContinuousEventReturn", &TfrmMain::Outputs1, OutputsGridOf, "Primary Event", "77", true, "Output Settings", "77",
      "7 Loop 1 3 1 Relay Yes N/A 1 77 0 4 A", [](const TLYPanel& p) { EXPECT_EQ(SounderOutput(p).PrimaryEvent, 77); }},
     {"ContinuousEventOpen", &TfrmMain::Outputs1, OutputsGridOf, "Primary Event", "77", false, "Output Settings", "77",
@@ -102,7 +102,7 @@ struct PreviewAction {
   bool print;          // the preview's Print after typing
 };
 
-const PreviewAction kActions[] = {
+const PreviewAction kPreviewActions[] = {
     {"Print", nullptr, nullptr, true},
     {"ListClick", "General Options", nullptr, false},
     {"ListClickAfterAnother", "General Options", "Event Logic", false},
@@ -123,7 +123,7 @@ class PreviewKeepsEdits : public EditorsFixture,
     });
     EditorsFixture::SetUp();
     NewConfiguration(2, LoopProtocols::Hochiki);
-    TAddressSlot& slot = *CurrentPanel->Loops.Item(kLoop)->Item(kAddress);
+    TAddressSlot& slot = *CurrentPanel->Loops.Item(kSounderLoop)->Item(kSounderAddress);
     slot.Set(kHochikiSounderSensor, 3, 7, 1, 1, false, false);
     ShowActive();
     CreateReportWindows(window_.get());
@@ -148,7 +148,7 @@ class PreviewKeepsEdits : public EditorsFixture,
     if (edit.menuItem == &TfrmMain::ZoneText1) return 2;
     TTable& t = OutputsTable();
     for (int r = 1; r <= t.RecordCount(); ++r)
-      if (ValueAt(t, r, "Loop").toInt() == kLoop && ValueAt(t, r, "Address").toInt() == kAddress) return r - 1;
+      if (ValueAt(t, r, "Loop").toInt() == kSounderLoop && ValueAt(t, r, "Address").toInt() == kSounderAddress) return r - 1;
     ADD_FAILURE() << "no row for the sounder's output";
     return 0;
   }
@@ -204,7 +204,7 @@ TEST_P(PreviewKeepsEdits, WhatIsTypedIsShownPrintedAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditAndPreviewCommand, PreviewKeepsEdits,
-                         ::testing::Combine(::testing::ValuesIn(kEdits), ::testing::ValuesIn(kActions)),
+                         ::testing::Combine(::testing::ValuesIn(kPreviewEdits), ::testing::ValuesIn(kPreviewActions)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
