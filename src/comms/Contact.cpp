@@ -237,10 +237,14 @@ bool TfrmContactMgmt::SaveContact() {
   });
   if (!saved) return false;
   if (name != nameShown_ && currentIndex_ >= 0 && currentIndex_ < lbSites->count()) {
-    // Renamed: the list follows, in its byte order.
+    // Renamed: the list follows, in its byte order. Taking the entry out moves the
+    // list's current row; that is no switch to another contact (which would save this
+    // one again, under its old name, as a record of its own).
+    selecting_ = true;
     delete lbSites->takeItem(currentIndex_);
     const int pos = ContactInsertPosition(Names(), name);
     lbSites->insertItem(pos, name);
+    selecting_ = false;
     currentIndex_ = pos;
     SelectRow(pos);
   }
@@ -286,6 +290,11 @@ void TfrmContactMgmt::lbSitesChange(int row) {
   QListWidgetItem* clicked = lbSites->item(row);
   if (!ShowsPlaceholder() && !SaveContact()) {
     SelectRow(currentIndex_);
+    // A mouse press selects the entry pressed once this handler has returned: the
+    // selection goes back to the contact being edited after that too, so the list
+    // never shows another contact than the fields (and Delete) work on.
+    QMetaObject::invokeMethod(
+        this, [this] { SelectRow(currentIndex_); }, Qt::QueuedConnection);
     return;
   }
   // A renamed contact may have moved in the list; the clicked entry is found again.

@@ -51,8 +51,9 @@ void StoreOutputsTable();
 // Every output whose pattern (above 0) is no longer listed in UsedPatterns gets pattern 1.
 void ResetOutputsOfRemovedPatterns();
 
-// Writes the rows of "Zonal Settings" over pattern CurrentPattern (nothing while 0).
-void StoreZonalSettingsTable();
+// Writes the rows of "Zonal Settings" that were edited since the fill over pattern
+// CurrentPattern (nothing while 0); the row `exceptRow` (from 0), if given, is left out.
+void StoreZonalSettingsTable(int exceptRow = -1);
 
 void FillEventLogicTable();
 // 20 rows for panel software 814 to 833, else 60; later sequences keep their values.

@@ -160,14 +160,14 @@ void ResetOutputsOfRemovedPatterns() {
                  [&](TAddressSlot&, TOutputPoint& out, const TOutputRow& row) { reset(out, row); });
 }
 
-void StoreZonalSettingsTable() {
+void StoreZonalSettingsTable(int exceptRow) {
   if (CurrentPattern == 0) return;
   TRingingPattern* pattern = CurrentPanel->RingingPatterns.Item(CurrentPattern);
   TTable& table = ZonalSettingsTable();
   TTableWalk walk(table, TTableWalk::Store);
   const int n = pattern->Count();
   for (int i = 0; i < n && walk.HasRow(); ++i, walk.Next()) {
-    if (!walk.RowEdited()) continue;
+    if (i == exceptRow || !walk.RowEdited()) continue;
     const TZonalSettingRow row = ReadZonalSettingRow(table);
     pattern->SetRange(static_cast<uint16_t>(row.StartZone), static_cast<uint16_t>(row.EndZone),
                       ZonalModeFromText(row.Mode), static_cast<uint16_t>(row.TimeDelay));

@@ -14,6 +14,7 @@
 
 #include "Application.h"
 #include "BandReport.h"
+#include "Editors.h"
 #include "Globals.h"
 #include "Printer.h"
 #include "classTPanel.h"
@@ -179,6 +180,10 @@ void TfrmCustPreview::butZoomWidthClick() {
 
 void TfrmCustPreview::butPrintClick() {
   if (!report_) return;
+  // The engineer may have edited the configuration while this window was up: the open
+  // editor is stored first, so the report prints what was typed, and setting it up
+  // (which refills the outputs table from the model) loses nothing.
+  CommitShownEditor();
   // The report forms are shared with Report Selection, which may have set them up for
   // other reports while this window was up: the report shown is set up again.
   PrintReport(type_);
@@ -257,6 +262,8 @@ void TfrmSelection::ReportItemClick(QListWidgetItem* item) {
   if (type == CurrentReportType) return;
   // A report that cannot be shown says why.
   TApplication::RunGuarded([type] {
+    // As the preview's Print: what was typed since is stored before the report is set up.
+    CommitShownEditor();
     if (frmCustPreview) {
       frmCustPreview->ui->spnPage->setValue(1);
       frmCustPreview->close();

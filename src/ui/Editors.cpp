@@ -80,8 +80,12 @@ void CommitShownCellEdit(uint8_t editor) {
   CommitOpenCellEdit(frame->Grid());
 }
 
-void CommitAndHideEditors() {
+void CommitShownEditor() {
   if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
+}
+
+void CommitAndHideEditors() {
+  CommitShownEditor();
   HideEditors();
 }
 

@@ -25,8 +25,11 @@ void ShowOutputsEditor(bool commit);
 void ShowPatternEditor(bool commit);
 void ShowEventLogicEditor(bool commit);
 void ShowGeneralEditor(bool commit);
-// Copies the shown editor into the model (unless no configuration exists or one is
-// being loaded), then hides every frame.
+// Copies the shown editor into the model (a cell still being typed in included),
+// unless no configuration exists or one is being loaded: every command that shows,
+// prints or saves the configuration, or leaves the editor, stores it through this.
+void CommitShownEditor();
+// CommitShownEditor, then hides every frame.
 void CommitAndHideEditors();
 // Writes a cell control still open in the grid of that editor (EditorNumbers) into
 // its table and closes it; the general options editor has no grid.

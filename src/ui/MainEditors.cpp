@@ -140,7 +140,7 @@ void TfrmMain::StoreOpenEditor() {
   savedLoopRowAddress_ = 0;
   if (tables_ && tables_->tblDevices.Active() && !tables_->tblDevices.IsEmpty())
     savedLoopRowAddress_ = tables_->tblDevices.FieldByName(LoopDevicesFields::Address).AsInteger();
-  if (!NoConfigLoaded && !LoadingConfig) StoreGridPage(EditorState);
+  CommitShownEditor();
 }
 
 // The commit leaves "Loop Devices" on its first row; the grid goes back to the row

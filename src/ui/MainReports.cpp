@@ -2,7 +2,7 @@
 // Preview shows the general settings with the report list beside them.
 #include "Application.h"
 #include "CustPreview.h"
-#include "DatabaseCopies.h"
+#include "Editors.h"
 #include "Globals.h"
 #include "Main.h"
 #include "ReportGen.h"
@@ -10,7 +10,7 @@
 
 void TfrmMain::actPreviewExecute() {
   TApplication::RunGuarded([] {
-    StoreGridPage(EditorState);
+    CommitShownEditor();
     if (frmSelection) frmSelection->FillReportList();
     PreviewReport(ReportTypes::General);
     return true;
@@ -19,7 +19,7 @@ void TfrmMain::actPreviewExecute() {
 
 void TfrmMain::actPrintExecute() {
   TApplication::RunGuarded([] {
-    StoreGridPage(EditorState);
+    CommitShownEditor();
     if (frmReportGen) frmReportGen->exec();
     return true;
   });

@@ -7,6 +7,7 @@
 
 #include "Constants.h"
 #include "DatabaseCopies.h"
+#include "Editors.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "TableModel.h"
@@ -189,6 +190,11 @@ void TfrmPatEdit::ApplySetting(bool optimise) {
   TTable& table = ZonalSettingsTable();
   if (table.IsEmpty()) return;
   const int row = CurrentRow();
+  // The grid is reloaded from the pattern below: a cell still being typed in is written
+  // into its row, and the other rows' edits reach the model first, as on a click on
+  // another pattern; this row is written by the apply itself.
+  CommitShownCellEdit(EditorNumbers::ZonalSettings);
+  StoreZonalSettingsTable(row);
   auto value = [&](const QString& f) { return table.ValueAt(row, table.FieldByName(f).Index()); };
   const int start = std::max(1, value(ZonalSettingsFields::StartZone).toInt());
   const int end = std::max(1, value(ZonalSettingsFields::EndZone).toInt());

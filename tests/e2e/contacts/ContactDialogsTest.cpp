@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <sys/stat.h>
 
 #include "Connection.h"
@@ -27,6 +28,9 @@
 #include "TempProgramFolder.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join(", ").toStdString() << '}'; }
 
 namespace {
 
@@ -266,6 +270,128 @@ TEST_F(ContactManagement, TheConnectionFieldTakesNoBlanks) {
   dlg->edtConnect->clear();
   QTest::keyClicks(dlg->edtConnect, "01 23");
   EXPECT_EQ(dlg->edtConnect->text(), "0123");
+}
+
+// ---- Contact Management by hand: keys into its fields, clicks on its list and buttons ----
+
+class ContactManagementByHand : public ContactManagement {
+ public:
+  void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  void ClickSite(const QString& name) {
+    const QList<QListWidgetItem*> items = dlg->lbSites->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    QTest::mouseClick(dlg->lbSites->viewport(), Qt::LeftButton, {}, dlg->lbSites->visualItemRect(items[0]).center());
+    QCoreApplication::processEvents();
+  }
+
+ protected:
+  void OpenActive() {
+    Open();
+    QApplication::setActiveWindow(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+  }
+  // Selects the site name's text, types over it and leaves the field with Tab.
+  void RetypeSiteName(const QString& name) {
+    QTest::mouseClick(dlg->edtSiteName, Qt::LeftButton);
+    QTest::keyClick(dlg->edtSiteName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dlg->edtSiteName, name);
+    QTest::keyClick(dlg->edtSiteName, Qt::Key_Tab);
+  }
+  QStringList SelectedSites() const {
+    QStringList names;
+    for (QListWidgetItem* item : dlg->lbSites->selectedItems()) names << item->text();
+    return names;
+  }
+  // What "ContactDetails.db" holds, read by a reader of its own: site name and first
+  // password of every record, in name order.
+  static QStringList FileRecords() {
+    TTable file{TableSchemas::ContactDetails()};
+    file.Open();
+    file.SetIndexName("SiteName");
+    QStringList records;
+    for (file.First(); !file.Eof(); file.Next())
+      records << ToQString(file.FieldByName("SiteName").AsString()) + " " +
+                     ToQString(file.FieldByName("Pass1").AsString());
+    file.Close();
+    return records;
+  }
+};
+
+// How a save of the contact shown is refused: by the name of another contact, on the
+// way out that the case names.
+struct RefusedSave {
+  const char* name;
+  std::function<void(ContactManagementByHand&, TfrmContactMgmt&)> leave;
+};
+void PrintTo(const RefusedSave& c, std::ostream* os) { *os << c.name; }
+
+class RenameRefused : public ContactManagementByHand, public ::testing::WithParamInterface<RefusedSave> {};
+
+// A rename to a listed name is refused, the list stays on the contact being edited,
+// and the corrected name then renames that one record: one record per name, the
+// passwords with it.
+TEST_P(RenameRefused, ThenTheCorrectedNameRenamesTheOneRecord) {
+  Add({"Alpha"});
+  Add({"Beta"});
+  OpenActive();
+  ClickSite("Beta");
+  ASSERT_EQ(dlg->edtSiteName->text(), "Beta");
+
+  RetypeSiteName("Alpha");
+  MessageScript::Current().ExpectExactly(kDuplicate, MsgType::Information, mbOK, mrOk);
+  GetParam().leave(*this, *dlg);
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(dlg->edtSiteName->text(), "Alpha") << "the name typed stays to be corrected";
+  EXPECT_EQ(SelectedSites(), QStringList{"Beta"});
+  EXPECT_EQ(dlg->lbSites->currentRow(), 1);
+  EXPECT_EQ(FileRecords(), QStringList({"Alpha secret1", "Beta secret1"}));
+
+  RetypeSiteName("Beta3");
+  Click(dlg->butClose);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(FileRecords(), QStringList({"Alpha secret1", "Beta3 secret1"}));
+
+  // Opened again, either contact closes without a question.
+  OpenActive();
+  EXPECT_EQ(ListNames(), QStringList({"Alpha", "Beta3"}));
+  ClickSite("Beta3");
+  Click(dlg->butClose);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_EQ(FileRecords(), QStringList({"Alpha secret1", "Beta3 secret1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, RenameRefused,
+    ::testing::Values(
+        RefusedSave{"Close", [](ContactManagementByHand& t, TfrmContactMgmt& d) { t.Click(d.butClose); }},
+        RefusedSave{"ClickOnAnotherSite", [](ContactManagementByHand& t, TfrmContactMgmt&) { t.ClickSite("Alpha"); }},
+        RefusedSave{"Insert", [](ContactManagementByHand& t, TfrmContactMgmt& d) { t.Click(d.butAdd); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a switch refused for a duplicate name, the list shows the contact being edited
+// selected, and Delete deletes that one: the one the list shows.
+TEST_F(ContactManagementByHand, DeleteAfterARefusedSwitchDeletesTheContactTheListShows) {
+  Add({"Alpha"});
+  Add({"Beta2"});
+  Add({"Gamma"});
+  OpenActive();
+  ClickSite("Gamma");
+  RetypeSiteName("Alpha");
+  MessageScript::Current().ExpectExactly(kDuplicate, MsgType::Information, mbOK, mrOk);
+  ClickSite("Alpha");
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_EQ(SelectedSites(), QStringList{"Gamma"});
+  EXPECT_EQ(dlg->lbSites->currentRow(), 2);
+
+  Click(dlg->butDelete);
+  EXPECT_EQ(FileRecords(), QStringList({"Alpha secret1", "Beta2 secret1"}));
+  EXPECT_EQ(ListNames(), QStringList({"Alpha", "Beta2"}));
+  EXPECT_EQ(SelectedSites(), QStringList{"Beta2"});
+  EXPECT_EQ(dlg->edtSiteName->text(), "Beta2");
 }
 
 // Where a name goes in a list kept in byte order.

@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
+#include "CellTyping.h"
 #include "EditorsFixture.h"
 #include "GridCells.h"
 #include "MessageScript.h"
@@ -155,5 +157,58 @@ TEST_F(PatternEditor, RemovingAPatternAsksThenResetsItsOutputsToPatternOne) {
   EXPECT_EQ(CurrentPattern, 1);
   EXPECT_EQ(Frame().gbxDetails->title(), "Details (Pattern 1)");
 }
+
+// Apply and Optimise write one row over the pattern and reload the grid from it; a
+// start zone typed into another row (101 made 91, Return) reaches the pattern first,
+// as it would on a click on another pattern, so the reload shows it and the saved
+// file holds it.
+struct RowCommand {
+  const char* name;
+  QPushButton* TfrmPatEdit::*button;
+};
+void PrintTo(const RowCommand& c, std::ostream* os) { *os << c.name; }
+
+class PatternRowCommand : public PatternEditor, public ::testing::WithParamInterface<RowCommand> {};
+
+TEST_P(PatternRowCommand, KeepsWhatWasTypedIntoAnotherRow) {
+  Pattern(1).SetRange(51, 100, 1, 0);   // 1-50 ON, 51-100 OFF,
+  Pattern(1).SetRange(101, 200, 5, 0);  // 101-200 PULSE -> ON
+  ShowActive();
+  window_->RingingPatterns1->trigger();
+  ASSERT_EQ(GridText(Grid(), 2, "Start Zone"), "101");
+
+  QWidget* editor = TypeIntoCell(Grid(), GridCell(Grid(), 2, "Start Zone"), "91");
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  const QRect firstRow = Grid()->visualRect(GridCell(Grid(), 0, "Mode"));
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, firstRow.center());
+  ASSERT_EQ(Grid()->currentIndex().row(), 0);
+  QTest::mouseClick(Frame().*GetParam().button, Qt::LeftButton);
+
+  EXPECT_EQ(GridText(Grid(), 2, "Start Zone"), QString("91"));
+  // Each run as "start-end mode delay".
+  const QStringList expected{"1-50 0 0", "51-90 1 0", "91-200 5 0"};
+  auto settings = [this] {
+    QStringList runs;
+    for (int n = 1; n <= Pattern(1).Count(); ++n) {
+      const TZonalSetting& s = *Pattern(1).Setting(n);
+      runs << QString("%1-%2 %3 %4").arg(s.StartZone).arg(s.EndZone).arg(s.Mode).arg(s.Delay);
+    }
+    return runs;
+  };
+  EXPECT_EQ(settings(), expected);
+
+  const QString file = tables_->Folder->File("pattern.lyf");
+  MessageScript::Current().ExpectFileDialog(file);
+  window_->SaveFileAs->trigger();
+  NewConfiguration(1, LoopProtocols::Hochiki);
+  ASSERT_TRUE(OpenAsOpenDoes(file));
+  EXPECT_EQ(settings(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplyAndOptimise, PatternRowCommand,
+                         ::testing::Values(RowCommand{"Apply", &TfrmPatEdit::butApply},
+                                           RowCommand{"Optimise", &TfrmPatEdit::butOptimise}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
