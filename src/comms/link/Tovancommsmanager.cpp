@@ -155,7 +155,11 @@ void TTovanCommsMgr::EndHold() {
 
 bool TTovanCommsMgr::IsSecondAnswer(const TTovanPacketFrame& reply) const {
   const TRecordKey& key = current_.RecordKey;
-  if (!key.Names() || !answered_ || !(answered_->Key == key) || answered_->Start != ReplyStart()) return false;
+  // Only a resent request is answered twice; without a resend such a reply is a panel
+  // answering another record than asked, which the exchange reads as it always did.
+  if (!key.Names() || !answered_ || !answered_->Resent || !(answered_->Key == key) ||
+      answered_->Start != ReplyStart())
+    return false;
   const AnsiString named = key.OfReply(reply.Data());
   // Identical records of two requests are no sign: only the record a reply names is.
   return !named.isEmpty() && named == key.OfRequest(answered_->RequestData) &&
@@ -165,7 +169,7 @@ bool TTovanCommsMgr::IsSecondAnswer(const TTovanPacketFrame& reply) const {
 // The current request's reply is taken: remember the request, and after a resend how
 // long its second answer may still come.
 void TTovanCommsMgr::TakeAnswer() {
-  answered_ = TAnswered{ReplyStart(), current_.RecordKey, current_.Data()};
+  answered_ = TAnswered{ReplyStart(), current_.RecordKey, current_.Data(), copies_ > 1};
   secondAnswerUntil_ = -1;
   if (copies_ < 2) return;
   // A panel that answered the copy before the last one as late as that answers the

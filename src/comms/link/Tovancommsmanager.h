@@ -99,6 +99,7 @@ class TTovanCommsMgr : public QObject {
     AnsiString Start;        // its reply's start string
     TRecordKey Key;
     AnsiString RequestData;
+    bool Resent = false;     // it went on the line more than once
   };
   // Sends the request just handed over, or holds it back.
   void SendOrHold();

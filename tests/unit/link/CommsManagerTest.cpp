@@ -526,6 +526,20 @@ TEST_F(SecondAnswer, AReplyNamingTheRecordAnsweredBeforeIsDropped) {
   EXPECT_EQ(timeouts, 1);
 }
 
+TEST_F(SecondAnswer, WithoutAResendAReplyNamingTheRecordBeforeIsDeliveredAsItCame) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Named(4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
+  record = 5;
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Named(4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(replies[1].Data()[1], char(4));
+}
+
 TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
   packet.RecordKey = TRecordKey{1, 1, 1};
   AskAfterAResentRequest();
