@@ -415,6 +415,15 @@ class SecondAnswer : public Manager {
     port.Deliver(Named(record));
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == before + 1; }, Patient(5000)));
   }
+  // Record 4 answered at once, then record 5 asked for.
+  void AskAfterAnAnsweredRequest() {
+    mgr.Transmit(&packet);
+    port.Drain();
+    port.Deliver(Named(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
+    record = 5;
+    mgr.Transmit(&packet);
+  }
   // Record 4 answered after its resend, then record 5 asked for.
   void AskAfterAResentRequest() {
     AnswerAfterResend();
@@ -456,12 +465,7 @@ TEST_F(SecondAnswer, WithoutTheResendsAnswerTheNextRequestGoesOnceItCanNoLongerC
 }
 
 TEST_F(SecondAnswer, AnAnswerWithoutAResendHoldsNothing) {
-  mgr.Transmit(&packet);
-  port.Drain();
-  port.Deliver(Named(4));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
-  record = 5;
-  mgr.Transmit(&packet);
+  AskAfterAnAnsweredRequest();
   EXPECT_FALSE(mgr.Holding());
   EXPECT_EQ(port.Written.size(), 2);
 }
@@ -528,12 +532,7 @@ TEST_F(SecondAnswer, AReplyNamingTheRecordAnsweredBeforeIsDropped) {
 
 TEST_F(SecondAnswer, WithoutAResendAReplyNamingTheRecordBeforeIsDeliveredAsItCame) {
   packet.RecordKey = TRecordKey{1, 1, 1};
-  mgr.Transmit(&packet);
-  port.Drain();
-  port.Deliver(Named(4));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
-  record = 5;
-  mgr.Transmit(&packet);
+  AskAfterAnAnsweredRequest();
   port.Drain();
   port.Deliver(Named(4));
   ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
