@@ -68,6 +68,7 @@ TTovanPacket* TfrmTextCapture::MakePacket(TTextRequest request, const char* name
   p->setObjectName(QString::fromLatin1(name));
   p->Description = QString::fromLatin1(description);
   p->SetID(TTextCaptureSession::Command(request));
+  p->RecordKey = TTextCaptureSession::RecordKey(request);
   p->BeforeTx = [this, p, request](QObject*) {
     p->SetTo(Comms->NetAddress);
     p->SetData(session_.RequestData(request));

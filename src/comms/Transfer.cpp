@@ -177,6 +177,7 @@ TfrmTransfer::~TfrmTransfer() {
 
 TTovanPacket* TfrmTransfer::MakePacket(TTransferRequest request, const char* name, const char* description) {
   TTovanPacket* p = NewRequestPacket(this, name, description, TransferRequestCommand(request));
+  p->RecordKey = TransferRecordKey(request);
   p->BeforeTx = [this, request](QObject*) { PacketBeforeTx(request); };
   p->OnRxReply = [this, request](QObject*, TTovanPacketFrame reply) {
     const AnsiString data = reply.Data();

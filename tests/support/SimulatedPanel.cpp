@@ -159,6 +159,43 @@ void SimulatedPanel::Handle(const Frame& frame) {
     return;
   }
   lastRequestWire_ = frame.wire;
+  SendSecondAnswer();  // before anything said to a later request
+  if (AnswerLate(frame)) return;
+  Reply(frame);
+}
+
+bool SimulatedPanel::AnswerLate(const Frame& frame) {
+  if (failure_ != Failure::LateThenResend && failure_ != Failure::LateOnly) return false;
+  if (held_ && frame.wire == held_->wire) {
+    // The resend is on the line: the first copy's answer comes now, late.
+    const Frame first = *held_;
+    held_.reset();
+    lateDone_.insert(frame.wire);
+    ++lateAnswers_;
+    Reply(first);
+    if (failure_ == Failure::LateThenResend) {
+      secondAnswer_ = frame;
+      const int late = lateAnswers_;
+      QTimer::singleShot(SecondAnswerMs, this, [this, late] {
+        if (late == lateAnswers_) SendSecondAnswer();
+      });
+    }
+    return true;
+  }
+  held_.reset();  // the program gave that request up
+  if (lateDone_.contains(frame.wire) || (LateRequest && !LateRequest(frame))) return false;
+  held_ = frame;
+  return true;
+}
+
+void SimulatedPanel::SendSecondAnswer() {
+  if (!secondAnswer_) return;
+  const Frame resend = *secondAnswer_;
+  secondAnswer_.reset();
+  Reply(resend);
+}
+
+void SimulatedPanel::Reply(const Frame& frame) {
   std::optional<QByteArray> data = Answer(frame);
   if (!data) return;
   if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -60,6 +61,14 @@ class SimulatedPanel : public QObject {
     WrongSender,      // answers from address + 1
     WrongCommand,     // answers with command + 2 instead of command + 1
     DropFirstAttempt, // ignores a request the first time it comes, answers its resend
+    // A request that LateRequest picks is answered late: only once its resend has come
+    // (whatever the program's timeout, the answer comes after the resend went on the
+    // line). The resend is answered too, as a panel on a slow line does, a while later:
+    // when the next request comes, or SecondAnswerMs after the late answer, whichever
+    // is first. Each request is late once; a request that is not its resend drops the
+    // late answer.
+    LateThenResend,
+    LateOnly,         // the same, but the resend goes unanswered
   };
 
   // Returns the reply's Data, or nothing to stay silent for this request.
@@ -79,15 +88,25 @@ class SimulatedPanel : public QObject {
 
   quint8 Address() const { return address_; }
   void SetAddress(quint8 address) { address_ = address; }
-  void SetFailure(Failure failure) { failure_ = failure; }
+  void SetFailure(Failure failure) {
+    failure_ = failure;
+    held_.reset();
+    secondAnswer_.reset();
+    lateDone_.clear();
+  }
   Failure CurrentFailure() const { return failure_; }
   void SetHandler(quint8 command, Handler handler) { handlers_[command] = std::move(handler); }
   void ClearHandlers() { handlers_.clear(); }
+  // The requests that LateThenResend and LateOnly answer late (none set: every one).
+  std::function<bool(const Frame& request)> LateRequest;
+  // Requests answered late so far.
+  int LateAnswers() const { return lateAnswers_; }
   // Misbehaviour by command: the reply to it carries only the first n bytes of its data
   // (command -> n), a well-framed answer too short to read.
   QMap<quint8, int> ShortReply;
 
   int ReplyDelayMs = 50;
+  int SecondAnswerMs = 100;
   int SplitPieceSize = 3;
   int SplitGapMs = 5;
 
@@ -127,6 +146,11 @@ class SimulatedPanel : public QObject {
  private:
   void OnReadable();
   void Handle(const Frame& frame);
+  // Answers a request (the failure mode shapes the answer).
+  void Reply(const Frame& frame);
+  // LateThenResend and LateOnly; true when the request is dealt with.
+  bool AnswerLate(const Frame& frame);
+  void SendSecondAnswer();
   void SendReply(const QByteArray& wire);
 
   quint8 address_;
@@ -141,4 +165,8 @@ class SimulatedPanel : public QObject {
   QList<Frame> received_;
   QList<QByteArray> sent_;
   QByteArray lastRequestWire_;  // for DropFirstAttempt
+  std::optional<Frame> held_;   // a request answered late, until its resend comes
+  std::optional<Frame> secondAnswer_;  // a resend of it still to be answered
+  QSet<QByteArray> lateDone_;   // requests already answered late
+  int lateAnswers_ = 0;
 };

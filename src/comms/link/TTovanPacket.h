@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "RecordKey.h"
 #include "TTovanPacketFrame.h"
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -44,6 +45,10 @@ class TTovanPacket : public QObject {
   // takes it for no reply at all (the request is resent at the timeout and counts
   // towards "Panel not responding."). 0: every reply is delivered.
   int MinReplyData = 0;
+  // Where the request and its reply name the record (none: the reply names nothing).
+  // A reply naming the record of the request answered just before is that request's
+  // second answer (to its resend): the link manager drops it and waits on.
+  TRecordKey RecordKey;
 
   TNotifyEvent BeforeTx;    // Sender: this packet
   TNotifyEvent AfterTx;     // Sender: the port

@@ -1,5 +1,6 @@
 #include "Tovancommsmanager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Messages.h"
@@ -10,6 +11,23 @@ TTovanCommsMgr::TTovanCommsMgr(QObject* owner) : QObject(owner) {
   // up to 5% early (1962 ms for 2035) and resend while the reply is still on its way.
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, [this] { Guarded([this] { ReplyTimerExpired(); }); });
+  holdTimer_.setSingleShot(true);
+  holdTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&holdTimer_, &QTimer::timeout, this, [this] {
+    Guarded([this] {
+      if (!holding_) return;
+      // The second answer can no longer come: the request held back goes now.
+      EndHold();
+      capture_.SetEnabled(false);
+      secondAnswerUntil_ = -1;
+      if (!enabled_ || !port_) {
+        busy_ = false;
+        return;
+      }
+      Send();
+    });
+  });
+  clock_.start();
   capture_.SetEndString(AnsiString(1, char(TTovanPacketFrame::END_OF_PKT)));
   capture_.SetPacketSize(TPacketCapture::DEFAULT_PACKET_SIZE);
   connect(&capture_, &TPacketCapture::PacketReceived, this,
@@ -52,10 +70,13 @@ void TTovanCommsMgr::SetComPort(TComPort* port) {
 void TTovanCommsMgr::SetEnabled(bool enabled) {
   if (enabled_ && !enabled) {
     timer_.stop();
+    EndHold();
     capture_.SetEnabled(false);
     busy_ = false;
     awaitingDrain_ = false;  // a frame still draining ends here
     secondSend_ = false;
+    answered_.reset();
+    secondAnswerUntil_ = -1;
   }
   enabled_ = enabled;
 }
@@ -67,6 +88,7 @@ void TTovanCommsMgr::SetTimeoutPeriod(int ms) {
 void TTovanCommsMgr::Transmit(TTovanPacket* packet) {
   if (!enabled_ || !port_ || !packet) return;
   port_->FlushOutBuffer();
+  EndHold();  // a request held back is replaced by this one
   capture_.SetEnabled(false);
   secondSend_ = false;
   if (const TNotifyEvent before = packet->BeforeTx) before(packet);
@@ -75,28 +97,101 @@ void TTovanCommsMgr::Transmit(TTovanPacket* packet) {
   current_.AfterTx = packet->AfterTx;
   current_.OnRxReply = packet->OnRxReply;
   current_.MinReplyData = packet->MinReplyData;
+  current_.RecordKey = packet->RecordKey;
   current_.SetPacket(packet->GetPacket());
-  retryCount_ = 0;
-  Send();
+  SendOrHold();
 }
 
 void TTovanCommsMgr::Transmit(const TTovanPacketFrame& frame) {
   if (!enabled_ || !port_) return;
   port_->FlushOutBuffer();
+  EndHold();
   capture_.SetEnabled(false);
   secondSend_ = false;
   current_.AfterTx = nullptr;
   current_.OnRxReply = nullptr;
   current_.MinReplyData = 0;
+  current_.RecordKey = {};
   current_.SetPacket(frame);
+  SendOrHold();
+}
+
+AnsiString TTovanCommsMgr::ReplyStart() const {
+  const TTovanPacketFrame frame = current_.GetPacket();
+  AnsiString start;
+  start.append(char(TTovanPacketFrame::SLAVE_SOP))
+      .append(char(frame.From()))
+      .append(char(frame.To()))
+      .append(char(quint8(frame.CommandID() + 1)));
+  return start;
+}
+
+void TTovanCommsMgr::SendOrHold() {
   retryCount_ = 0;
-  Send();
+  copies_ = 0;
+  timerStarted_ = timerStartedBefore_ = -1;
+  // The request answered before was resent, and its second answer may still come with
+  // the start string this request's reply will have. A reply that names its record is
+  // told apart when it comes (IsSecondAnswer); for any other the request waits.
+  const bool secondAnswerDue = current_.GetPacket().GetType() == pkt_MASTER && answered_ &&
+                               secondAnswerUntil_ > clock_.elapsed() && answered_->Start == ReplyStart() &&
+                               !(current_.RecordKey.Names() && current_.RecordKey == answered_->Key);
+  if (!secondAnswerDue) {
+    Send();
+    return;
+  }
+  busy_ = true;
+  holding_ = true;
+  capture_.SetPort(port_);
+  capture_.SetStartString(answered_->Start);
+  capture_.SetEnabled(true);
+  holdTimer_.start(int(std::max<qint64>(0, secondAnswerUntil_ - clock_.elapsed())));
+}
+
+void TTovanCommsMgr::EndHold() {
+  holdTimer_.stop();
+  holding_ = false;
+}
+
+bool TTovanCommsMgr::IsSecondAnswer(const TTovanPacketFrame& reply) const {
+  const TRecordKey& key = current_.RecordKey;
+  // Only a resent request is answered twice; without a resend such a reply is a panel
+  // answering another record than asked, which the exchange reads as it always did.
+  if (!key.Names() || !answered_ || !answered_->Resent || !(answered_->Key == key) ||
+      answered_->Start != ReplyStart())
+    return false;
+  const AnsiString named = key.OfReply(reply.Data());
+  // Identical records of two requests are no sign: only the record a reply names is.
+  return !named.isEmpty() && named == key.OfRequest(answered_->RequestData) &&
+         named != key.OfRequest(current_.Data());
+}
+
+// The current request's reply is taken: remember the request, and after a resend how
+// long its second answer may still come.
+void TTovanCommsMgr::TakeAnswer() {
+  answered_ = TAnswered{ReplyStart(), current_.RecordKey, current_.Data(), copies_ > 1};
+  secondAnswerUntil_ = -1;
+  if (copies_ < 2) return;
+  // A panel that answered the copy before the last one as late as that answers the
+  // last one a resend period after the first answer (a prompt to the engineer between
+  // the copies does not stretch the wait beyond two reply periods).
+  const int timeout = GetTimeoutPeriod();
+  qint64 period = timerStarted_ >= 0 && timerStartedBefore_ >= 0 ? timerStarted_ - timerStartedBefore_ : timeout;
+  period = std::clamp<qint64>(period, timeout, 2 * qint64(timeout));
+  secondAnswerUntil_ = clock_.elapsed() + period + TIMER_TICK;
+}
+
+void TTovanCommsMgr::StartReplyTimer() {
+  timerStartedBefore_ = timerStarted_;
+  timerStarted_ = clock_.elapsed();
+  timer_.start();
 }
 
 // Writes the current frame (a first send, a resend or the repeat of a broadcast).
 void TTovanCommsMgr::Send() {
   busy_ = true;
   ++sendNumber_;
+  if (!secondSend_) ++copies_;
   const AnsiString bytes = current_.Encode();  // a resend reuses the cached bytes
   // Nothing received before this write can be taken for its reply.
   port_->FlushInBuffer();
@@ -125,28 +220,41 @@ void TTovanCommsMgr::OutputDrained() {
   if (type != pkt_MASTER) return;
   // A handler gave up or sent another request: this request's reply is no longer awaited.
   if (!enabled_ || !port_ || sent != sendNumber_) return;
-  AnsiString start;
-  start.append(char(TTovanPacketFrame::SLAVE_SOP))
-      .append(char(frame.From()))
-      .append(char(frame.To()))
-      .append(char(quint8(frame.CommandID() + 1)));
   capture_.SetPort(port_);
-  capture_.SetStartString(start);
+  capture_.SetStartString(ReplyStart());
   // The timeout runs from the moment the request has left the output buffer.
-  timer_.start();
+  StartReplyTimer();
   capture_.SetEnabled(true);
 }
 
 // The capture delivered the bytes from the reply's start string to its end byte.
 void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (!enabled_) return;
+  if (holding_) {
+    // The second answer to the request answered before: dropped. The request held
+    // back goes now (its write flushes whatever else came).
+    EndHold();
+    secondAnswerUntil_ = -1;
+    if (!port_) {
+      busy_ = false;
+      return;
+    }
+    Send();
+    return;
+  }
   TTovanPacketFrame reply;
   // A garbled reply is dropped; the reply timer runs on and the request is resent.
   if (!reply.Decode(bytes)) return;
+  if (IsSecondAnswer(reply)) {
+    // Neither this request's reply nor a timeout: the wait goes on.
+    capture_.SetEnabled(true);
+    return;
+  }
   // So is a reply too short to be read: as far as the exchange goes, none came.
   if (reply.Data().size() < current_.MinReplyData) return;
   timer_.stop();
   busy_ = false;
+  TakeAnswer();
   bool ignore_reply = false;
   const TRxReplyEvent onReply = current_.OnRxReply;  // a handler may send the next request
   if (const TRxPacketEvent onPacket = OnRxPacket) onPacket(&capture_, reply, ignore_reply);
@@ -186,5 +294,5 @@ void TTovanCommsMgr::PortFailed(const QString& text) {
   if (!enabled_ || !awaitingDrain_) return;
   awaitingDrain_ = false;
   capture_.SetEnabled(false);
-  timer_.start();
+  StartReplyTimer();
 }

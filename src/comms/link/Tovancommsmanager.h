@@ -6,10 +6,21 @@
 //
 // One request is outstanding at a time: a form hands a packet to Transmit, and each
 // reply handler (or a form's timer after a reply) sends the next one.
+//
+// A panel that answers a request after the timeout has the request twice and answers
+// both copies; the first answer is taken, and the second must never be taken for the
+// next request's reply (consecutive requests of one kind share their reply's start
+// string). A reply that names its record (TTovanPacket::RecordKey) and names the
+// record of the request answered just before is dropped, and the wait goes on. For
+// replies that name nothing, the next request of the same kind after a resent one is
+// held back until the second answer has come and been dropped, or until it can no
+// longer come: one resend period after the first answer.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "ComPort.h"
 #include "PacketCapture.h"
@@ -52,9 +63,12 @@ class TTovanCommsMgr : public QObject {
   int GetTimeoutPeriod() const { return timer_.interval(); }
   void SetTimeoutPeriod(int ms);
 
-  // A frame has been written and its exchange has not ended; a request whose reply
-  // timed out stays busy until OnRxTimeout has decided between resending and giving up.
+  // A frame has been written (or is held back, see above) and its exchange has not
+  // ended; a request whose reply timed out stays busy until OnRxTimeout has decided
+  // between resending and giving up.
   bool Busy() const { return busy_; }
+  // A request waits for the second answer to a resent request of its kind.
+  bool Holding() const { return holding_; }
 
   // Sends the packet's request: raises its BeforeTx, then sends a private copy of
   // its frame with its AfterTx and OnRxReply. Does nothing while disabled or
@@ -80,6 +94,20 @@ class TTovanCommsMgr : public QObject {
   const QTimer* ReplyTimer() const { return &timer_; }
 
  private:
+  // The request whose reply was taken last, for telling its second answer apart.
+  struct TAnswered {
+    AnsiString Start;        // its reply's start string
+    TRecordKey Key;
+    AnsiString RequestData;
+    bool Resent = false;     // it went on the line more than once
+  };
+  // Sends the request just handed over, or holds it back.
+  void SendOrHold();
+  void EndHold();
+  bool IsSecondAnswer(const TTovanPacketFrame& reply) const;
+  void TakeAnswer();
+  AnsiString ReplyStart() const;
+  void StartReplyTimer();
   void Send();
   void OutputDrained();
   void ReplyDelivered(const QByteArray& bytes);
@@ -100,4 +128,13 @@ class TTovanCommsMgr : public QObject {
   TTovanPacket current_;       // private copy of the request in flight
   TPacketCapture capture_;
   QTimer timer_;
+  // Second answers.
+  int copies_ = 0;               // times the current request went on the line
+  qint64 timerStarted_ = -1;     // when the reply timer last started (clock_ ms)
+  qint64 timerStartedBefore_ = -1;
+  std::optional<TAnswered> answered_;
+  qint64 secondAnswerUntil_ = -1;  // clock_ ms until which a second answer may come
+  bool holding_ = false;
+  QTimer holdTimer_;
+  QElapsedTimer clock_;
 };

@@ -53,6 +53,15 @@ quint8 TransferRequestCommand(TTransferRequest request) { return RuleOf(request)
 
 int RequiredReplyLength(TTransferRequest request) { return RuleOf(request).ReplyLength; }
 
+TRecordKey TransferRecordKey(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::GetAddress: return RecordKeys::Point;
+    case TTransferRequest::GetOutput: return RecordKeys::Output;
+    case TTransferRequest::GetZone: return RecordKeys::Zone;
+    default: return {};
+  }
+}
+
 TReplyOutcome CheckReply(TTransferRequest request, const AnsiString& requestData, const AnsiString& replyData) {
   if (replyData.size() < RequiredReplyLength(request)) return TReplyOutcome::TooShort;
   // A point-record read asks with "d", loop, address; the record names both.

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "AnsiString.h"
+#include "RecordKey.h"
 
 // One packet component each on the transfer dialog.
 enum class TTransferRequest {
@@ -23,6 +24,10 @@ enum class TReplyOutcome {
 // The shortest data the reply to `request` must have; 0 for a reply whose data is not
 // read (the write replies but the point record's status, the phase text).
 int RequiredReplyLength(TTransferRequest request);
+
+// Where a read's reply names the record it carries: points, outputs and zone texts.
+// The patterns, the logic and the last output driver are answered without a name.
+TRecordKey TransferRecordKey(TTransferRequest request);
 
 // The reply's data against its request's data: its length, and for a point-record read
 // the loop and address it echoes. Replies the decoders would misread never reach them.

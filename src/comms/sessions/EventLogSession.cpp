@@ -35,6 +35,7 @@ TEventLogSession::TEventLogSession(TTovanCommsMgr& link, TLogger* logger,
   LogEntryPacket->Description = QStringLiteral("Request a log entry");
   LogEntryPacket->SetID(LogEntryCommand);
   LogEntryPacket->SetTo(1);
+  LogEntryPacket->RecordKey = RecordKeys::LogEntry;
   LogEntryPacket->BeforeTx = [this](QObject*) {
     LogEntryPacket->SetTo(netAddress_());
     ++EntryCounter;

@@ -19,12 +19,14 @@ TInspectSession::TInspectSession(QObject* parent) : QObject(parent) {
     return NewRequestPacket(this, name, description, command);
   };
   PointPacket = make("PointPacket", "Transfer Point Configuration to PC", cmdPoint);
+  PointPacket->RecordKey = RecordKeys::Point;
   PointPacket->BeforeTx = [this](QObject*) {
     PointPacket->SetTo(netAddress_());
     PointPacket->SetData(PointReadRequest(Loop, Address));
   };
   PointPacket->OnRxReply = [this](QObject*, TTovanPacketFrame r) { PointPacketRxReply(r.Data()); };
   ZoneTextPacket = make("ZoneTextPacket", "Download Zone Text", cmdZoneText);
+  ZoneTextPacket->RecordKey = RecordKeys::Zone;
   ZoneTextPacket->BeforeTx = [this](QObject*) {
     ZoneTextPacket->SetTo(netAddress_());
     ZoneTextPacket->SetData(ByteReadRequest(Zone));

@@ -78,6 +78,15 @@ int TTextCaptureSession::LimitAddress(int maxAddress) const {
   return std::clamp(maxAddress, 1, std::max(1, slotCount));
 }
 
+TRecordKey TTextCaptureSession::RecordKey(TTextRequest request) {
+  switch (request) {
+    case TTextRequest::ZoneText: return RecordKeys::Zone;
+    case TTextRequest::DevText:
+    case TTextRequest::PeriphDevText: return RecordKeys::Point;
+    default: return {};
+  }
+}
+
 quint8 TTextCaptureSession::Command(TTextRequest request) {
   switch (request) {
     case TTextRequest::RequestID: return PanelInfoCommand::ID;

@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include "AnsiString.h"
+#include "RecordKey.h"
 
 class TLYPanel;
 
@@ -56,6 +57,8 @@ class TTextCaptureSession {
   int CurrentLoop() const { return currentLoop_; }
 
   static quint8 Command(TTextRequest request);
+  // Where a reply names what it answers: the 600 family's zone texts and point records.
+  static TRecordKey RecordKey(TTextRequest request);
   AnsiString RequestData(TTextRequest request) const;
   // The status line of a retrieval request; empty for the detection requests.
   QString StatusText(TTextRequest request) const;

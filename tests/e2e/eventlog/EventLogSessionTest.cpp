@@ -75,4 +75,55 @@ TEST_F(EventLogSessionTest, AShortInformationReplyNeverStartsTheDownload) {
   EXPECT_EQ(ActivityLogLines(alog), QStringList({"120 Log download incomplete"}));
 }
 
+// A panel that answers entry requests only after their resend, and then (for the
+// LateThenResend cases) the resend too: the log downloaded equals the sound panel's.
+struct LateEntryCase {
+  const char* name;
+  SimulatedPanel::Failure failure;
+  int first, last;  // the entries answered late
+};
+void PrintTo(const LateEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class LateEntryReply : public EventLogSessionTest, public ::testing::WithParamInterface<LateEntryCase> {
+ protected:
+  QList<TEventLogRow> Download() {
+    rows.clear();
+    session = std::make_unique<TEventLogSession>(*comms.Mgr, comms.ActivityLog.get(), [] { return quint8(1); });
+    session->OnRow = [this](const TEventLogRow& row) { rows << row; };
+    session->Start();
+    EXPECT_TRUE(WaitFor([this] { return session->Complete(); }, 60000));
+    return rows;
+  }
+};
+
+TEST_P(LateEntryReply, EveryEntryIsStoredAsItself) {
+  const LateEntryCase& c = GetParam();
+  panel.SetSoftware(760);
+  for (int n = 1; n <= 30; ++n)
+    panel.Log[n] = SimulatedLogPanel::Entry{1, 1, quint8(n), 1, quint8(n), 47, quint16(600 + n), 9, 6};
+  comms.Mgr->SetRxTimeout(330);
+  comms.Mgr->SetRxRetries(0);
+  const QList<TEventLogRow> sound = Download();
+  ASSERT_EQ(sound.size(), 500);
+
+  panel.LateRequest = [&](const SimulatedPanel::Frame& f) {
+    if (f.command != SimulatedLogPanel::LOG_ENTRY_REQUEST || f.data.size() != 2) return false;
+    const int n = (quint8(f.data[0]) << 8) | quint8(f.data[1]);
+    return n >= c.first && n <= c.last;
+  };
+  panel.SetFailure(c.failure);
+  const QList<TEventLogRow> late = Download();
+  EXPECT_EQ(panel.LateAnswers(), c.last - c.first + 1);
+  EXPECT_EQ(late, sound);
+  EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
+}
+
+const LateEntryCase kLateEntries[] = {
+    {"OneEntryBothCopiesAnswered", SimulatedPanel::Failure::LateThenResend, 3, 3},
+    {"OneEntryResendUnanswered", SimulatedPanel::Failure::LateOnly, 3, 3},
+    {"SlowPanel", SimulatedPanel::Failure::LateThenResend, 10, 20},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, LateEntryReply, ::testing::ValuesIn(kLateEntries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

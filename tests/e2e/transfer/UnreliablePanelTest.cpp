@@ -46,6 +46,7 @@ const FailureCase kFailures[] = {
     {"GarbagePrefix", Failure::GarbagePrefix, true}, {"SplitReply", Failure::SplitReply, true},
     {"Delay", Failure::Delay, true},             {"WrongSender", Failure::WrongSender, false},
     {"WrongCommand", Failure::WrongCommand, false}, {"DropFirstAttempt", Failure::DropFirstAttempt, true},
+    {"LateThenResend", Failure::LateThenResend, true}, {"LateOnly", Failure::LateOnly, true},
 };
 
 // The hang guard of each case: far more than any case takes to end on a quiet machine

@@ -12,6 +12,7 @@
 #include "HexBytes.h"
 #include "MessageScript.h"
 #include "Tovancommsmanager.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -377,4 +378,179 @@ TEST_F(Manager, TheTimeoutNeverFiresBeforeItsPeriod) {
   mgr.Transmit(&packet);
   ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 5; }, 3000));
 }
+
+// A panel that answers a request after the timeout answers its resend too. The first
+// answer is taken; the second is never taken for the next request's reply.
+class SecondAnswer : public Manager {
+ protected:
+  void SetUp() override {
+    Manager::SetUp();
+    retransmitOnTimeout = true;
+    // Read requests "d", n whose replies name their record at the same offset.
+    packet.SetID(0x2C);
+    packet.BeforeTx = [this](QObject*) {
+      ++beforeTx;
+      packet.SetTo(address);
+      packet.SetData(QByteArray("d") + char(record));
+    };
+  }
+  // The reply naming a record, with a body.
+  QByteArray Named(int n, const char* body = "0102") const {
+    TTovanPacketFrame r;
+    r.SetType(pkt_SLAVE);
+    r.SetTo(0);
+    r.SetFrom(address);
+    r.SetCommandID(0x2D);
+    r.SetData(QByteArray("d") + char(n) + Hex(body));
+    return r.Encode();
+  }
+  // Request `record`, let it time out and be resent, then answer it (late, the first copy).
+  void AnswerAfterResend() {
+    const int written = port.Written.size();
+    mgr.Transmit(&packet);
+    port.Drain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == written + 2; }, Patient(5000)));
+    port.Drain();
+    const int before = replies.size();
+    port.Deliver(Named(record));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == before + 1; }, Patient(5000)));
+  }
+  // Record 4 answered at once, then record 5 asked for.
+  void AskAfterAnAnsweredRequest() {
+    mgr.Transmit(&packet);
+    port.Drain();
+    port.Deliver(Named(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
+    record = 5;
+    mgr.Transmit(&packet);
+  }
+  // Record 4 answered after its resend, then record 5 asked for.
+  void AskAfterAResentRequest() {
+    AnswerAfterResend();
+    // From here on no reply may time out, however slow the machine.
+    mgr.SetRxTimeout(Patient(60000));
+    record = 5;
+    mgr.Transmit(&packet);
+  }
+  int record = 4;
+};
+
+TEST_F(SecondAnswer, ANamelessRequestWaitsForTheResendsAnswerAndDropsIt) {
+  AskAfterAResentRequest();
+  // Held back: the resend's answer would carry the start string of this reply.
+  EXPECT_EQ(port.Written.size(), 2);
+  EXPECT_TRUE(mgr.Holding());
+  EXPECT_TRUE(mgr.Busy());
+  port.Deliver(Named(4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 3; }, Patient(5000)));
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(replies.size(), 1);
+  EXPECT_EQ(port.Written[2], [&] { TTovanPacketFrame f = packet.GetPacket(); return f.Encode(); }());
+  port.Drain();
+  port.Deliver(Named(5, "0303"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0303"));
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(SecondAnswer, WithoutTheResendsAnswerTheNextRequestGoesOnceItCanNoLongerCome) {
+  AskAfterAResentRequest();
+  EXPECT_TRUE(mgr.Holding());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 3; }, Patient(5000)));
+  EXPECT_FALSE(mgr.Holding());
+  port.Drain();
+  port.Deliver(Named(5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(timeouts, 1);
+}
+
+TEST_F(SecondAnswer, AnAnswerWithoutAResendHoldsNothing) {
+  AskAfterAnAnsweredRequest();
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 2);
+}
+
+TEST_F(SecondAnswer, ARequestOfAnotherKindAndABroadcastGoAtOnce) {
+  AnswerAfterResend();
+  TTovanPacket other;
+  other.SetID(0x30);
+  other.SetTo(address);
+  mgr.Transmit(&other);
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 3);
+  TTovanPacket broadcast;
+  broadcast.SetType(pkt_BROADCAST);
+  broadcast.SetID(0x2C);
+  mgr.Transmit(&broadcast);
+  EXPECT_FALSE(mgr.Holding());
+  ASSERT_EQ(port.Written.size(), 4);
+  port.Drain();
+  EXPECT_EQ(port.Written.size(), 5);  // a broadcast goes on the line twice
+  port.Drain();
+  EXPECT_FALSE(mgr.Busy());
+}
+
+TEST_F(SecondAnswer, DisablingWhileHoldingEndsTheExchange) {
+  AskAfterAResentRequest();
+  ASSERT_TRUE(mgr.Holding());
+  mgr.SetEnabled(false);
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_FALSE(mgr.Busy());
+  EXPECT_FALSE(mgr.Capture()->Enabled());
+  port.Deliver(Named(4));
+  Settle();
+  EXPECT_EQ(port.Written.size(), 2);
+  EXPECT_EQ(replies.size(), 1);
+  // Enabled again, a new exchange starts afresh: nothing held.
+  mgr.SetEnabled(true);
+  mgr.Transmit(&packet);
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 3);
+}
+
+// Replies that name their record: the next request goes at once, and a reply naming
+// the record answered before is dropped while the wait goes on.
+TEST_F(SecondAnswer, AReplyNamingTheRecordAnsweredBeforeIsDropped) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  AskAfterAResentRequest();
+  EXPECT_FALSE(mgr.Holding());
+  ASSERT_EQ(port.Written.size(), 3);
+  port.Drain();
+  port.Deliver(Named(4));
+  Settle();
+  Settle();
+  EXPECT_EQ(replies.size(), 1);
+  EXPECT_TRUE(mgr.Busy());
+  EXPECT_TRUE(mgr.ReplyTimer()->isActive());  // neither a reply nor a timeout
+  EXPECT_TRUE(mgr.Capture()->Enabled());
+  // The same body as record 4's: a record like its neighbour is still its own.
+  port.Deliver(Named(5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0102"));
+  EXPECT_EQ(timeouts, 1);
+}
+
+TEST_F(SecondAnswer, WithoutAResendAReplyNamingTheRecordBeforeIsDeliveredAsItCame) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  AskAfterAnAnsweredRequest();
+  port.Drain();
+  port.Deliver(Named(4));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(replies[1].Data()[1], char(4));
+}
+
+TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  AskAfterAResentRequest();
+  port.Drain();
+  port.Deliver(Named(9));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  EXPECT_EQ(replies[1].Data()[1], char(9));
+  // The same record asked for twice in a row is answered, not dropped.
+  mgr.Transmit(&packet);
+  port.Drain();
+  port.Deliver(Named(5));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 3; }, Patient(5000)));
+}
+
 }  // namespace

@@ -1,0 +1,212 @@
+// A panel that answers a request after the reply timeout, once the program has resent
+// it, and then answers the resend as well: every record read must still land where it
+// belongs. Each case reads the same panel twice, once sound and once with the late
+// answer, into new configurations, and the two must be equal. The late answer comes
+// when the resend has reached the panel, so "late" does not depend on the machine's
+// speed.
+#include "PanelDiff.h"
+#include "PointRecord.h"
+#include "TextCapture.h"
+#include "TransferFixture.h"
+#include "WaitFor.h"
+
+namespace {
+
+using Failure = SimulatedPanel::Failure;
+using Frame = SimulatedPanel::Frame;
+using Page = TfrmTextCapture::Page;
+
+// A request that asks for one thing: its command, the read letter and what follows.
+bool Asks(const Frame& f, quint8 command, QByteArray rest) {
+  return f.command == command && f.data == QByteArray("d") + rest;
+}
+QByteArray Word(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
+QByteArray Bytes(std::initializer_list<int> bytes) {
+  QByteArray b;
+  for (int v : bytes) b += char(v);
+  return b;
+}
+
+enum class Operation { Receive, TextRetrieval };
+
+struct LateCase {
+  const char* name;
+  Operation operation;
+  Failure failure;
+  // Which requests come late, given the panel holding the configuration.
+  std::function<bool(const SimulatedConfigPanel&, const Frame&)> late;
+  int lateAnswers;  // how many late answers the case makes at least
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+// The output record of a loop device's output, as the panel numbers it.
+int OutputRecordOf(const SimulatedConfigPanel& p, int loop, int address) {
+  for (auto it = p.Outputs.cbegin(); it != p.Outputs.cend(); ++it)
+    if (quint8(it.value()[4]) == loop && quint8(it.value()[5]) == address) return it.key();
+  return -1;
+}
+
+const LateCase kCases[] = {
+    {"PointRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},
+    {"PointReadResendUnanswered", Operation::Receive, Failure::LateOnly,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},
+    {"PeripheralPointRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({6, 126})); }, 1},
+    {"PatternRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, Word(1)); }, 1},
+    {"PatternReadResendUnanswered", Operation::Receive, Failure::LateOnly,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, Word(1)); }, 1},
+    {"LogicRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x54, Bytes({2})); }, 1},
+    {"LogicReadResendUnanswered", Operation::Receive, Failure::LateOnly,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x54, Bytes({2})); }, 1},
+    // Sequences 4 and 5 are the same, and so are the empty 6 and 7.
+    {"IdenticalLogicNeighbours", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) {
+       return Asks(f, 0x54, Bytes({5})) || Asks(f, 0x54, Bytes({7}));
+     },
+     2},
+    {"OutputRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); },
+     1},
+    {"LastOutputDriverRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4E, Word(0)); }, 1},
+    {"ZoneTextRead", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1},
+    {"PanelInformation", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return f.command == 0x2C; }, 1},
+    // A slow panel: a run of point reads (the first twelve of loop 1) and of logic reads,
+    // each answered only after its resend.
+    {"SlowPointReads", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) {
+       return f.command == 0x52 && f.data.size() == 3 && f.data[0] == 'd' && f.data[1] == 1 && f.data[2] <= 12;
+     },
+     12},
+    {"SlowLogicReads", Operation::Receive, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) {
+       return f.command == 0x54 && f.data.size() == 2 && f.data[0] == 'd' && f.data[1] <= 10;
+     },
+     10},
+    {"TextRetrievalZoneText", Operation::TextRetrieval, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1},
+    {"TextRetrievalDeviceText", Operation::TextRetrieval, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},
+    {"TextRetrievalLastLoopAddress", Operation::TextRetrieval, Failure::LateThenResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 126})); }, 1},
+};
+
+class LateReply : public TransferTest, public ::testing::WithParamInterface<LateCase> {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    // Short enough that the late answers cost little; a sound reply that comes later
+    // still on a loaded machine is only resent, which the link copes with as well.
+    comms->Mgr->SetRxTimeout(330);
+    comms->Mgr->SetRxRetries(0);
+    panel.SetSoftware(834);
+    LoadPanel();
+  }
+
+  // Sends a one-loop configuration into the simulated panel, whose neighbouring
+  // records differ, except where the case wants them the same.
+  void LoadPanel() {
+    TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+    TLoop& loop = *p.Loops.Item(1);
+    for (int a = 1; a <= 12; ++a) {
+      TAddressSlot* s = PlaceDevice(loop, a, 6, 4, 1, 0, PackDBRef(0, 1, 0, 4, 6));
+      s->Zone = quint16(a);
+      s->Description = "Sensor " + AnsiString::number(a);
+      s->Event = quint16(100 + a);
+    }
+    // An I/O unit with two inputs and two outputs.
+    TAddressSlot* io = PlaceDevice(loop, 5, 3, 12, 2, 2, PackDBRef(0, 1, 0, 12, 3));
+    io->Description = "Plant I/O";
+    io->InputPoints.Item(2)->Action = 5;
+    // Sounders with different outputs side by side.
+    TAddressSlot* s6 = PlaceDevice(loop, 6, 2, 8, 0, 1, PackDBRef(0, 1, 0, 8, 2));
+    s6->OutputPoints.Item(1)->Evac = true;
+    s6->OutputPoints.Item(1)->PrimaryEvent = 66;
+    TAddressSlot* s7 = PlaceDevice(loop, 7, 2, 8, 0, 1, PackDBRef(0, 1, 0, 8, 2));
+    s7->OutputPoints.Item(1)->Evac = false;
+    s7->OutputPoints.Item(1)->PrimaryEvent = 77;
+    PlaceDevice(loop, 126, 6, 4, 1, 0, PackDBRef(0, 1, 0, 4, 6))->Description = "Last";
+    PlaceDevice(p.PeripheralLoop, 1, 12, 0, 2, 0, PackDBRef(15, 0, 0, 0, 12))->Description = "Door";
+    PlaceDevice(p.PeripheralLoop, 126, 13, 0, 0, 1, PackDBRef(15, 0, 0, 0, 13))->Description = "Bell";
+    // Twelve ringing-pattern entries: the first read brings ten, the second the rest.
+    for (int n = 1; n <= 5; ++n) {
+      p.RingingPatterns.Item(n)->SetRange(1, 100, quint8(n % 3), 0);
+      p.RingingPatterns.Item(n)->SetRange(101, 200, 1, quint16(10 * n));
+    }
+    p.RingingPatterns.Item(6)->SetRange(1, 200, 7, 100);
+    p.RingingPatterns.Item(7)->SetRange(20, 40, 5, 30);
+    // Zone texts.
+    *p.Zones.Item(6) = "Boiler room";
+    *p.Zones.Item(7) = "Plant room";
+    *p.Zones.Item(8) = "Store";
+    // Logic: 2 used and 3 empty; 4 and 5 the same; 6 and 7 empty, 8 used; 1 to 10 differ otherwise.
+    auto use = [&](int s, quint16 effect, quint16 cause) {
+      TLogicSequence* seq = p.EventLogic.Item(s);
+      seq->Logic = 1;
+      seq->TimeDelay = 30;
+      seq->EffectEvent = effect;
+      seq->SetCause(1, cause);
+    };
+    use(1, 501, 11);
+    use(2, 502, 12);
+    use(4, 504, 14);
+    use(5, 504, 14);
+    use(8, 508, 18);
+    use(9, 509, 19);
+    use(10, 510, 20);
+    // The first output record, asked for right after the last output driver.
+    p.OnboardOutputs.Item(1)->PrimaryEvent = 11;
+    MessageScript::Current().Expect(kOverwritePanel, mrYes);
+    Upload();
+    ASSERT_EQ(transfer->lblProgress->text(), "Upload Complete");
+    FreeCurrentPanel();
+  }
+
+  // Reads the panel into a new configuration the case's way; the configuration read.
+  std::unique_ptr<TLYPanel> Read() {
+    NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+    if (GetParam().operation == Operation::Receive) {
+      MessageScript::Current().Expect(kOverwritePC, mrYes);
+      Download();
+      EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+    } else {
+      RetrieveText(*CurrentPanel);
+    }
+    return TakeCurrentPanel();
+  }
+
+  void RetrieveText(TLYPanel& model) {
+    TfrmTextCapture capture(model);
+    capture.show();
+    capture.butNext->click();
+    ASSERT_EQ(capture.CurrentPage(), Page::wzdChooseTask);
+    capture.butNext->click();
+    ASSERT_TRUE(WaitFor([&] { return capture.CurrentPage() == Page::wzdComplete; }, 60000))
+        << "the retrieval did not complete";
+    capture.butNext->click();  // Finish
+    EXPECT_FALSE(capture.isVisible());
+  }
+};
+
+TEST_P(LateReply, EveryRecordLandsWhereItBelongs) {
+  const LateCase& c = GetParam();
+  const std::unique_ptr<TLYPanel> sound = Read();
+  ASSERT_EQ(panel.LateAnswers(), 0);
+
+  panel.LateRequest = [&](const Frame& f) { return c.late(panel, f); };
+  panel.SetFailure(c.failure);
+  const std::unique_ptr<TLYPanel> late = Read();
+  EXPECT_GE(panel.LateAnswers(), c.lateAnswers) << "the panel never answered late";
+  EXPECT_EQ(PanelDiff(*sound, *late), QStringList());
+  EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchanges, LateReply, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
