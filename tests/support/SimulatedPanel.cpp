@@ -153,14 +153,21 @@ void SimulatedPanel::Handle(const Frame& frame) {
   received_.append(frame);
   emit FrameReceived(frame);
   if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
-  if (failure_ == Failure::Silent) return;
+  if (failure_ == Failure::Silent) {
+    emit Unanswered(frame);
+    return;
+  }
   if (failure_ == Failure::DropFirstAttempt && frame.wire != lastRequestWire_) {
     lastRequestWire_ = frame.wire;
+    emit Unanswered(frame);
     return;
   }
   lastRequestWire_ = frame.wire;
   std::optional<QByteArray> data = Answer(frame);
-  if (!data) return;
+  if (!data) {
+    emit Unanswered(frame);
+    return;
+  }
   if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);
   quint8 from = address_;
   quint8 command = quint8(frame.command + 1);
