@@ -151,9 +151,18 @@ TEST_F(DialupTest, CancelDuringDialCancelsTheDial) {
 }
 
 TEST_F(DialupTest, ConnectionAfterCancelIsHungUp) {
-  sim.dialDelayMs = 150;
+  sim.dialDelayMs = kReplyInTimeMs;
   sim.deafWhileDialling = true;  // the far end answers in spite of the cancel
+  // The run after Cancel ends on the modem's command timeouts.
+  comms.Modem->CommandTimeout = 300;
+  comms.Modem->DialTimeout = 500;
   CancelWhen([&] { return sim.Dialling(); });
+  // Once Cancel has been pressed, the far end answers.
+  QTimer farEnd;
+  QObject::connect(&farEnd, &QTimer::timeout, [&] {
+    if (texts.contains("Cancelling - Please Wait")) sim.EndDialNow();
+  });
+  farEnd.start(1);
   EXPECT_FALSE(dialup->Dial("555"));
   ASSERT_TRUE(WaitFor([&] { return sim.CountCommands("ATH0") == 1; }));
   EXPECT_TRUE(WaitFor([&] { return dialup->State() == TfrmDialup::dsIdle; }));

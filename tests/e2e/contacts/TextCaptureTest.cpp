@@ -71,9 +71,10 @@ class TextCapture : public ::testing::Test {
     wizard->butNext->click();
     ASSERT_EQ(wizard->CurrentPage(), Page::wzdChooseTask);
   }
-  // A guard against a hang: a retrieval of some 400 exchanges on a loaded machine under
-  // the sanitizers takes tens of seconds.
-  bool WaitForPage(int page, int ms = 30000) {
+  // A guard against a hang, short of the test's own bound: a retrieval of some 400
+  // exchanges over the pseudo-terminal, each waiting for the processor several times,
+  // takes minutes on a machine loaded several times over under the sanitizers.
+  bool WaitForPage(int page, int ms = 50000) {
     return WaitFor([&] { return wizard->CurrentPage() == page; }, ms);
   }
 

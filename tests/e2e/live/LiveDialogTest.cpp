@@ -384,7 +384,7 @@ TEST_F(LiveDialog, EndingTheDisplayClosesTheQuestionBoxOverIt) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
   });
-  guard.start(2000);
+  guard.start(Patient(10000));
   QTest::keyPress(dialog.get(), Qt::Key_F8);
   QTest::keyRelease(dialog.get(), Qt::Key_F8);
   SetMessageHandler(script);

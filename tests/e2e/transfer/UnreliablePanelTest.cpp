@@ -49,9 +49,11 @@ const FailureCase kFailures[] = {
     {"WrongCommand", Failure::WrongCommand, false}, {"DropFirstAttempt", Failure::DropFirstAttempt, true},
 };
 
-// The hang guard of each case: far more than any case takes to end on a quiet machine
-// (the build's patience stretches it); the dialog's own timeouts end it long before.
-constexpr int kBoundMs = 8000;
+// The hang guard of each case: far more than any case takes to end, also on a machine
+// loaded several times over, where a reply in many pieces waits for the processor at
+// every piece (the build's patience stretches it); the dialog's own timeouts end a case
+// long before.
+constexpr int kBoundMs = 30000;
 constexpr int kMisbehavingRequests = 8;  // requests a recovering panel spoils
 
 class UnreliablePanel : public TransferTest,
