@@ -5,19 +5,21 @@
 #include <memory>
 
 #include "Dialup.h"
+#include "ReplyClock.h"
 #include "SimModem.h"
 #include "SimulatedPanel.h"
 #include "Tovancomms.h"
 
-// The port on the modem, the panel behind it, short modem timings; nothing dialled.
+// The port on the modem, the panel behind it, short pauses; nothing dialled. The modem
+// answers at once, so its answers have all the time a busy machine needs.
 inline void AttachSimModem(SimModem& modem, SimulatedPanel& panel) {
   modem.AttachPanel(panel);
   modem.guardTimeMs = 50;
   modem.OnCarrier = [](bool on) { Comms->Port->ForceCarrierDetect(on); };
   Comms->Port->SetDeviceName(modem.DevicePath());
   Comms->Modem->PauseMs = 30;
-  Comms->Modem->CommandTimeout = 300;
-  Comms->Modem->DialTimeout = 500;
+  Comms->Modem->CommandTimeout = kReplyInTimeMs;
+  Comms->Modem->DialTimeout = kReplyInTimeMs;
   Comms->SetDialup(std::make_unique<TfrmDialup>(Comms));
 }
 

@@ -153,6 +153,12 @@ void SimModem::FinishDial() {
   }
 }
 
+void SimModem::EndDialNow() {
+  if (!dialTimer_.isActive()) return;
+  dialTimer_.stop();
+  FinishDial();
+}
+
 void SimModem::AttachPanel(SimulatedPanel& panel) {
   OnData = [&panel](const QByteArray& bytes) { panel.Feed(bytes); };
   // A modem sends nothing down the line while it is not connected.

@@ -62,6 +62,8 @@ class SimModem : public QObject {
   void SendData(const QByteArray& bytes);
   // The far end goes away: carrier lost, "NO CARRIER", back to command mode.
   void DropLine();
+  // A dial under way ends now with its scripted result, as when its delay has run out.
+  void EndDialNow();
 
   // What was received: every command line (without its CR), in order, the bytes
   // passed on in data mode, the escapes honoured and every byte at all.

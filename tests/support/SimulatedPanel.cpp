@@ -153,9 +153,13 @@ void SimulatedPanel::Handle(const Frame& frame) {
   received_.append(frame);
   emit FrameReceived(frame);
   if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
-  if (failure_ == Failure::Silent) return;
+  if (failure_ == Failure::Silent) {
+    emit Unanswered(frame);
+    return;
+  }
   if (failure_ == Failure::DropFirstAttempt && frame.wire != lastRequestWire_) {
     lastRequestWire_ = frame.wire;
+    emit Unanswered(frame);
     return;
   }
   lastRequestWire_ = frame.wire;
@@ -197,7 +201,10 @@ void SimulatedPanel::SendSecondAnswer() {
 
 void SimulatedPanel::Reply(const Frame& frame) {
   std::optional<QByteArray> data = Answer(frame);
-  if (!data) return;
+  if (!data) {
+    emit Unanswered(frame);
+    return;
+  }
   if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);
   quint8 from = address_;
   quint8 command = quint8(frame.command + 1);

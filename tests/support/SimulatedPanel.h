@@ -137,6 +137,9 @@ class SimulatedPanel : public QObject {
 
  signals:
   void FrameReceived(const SimulatedPanel::Frame& frame);
+  // A well-formed request addressed to this panel got no answer at all (silent, a first
+  // attempt dropped, or nothing to say to it): no reply to it will ever come.
+  void Unanswered(const SimulatedPanel::Frame& request);
 
  protected:
   // The reply hook: the Data of the answer to a request addressed to this panel, or

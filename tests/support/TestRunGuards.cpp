@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +16,9 @@
 
 #include "MessageScript.h"
 #include "WaitFor.h"
+
+// The leak check of the sanitizers' runtime, when the executable is linked with it.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
 
 namespace {
 
@@ -93,4 +99,16 @@ class HangGuard : public ::testing::EmptyTestEventListener {
 void InstallTestRunGuards(testing::TestEventListeners& listeners) {
   listeners.Append(new ScriptListener);
   listeners.Append(new HangGuard);
+}
+
+int RunTestsThenCheckLeaks(int& argc, char** argv, QCoreApplication* (*makeApp)(int& argc, char** argv)) {
+  int failed = 0;
+  {
+    const std::unique_ptr<QCoreApplication> app(makeApp(argc, argv));
+    ::testing::InitGoogleTest(&argc, argv);
+    InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
+    failed = RUN_ALL_TESTS();
+  }
+  if (__lsan_do_leak_check) __lsan_do_leak_check();  // in a build without it, nothing
+  return failed;
 }

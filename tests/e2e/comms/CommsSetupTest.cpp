@@ -15,6 +15,7 @@
 #include "Globals.h"
 #include "Inifile.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimModem.h"
 #include "TempProgramFolder.h"
 #include "Tovancomms.h"
@@ -162,7 +163,7 @@ TEST_F(CommsSetupTest, AnotherPortIsTriedAndTaken) {
 TEST_F(CommsSetupTest, AnotherPortWhileAModemLineIsUpHangsItUpFirst) {
   // A call is up through the modem on COM1.
   comms->Modem->PauseMs = 20;
-  comms->Modem->CommandTimeout = 300;
+  comms->Modem->CommandTimeout = kReplyInTimeMs;  // the modem answers at once
   line1.guardTimeMs = 30;
   line1.OnCarrier = [this](bool on) { comms->Port->ForceCarrierDetect(on); };
   comms->SetDialup(std::make_unique<TfrmDialup>(comms.get()));

@@ -7,6 +7,7 @@
 
 #include "Dialup.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimModem.h"
 #include "SimulatedPanel.h"
 #include "TTovanPacket.h"
@@ -22,8 +23,10 @@ class DialupTest : public ::testing::Test {
   void SetUp() override {
     comms.Port->SetDeviceName(sim.DevicePath());
     comms.Modem->PauseMs = 30;
-    comms.Modem->CommandTimeout = 300;
-    comms.Modem->DialTimeout = 500;
+    // The simulated modem answers at once: its answers have all the time a busy machine
+    // needs. A test of a timeout shortens it against a modem that says nothing.
+    comms.Modem->CommandTimeout = kReplyInTimeMs;
+    comms.Modem->DialTimeout = kReplyInTimeMs;
     sim.guardTimeMs = 50;
     // A pseudo-terminal has no carrier line: the modem's side channel drives it.
     sim.OnCarrier = [this](bool on) { comms.Port->ForceCarrierDetect(on); };
@@ -89,6 +92,8 @@ class DialupFailureTest : public DialupTest, public ::testing::WithParamInterfac
 
 TEST_P(DialupFailureTest, FailureIsShownUntilCancel) {
   sim.dialResult = GetParam().result;
+  // Nothing at all comes back: the dial timeout under test ends it.
+  if (GetParam().result == SimModem::DialResult::NoAnswer) comms.Modem->DialTimeout = 500;
   const QString text = GetParam().text;
   CancelWhen([&] { return dialup->State() == TfrmDialup::dsIdle && dialup->lblCenter->text() == text; });
   EXPECT_FALSE(comms.RemoteConnect("Site", "555"));
@@ -116,6 +121,7 @@ TEST_F(DialupTest, RefusedConfigurationStopsBeforeDialling) {
 }
 
 TEST_F(DialupTest, SilentModemIsReportedAndCancelReturns) {
+  comms.Modem->CommandTimeout = 300;
   sim.silent = true;
   CancelWhen([&] { return dialup->State() == TfrmDialup::dsDialRequested; });
   EXPECT_FALSE(dialup->Dial("555"));
@@ -135,7 +141,7 @@ TEST_F(DialupTest, CancelDuringResetStopsBeforeConfiguration) {
 }
 
 TEST_F(DialupTest, CancelDuringDialCancelsTheDial) {
-  sim.dialDelayMs = 5000;
+  sim.dialResult = SimModem::DialResult::NoAnswer;  // rings until the dial is cancelled
   CancelWhen([&] { return sim.Dialling(); });
   EXPECT_FALSE(dialup->Dial("555"));
   EXPECT_FALSE(sim.Dialling());
@@ -145,9 +151,18 @@ TEST_F(DialupTest, CancelDuringDialCancelsTheDial) {
 }
 
 TEST_F(DialupTest, ConnectionAfterCancelIsHungUp) {
-  sim.dialDelayMs = 150;
+  sim.dialDelayMs = kReplyInTimeMs;
   sim.deafWhileDialling = true;  // the far end answers in spite of the cancel
+  // The run after Cancel ends on the modem's command timeouts.
+  comms.Modem->CommandTimeout = 300;
+  comms.Modem->DialTimeout = 500;
   CancelWhen([&] { return sim.Dialling(); });
+  // Once Cancel has been pressed, the far end answers.
+  QTimer farEnd;
+  QObject::connect(&farEnd, &QTimer::timeout, [&] {
+    if (texts.contains("Cancelling - Please Wait")) sim.EndDialNow();
+  });
+  farEnd.start(1);
   EXPECT_FALSE(dialup->Dial("555"));
   ASSERT_TRUE(WaitFor([&] { return sim.CountCommands("ATH0") == 1; }));
   EXPECT_TRUE(WaitFor([&] { return dialup->State() == TfrmDialup::dsIdle; }));
@@ -170,6 +185,7 @@ TEST_F(DialupTest, HangUpSendsEscapePauseAndAth0) {
 
 TEST_F(DialupTest, ModemThatWillNotHangUpIsCutOff) {
   ASSERT_TRUE(dialup->Dial("555"));
+  comms.Modem->CommandTimeout = 300;
   sim.silent = true;
   MessageScript::Current().ExpectExactly(
       "The modem did not hang up the line.\n\nThe communications port has been closed to drop the line.",
@@ -206,7 +222,7 @@ class DialledExchangeTest : public DialupTest {
     DialupTest::SetUp();
     sim.AttachPanel(panel);
     comms.NetAddress = 7;
-    comms.Mgr->SetRxTimeout(150);
+    comms.Mgr->SetRxTimeout(kReplyInTimeMs);
     panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) {
       return std::optional<QByteArray>(QByteArray::fromHex("0203F5"));
     });
@@ -269,6 +285,9 @@ TEST_F(DialledExchangeTest, LostLineIsRedialledAndTheRequestResent) {
   MessageScript::Current().ExpectExactly(QString::fromLatin1(kRemoteConnectionLost),
                                          MsgType::Confirmation, mbYesNo, mrYes);
   comms.Mgr->Transmit(&packet);
+  // Nothing can answer on the dead line: the test ends the wait for the reply.
+  ASSERT_TRUE(WaitFor([&] { return comms.Mgr->ReplyTimer()->isActive(); }));
+  ASSERT_TRUE(EndReplyWait(*comms.Mgr));
   ASSERT_TRUE(WaitFor([&] { return !replies.isEmpty(); }, 5000));
   EXPECT_EQ(2, sim.CountCommands("ATDT0123456"));
   EXPECT_EQ(1, panel.ReceivedCount(kInfo));  // the first went nowhere, the resend arrived

@@ -1,9 +1,10 @@
 // What happens when the panel stops answering, against the simulated panel over a
-// pseudo-terminal with a short reply timeout.
+// pseudo-terminal with a short reply timeout; a test where the panel answers some
+// requests gives those replies all the time they need, and ends the wait for the others
+// itself.
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "Dialup.h"
 
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimulatedPanel.h"
 #include "TempProgramFolder.h"
 #include "Tovancomms.h"
@@ -39,7 +41,7 @@ class TimeoutPolicyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(panel.Start());
     comms.Port->SetDeviceName(panel.DeviceName());
-    comms.Mgr->SetRxTimeout(110);
+    comms.Mgr->SetRxTimeout(kTimeoutUnderTestMs);
     auto d = std::make_unique<FakeDialup>();
     dialup = d.get();
     comms.SetDialup(std::move(d));
@@ -94,6 +96,8 @@ TEST_F(TimeoutPolicyTest, SilentPanelIsAskedAboutAtEveryTwentiethTimeout) {
 }
 
 TEST_F(TimeoutPolicyTest, ReplyResetsTheCount) {
+  comms.Mgr->SetRxTimeout(kReplyInTimeMs);
+  UnansweredRequestClock clock(panel, *comms.Mgr);
   comms.PromptPeriod = 5;
   // The panel answers every fourth request only: never five timeouts in a row.
   int seen = 0;
@@ -125,6 +129,7 @@ TEST_F(TimeoutPolicyTest, StrayCarrierOnLocalLinkIsHungUpAndFrameResent) {
 }
 
 TEST_F(TimeoutPolicyTest, ReplyOverStrayCarrierIsRefusedAndDialogAborted) {
+  comms.Mgr->SetRxTimeout(kReplyInTimeMs);
   panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return std::optional<QByteArray>("\x01"); });
   comms.Port->ForceCarrierDetect(true);
   dialup->onHangUp = [&] { comms.Port->ForceCarrierDetect(false); };
@@ -156,6 +161,8 @@ TEST_F(TimeoutPolicyTest, LostCarrierAsksAtEveryTimeout) {
 }
 
 TEST_F(TimeoutPolicyTest, SuccessfulRedialResendsTheRequest) {
+  comms.Mgr->SetRxTimeout(kReplyInTimeMs);
+  UnansweredRequestClock clock(panel, *comms.Mgr);
   int seen = 0;
   panel.SetHandler(kInfo, [&](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
     if (++seen == 2) return QByteArray("\x01", 1);
@@ -200,12 +207,14 @@ class LeadWithCarrier : public TimeoutPolicyTest {
 };
 
 TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
-  // A Cancel that waited for the silent "modem" would take at least this long.
-  real->WaitLimit = Patient(1000);
+  // Only the Cancel can end the hang-up run: the silent "modem" never answers, and
+  // neither its command timeout nor the dialog's last guard comes within the test's
+  // bound, so a Cancel that waited for the modem would leave the exchange running.
+  real->WaitLimit = 600000;
+  comms.Modem->CommandTimeout = 600000;
   QString caption, status;
   bool cancelShown = false;
-  qint64 cancelledAfter = -1;
-  QElapsedTimer clock;
+  qsizetype sentAtCancel = -1;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (!real->isVisible() || !real->butCancel->isEnabled()) return;
@@ -213,9 +222,8 @@ TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
     caption = real->windowTitle();
     status = real->lblCenter->text();
     cancelShown = real->butCancel->isVisible();
-    clock.start();
+    sentAtCancel = panel.RawReceived().size();
     real->butCancel->click();
-    cancelledAfter = clock.elapsed();
   });
   poll.start(5);
   MessageScript::Current().Expect(StrayCarrierText(panel.DeviceName(), false));
@@ -224,7 +232,7 @@ TEST_F(LeadWithCarrier, CancelInTheHangUpRunEndsTheExchangeAtOnce) {
   EXPECT_EQ(caption, "Ostle 6.23A");
   EXPECT_EQ(status, "Hanging up Modem");
   EXPECT_TRUE(cancelShown);
-  EXPECT_LT(cancelledAfter, real->WaitLimit) << "Cancel waited for the modem";
+  EXPECT_EQ(panel.RawReceived().size(), sentAtCancel) << "the hang-up went on after Cancel";
   EXPECT_EQ(1, panel.ReceivedCount(kInfo)) << "no resend after the engineer stopped";
   EXPECT_FALSE(comms.Mgr->Enabled());
   EXPECT_EQ(real->State(), TfrmDialup::dsIdle);

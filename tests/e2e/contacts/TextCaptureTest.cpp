@@ -11,6 +11,7 @@
 
 #include "Constants.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimulatedPanel.h"
 #include "TempProgramFolder.h"
 #include "TextCapture.h"
@@ -31,7 +32,7 @@ class TextCapture : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sim.Start());
     comms.Port->SetDeviceName(sim.DeviceName());
-    comms.Mgr->SetRxTimeout(30);
+    comms.Mgr->SetRxTimeout(kReplyInTimeMs);
     Serve600(5, LoopProtocols::Apollo.Protocol);
     // 400 to 599: one record per address; its zone is the address modulo 4 (0: none).
     // The detection request reads like the record of loop 1 address 1 and gets it.
@@ -70,7 +71,10 @@ class TextCapture : public ::testing::Test {
     wizard->butNext->click();
     ASSERT_EQ(wizard->CurrentPage(), Page::wzdChooseTask);
   }
-  bool WaitForPage(int page, int ms = 10000) {
+  // A guard against a hang, short of the test's own bound: a retrieval of some 400
+  // exchanges over the pseudo-terminal, each waiting for the processor several times,
+  // takes minutes on a machine loaded several times over under the sanitizers.
+  bool WaitForPage(int page, int ms = 50000) {
     return WaitFor([&] { return wizard->CurrentPage() == page; }, ms);
   }
 
@@ -220,7 +224,7 @@ TEST_F(TextCapture, CancelDuringTheRetrievalKeepsTheTextsReadSoFar) {
 TEST_F(TextCapture, GivingUpOnASilentPanelEndsWithAbort) {
   TLYPanel model(PanelTypes::OneLoop, LoopProtocols::Apollo);
   sim.SetFailure(SimulatedPanel::Failure::Silent);
-  comms.Mgr->SetRxTimeout(5);
+  comms.Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   Open(model);
   MessageScript::Current().ExpectExactly(QString::fromLatin1(kPanelNotResponding), MsgType::Confirmation,
                                          mbAbortRetry, mrAbort);

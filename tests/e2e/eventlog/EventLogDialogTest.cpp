@@ -25,6 +25,7 @@
 #include "Logger.h"
 #include "MessageBoxes.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimulatedLogPanel.h"
 #include "Table.h"
 #include "TableModel.h"
@@ -313,7 +314,9 @@ TEST_F(EventLogDialog, SaveLogWritesTheLayoutOfTheFilterChosenInTheDialog) {
 TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndAShortOneCountsWithoutARow) {
   panel.SetSoftware(799);
   panel.Protocol = 2;  // Hochiki: the no-response prompt comes every 40 timeouts
-  comms->Mgr->SetRxTimeout(110);
+  // The replies keep their time; the test ends the wait for the entry left unanswered.
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);
+  UnansweredRequestClock clock(panel, *comms->Mgr);
   panel.SilentOnce = {7};
   panel.ShortReply = {9};
   window->show();
@@ -335,7 +338,7 @@ TEST_F(EventLogDialog, AShortInformationReplyEndsInPanelNotResponding) {
   panel.SetHandler(0x2C, [](const SimulatedPanel::Frame&) {
     return std::optional<QByteArray>(QByteArray(16, '\x01'));
   });
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   comms->PromptPeriod = 3;
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   window->show();

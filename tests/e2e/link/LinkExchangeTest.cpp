@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <optional>
 
+#include "ReplyClock.h"
 #include "SerialComPort.h"
 #include "SimulatedPanel.h"
 #include "Tovancommsmanager.h"
@@ -21,7 +23,7 @@ class Link : public ::testing::Test {
     port.SetDeviceName(panel.DeviceName());
     mgr.SetComPort(&port);
     mgr.SetRxRetries(0);
-    mgr.SetRxTimeout(220);
+    mgr.SetRxTimeout(kReplyInTimeMs);
     panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return kReplyData; });
     packet.SetID(kInfo);
     packet.BeforeTx = [this](QObject*) { ++beforeTx; packet.SetTo(1); packet.SetData(kInfoData); };
@@ -31,7 +33,7 @@ class Link : public ::testing::Test {
   }
   // Waits until the exchange has ended one way or the other.
   bool WaitForEnd(int ms = 3000) {
-    return QTest::qWaitFor([&] { return !replies.isEmpty() || timeouts > 0; }, ms);
+    return WaitFor([&] { return !replies.isEmpty() || timeouts > 0; }, ms);
   }
 
   SimulatedPanel panel;
@@ -70,6 +72,12 @@ TEST_P(LinkExchange, MatchesTheReplyOrTimesOutAndResendsIdenticalBytes) {
   panel.SetFailure(c.failure);
   panel.ReplyDelayMs = 40;
   mgr.SetRxRetries(1);
+  // A reply that is taken has all the time it needs, and a first attempt the panel
+  // drops is timed out by the test at once; a request never answered so that the reply
+  // could be taken is timed out by the manager's own short timeout.
+  std::optional<UnansweredRequestClock> clock;
+  if (c.answered) clock.emplace(panel, mgr);
+  else mgr.SetRxTimeout(kTimeoutUnderTestMs);
   mgr.Transmit(&packet);
   ASSERT_TRUE(WaitForEnd());
   ASSERT_EQ(panel.ReceivedCount(kInfo), c.transmissions);
@@ -99,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Link, LinkExchange, ::testing::ValuesIn(kCases),
 TEST_F(Link, SilentPanelGetsSixTransmissionsWithDefaultRetries) {
   panel.SetFailure(Failure::Silent);
   mgr.SetRxRetries(TTovanCommsMgr::DEFAULT_RETRIES);
-  mgr.SetRxTimeout(110);
+  mgr.SetRxTimeout(kTimeoutUnderTestMs);
   mgr.OnRxTimeout = [this](QObject*, bool&) {
     ++timeouts;
     EXPECT_EQ(panel.ReceivedCount(kInfo), 6);  // all six went out before the event
@@ -156,9 +164,12 @@ TEST_F(Link, IgnoreReplySuppressesTheReplyEvent) {
 TEST_F(Link, ReplyAfterDisablingIsNotDelivered) {
   panel.SetFailure(Failure::Delay);
   panel.ReplyDelayMs = 60;
+  mgr.SetRxTimeout(kTimeoutUnderTestMs);
   QObject::connect(&panel, &SimulatedPanel::FrameReceived, &mgr, [&] { mgr.SetEnabled(false); });
   mgr.Transmit(&packet);
   ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Sent().size() == 1; }, 2000));
+  // The late reply has reached the program's port.
+  ASSERT_TRUE(WaitFor([&] { return !port.InBuffer().isEmpty(); }));
   QTest::qWait(mgr.RxTimeout() + 50);
   EXPECT_TRUE(replies.isEmpty());
   EXPECT_EQ(timeouts, 0);
@@ -186,7 +197,7 @@ TEST_F(Link, ChainOfRequestsEachSentFromTheLastReply) {
 TEST_F(Link, UnopenablePortEndsInATimeoutWithTheDevicesError) {
   port.SetDeviceName(panel.DeviceName() + "-gone");
   mgr.SetRxRetries(2);
-  mgr.SetRxTimeout(110);
+  mgr.SetRxTimeout(kTimeoutUnderTestMs);
   QStringList errors;
   mgr.OnPortError = [&](QObject* sender, const QString& text) {
     EXPECT_EQ(sender, &mgr);

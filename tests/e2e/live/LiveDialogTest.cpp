@@ -29,6 +29,7 @@
 #include "Inspectform.h"
 #include "Ipdisplay.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SimulatedLivePanel.h"
 #include "Table.h"
 #include "TableSchemas.h"
@@ -329,7 +330,7 @@ void PrintTo(const QuestionOutlivedCase& c, std::ostream* os) { *os << c.name; }
 class EvacuationQuestionOutlived : public LiveDialog, public ::testing::WithParamInterface<QuestionOutlivedCase> {};
 
 TEST_P(EvacuationQuestionOutlived, StartsNoCountdownAndSendsNothing) {
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);  // short once the panel falls silent
   comms->PromptPeriod = 1;
   OpenDisplay();
   TfrmEvacuate* evac = dialog->Evacuate();
@@ -342,9 +343,10 @@ TEST_P(EvacuationQuestionOutlived, StartsNoCountdownAndSendsNothing) {
   watch.start(1);
   MessageScript& script = MessageScript::Current();
   script.ExpectHeld(QString::fromLatin1(IPanelTexts::EvacuationQuestion), mrYes, [&] {
-    if (GetParam().giveUp)
+    if (GetParam().giveUp) {
       panel.SetFailure(SimulatedPanel::Failure::Silent);
-    else
+      comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
+    } else
       dialog->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
   });
@@ -382,7 +384,7 @@ TEST_F(LiveDialog, EndingTheDisplayClosesTheQuestionBoxOverIt) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) box->button(QMessageBox::Yes)->click();
   });
-  guard.start(2000);
+  guard.start(Patient(10000));
   QTest::keyPress(dialog.get(), Qt::Key_F8);
   QTest::keyRelease(dialog.get(), Qt::Key_F8);
   SetMessageHandler(script);
@@ -394,7 +396,7 @@ TEST_F(LiveDialog, EndingTheDisplayClosesTheQuestionBoxOverIt) {
 
 // The link given up while the countdown runs ends it with abort, before "EVACUATING...".
 TEST_F(LiveDialog, LinkGivenUpDuringTheCountdownEndsItUnsent) {
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);  // short once the panel falls silent
   comms->PromptPeriod = 1;
   dialog->Evacuate()->SecondPeriod = 50;  // 1.5 s to run out: the link gives up first
   OpenDisplay();
@@ -405,7 +407,10 @@ TEST_F(LiveDialog, LinkGivenUpDuringTheCountdownEndsItUnsent) {
       [&] {
         TfrmEvacuate* evac = dialog->Evacuate();
         evacuatingSeen = evacuatingSeen || evac->lblTime->text() == "EVACUATING...";
-        if (evac->isVisible()) panel.SetFailure(SimulatedPanel::Failure::Silent);
+        if (evac->isVisible() && panel.CurrentFailure() != SimulatedPanel::Failure::Silent) {
+          panel.SetFailure(SimulatedPanel::Failure::Silent);
+          comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
+        }
         return !dialog->isVisible();
       },
       [&] {
@@ -490,7 +495,7 @@ TEST_F(LiveDialog, RecentEventsPageOfOlderSoftwareSaysNotAvailable) {
 }
 
 TEST_F(LiveDialog, SilentPanelClosesTheDisplay) {
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   comms->Mgr->SetRxRetries(0);
   comms->PromptPeriod = 1;
   panel.SetFailure(SimulatedPanel::Failure::Silent);
@@ -529,7 +534,7 @@ TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
 // An information reply too short to read is no answer: it is asked for again and the
 // engineer hears "Panel not responding." as of a silent panel.
 TEST_F(LiveDialog, ShortInformationReplyEndsInPanelNotResponding) {
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   comms->PromptPeriod = 3;
   panel.ShortReply[P::cmdInfo] = 16;
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
@@ -695,10 +700,13 @@ TEST_F(Inspection, SilentPanelDuringInspectionClosesBoth) {
   panel.Loops = 1;
   panel.SetDevice(1, 3);
   OpenOn(1, 3);
-  comms->Mgr->SetRxTimeout(110);
   comms->Mgr->SetRxRetries(0);
   comms->PromptPeriod = 1;
   panel.SilentFor.insert(P::cmdPoint);
+  // The display's polls keep their time; the timeout is short from the silent request on.
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, comms->Mgr, [&](const SimulatedPanel::Frame& f) {
+    if (f.command == P::cmdPoint) comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
+  });
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   WhileModal([&] { return !inspector()->isVisible() && MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)) == 1; },
              [&] { dialog->InspectSelected(); });
@@ -715,8 +723,11 @@ TEST_F(Inspection, RetryResendsTheLostRequestWhileTheInspectionWaits) {
   panel.Loops = 1;
   panel.SetDevice(1, 3);
   OpenOn(1, 3);
-  comms->Mgr->SetRxTimeout(330);
   comms->PromptPeriod = 1;
+  // The panel's replies keep their time; the display's silent request has its wait
+  // ended by the test.
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);
+  UnansweredRequestClock clock(panel, *comms->Mgr);
   MessageScript::Current().ExpectHeld(QString::fromLatin1(kPanelNotResponding), mrRetry, [&] {
     QTest::qWait(300);  // the inspection's link-wait timer ticks all along
     panel.SilentFor.remove(P::cmdDisplay);
@@ -948,8 +959,8 @@ TEST_P(LiveRepaintOnChange, PaintsTheChangedPartAlone) {
   PaintCount paints;
   GetParam().change(panel);
   ASSERT_TRUE(Polls(6));
-  QTest::qWait(100);
-  EXPECT_GT(paints.byName.value(GetParam().mustPaint), 0);
+  EXPECT_TRUE(WaitFor([&] { return paints.byName.value(GetParam().mustPaint) > 0; }));
+  QTest::qWait(100);  // time for any other part to paint, which it must not
   if (paints.exposes) GTEST_SKIP() << "the display exposed the window while it was measured";
   for (auto it = paints.byName.cbegin(); it != paints.byName.cend(); ++it)
     EXPECT_TRUE(GetParam().painted.contains(it.key())) << "also painted: " << it.key().toStdString();

@@ -11,6 +11,7 @@
 #include "LiveSession.h"
 #include "Logger.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "SerialComPort.h"
 #include "SimulatedLivePanel.h"
 #include "Table.h"
@@ -54,7 +55,7 @@ class LiveSessionTest : public ::testing::Test {
     port.SetDeviceName(panel.DeviceName());
     mgr.SetComPort(&port);
     mgr.SetRxRetries(0);
-    mgr.SetRxTimeout(220);
+    mgr.SetRxTimeout(kReplyInTimeMs);
     alog.CreateTable();
     alog.Open();
     logger = std::make_unique<TLogger>(&alog);

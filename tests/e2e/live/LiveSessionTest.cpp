@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Live, Opening, ::testing::ValuesIn(kOpenings),
 // at each timeout, and the display does not start on it.
 TEST_F(LiveSessionTest, ShortInformationReplyIsResentAsIfNoneCame) {
   panel.ShortReply[kInfo] = 16;
+  mgr.SetRxTimeout(kTimeoutUnderTestMs);  // no reply that could be taken comes
   mgr.SetRxRetries(2);
   int timeouts = 0;
   mgr.OnRxTimeout = [&](QObject*, bool&) { ++timeouts; };
@@ -368,6 +369,8 @@ TEST_F(LiveSessionTest, ResumeWaitsUntilTheLinkIsFree) {
   QTest::qWait(100);
   EXPECT_EQ(panel.ReceivedCount(kLCD), polls);
   // The outstanding request times out: the display polls again.
+  ASSERT_TRUE(WaitFor([&] { return mgr.ReplyTimer()->isActive(); }));
+  ASSERT_TRUE(EndReplyWait(mgr));
   ASSERT_TRUE(DisplayPolls(1));
 }
 

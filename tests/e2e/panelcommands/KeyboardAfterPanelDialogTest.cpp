@@ -120,7 +120,7 @@ class KeyboardAfterPanelDialog : public ::testing::TestWithParam<PanelDialogEndi
       ADD_FAILURE() << "the panel dialog did not end";
       if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
-    guard.start(20000);
+    guard.start(Patient(20000));  // a guard against a hang, stretched on a slow build
     c.start(*window);
     robot.stop();
     SetMessageHandler(script);

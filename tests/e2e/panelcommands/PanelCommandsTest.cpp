@@ -149,7 +149,9 @@ TEST_P(MessageDuringSend, IsShownAboveTheTransferDialog) {
   New();
   c.arrange(panel);
   Comms->PromptPeriod = 1;
-  Comms->Mgr->SetRxTimeout(150);
+  // A panel that answers keeps its time; the silent one's request is timed out short.
+  Comms->Mgr->SetRxTimeout(panel.CurrentFailure() == SimulatedPanel::Failure::Silent ? kTimeoutUnderTestMs
+                                                                                     : kReplyInTimeMs);
   const MessageHandler script = SetMessageHandler(ShowMessageBox);
   struct Seen {
     QString text, transferTitle;
@@ -926,7 +928,7 @@ TEST_F(PanelCommands, RetrievePanelTextFillsTheOpenEditorFromThePanel) {
 
 TEST_F(RemotePanelCommands, GivingUpOnASilentPanelDuringTextRetrievalHangsUpWithoutAQuestion) {
   far.SetFailure(SimulatedPanel::Failure::Silent);
-  Comms->Mgr->SetRxTimeout(5);
+  Comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   RunWizard(window->actCaptureText);
   EXPECT_FALSE(Comms->IsModemConnected());

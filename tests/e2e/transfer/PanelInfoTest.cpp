@@ -2,6 +2,7 @@
 // counts in use, the old-software warning and the name and service read.
 #include "PanelCopy.h"
 #include "PanelDiff.h"
+#include "ReplyClock.h"
 #include "TransferFixture.h"
 
 namespace {
@@ -85,7 +86,11 @@ TEST_P(ShortStartReply, IsAskedForAgainAndEndsInPanelNotResponding) {
   const auto before = ClonePanel(model);
   panel.SetSoftware(834);
   panel.ShortReply[c.command] = c.length;
-  comms->Mgr->SetRxTimeout(110);
+  // The replies before the short one keep their time; the short one is timed out.
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);
+  QObject::connect(&panel, &SimulatedPanel::FrameReceived, comms->Mgr, [&](const SimulatedPanel::Frame& f) {
+    if (f.command == c.command) comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
+  });
   comms->PromptPeriod = kPromptPeriod;
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   if (c.toPC)
@@ -145,11 +150,12 @@ TEST_P(NameServiceWait, TheInformationBoxIsNeverBlank) {
   NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetSoftware(834);
   if (!c.silent) panel.ShortReply[kNameService] = 40;
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);  // short from the name request on
   comms->PromptPeriod = kPromptPeriod;
   QList<QStringList> samples;
   QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&](const SimulatedPanel::Frame& frame) {
     if (frame.command != kNameService) return;
+    comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
     // Silent from the name request on: its information has been answered.
     if (c.silent) panel.SetFailure(SimulatedPanel::Failure::Silent);
     samples << InformationShown();
@@ -181,11 +187,13 @@ TEST_F(TransferTest, ShortInformationReplyThenAWholeOneOffersTransfer) {
   NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetSoftware(813);
   panel.ShortReply[PanelInfoCommand::ID] = 16;
-  // The request asked again is answered in full.
+  // The request asked again is answered in full, and that reply keeps its time.
   QObject::connect(&panel, &SimulatedPanel::FrameReceived, [this] {
-    if (panel.ReceivedCount() == 2) panel.ShortReply.clear();
+    if (panel.ReceivedCount() != 2) return;
+    panel.ShortReply.clear();
+    comms->Mgr->SetRxTimeout(kReplyInTimeMs);
   });
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   comms->PromptPeriod = 3;
   robot.pressTransfer = false;  // look, then abort
   bool offered = false;

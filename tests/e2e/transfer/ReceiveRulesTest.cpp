@@ -5,6 +5,7 @@
 #include "PanelCopy.h"
 #include "PanelDiff.h"
 #include "PointRecord.h"
+#include "ReplyClock.h"
 #include "TransferFixture.h"
 #include "UsedPatterns.h"
 
@@ -276,10 +277,13 @@ TEST_P(SilentPanel, AbortAtThePromptEndsTheDialog) {
   theirs.Loop = 1; theirs.Address = 3; theirs.BaseType = 8; theirs.RawType = 2; theirs.Flags = 1;
   theirs.PointCount = 1; theirs.Description = "After"; theirs.Zone = 5;
   panel.Points[{1, 3}] = theirs.Encode();
-  comms->Mgr->SetRxTimeout(110);
+  // The replies keep their time until the panel falls silent; then the timeout is short.
+  comms->Mgr->SetRxTimeout(kReplyInTimeMs);
   int seen = 0;
   QObject::connect(&panel, &SimulatedPanel::FrameReceived, [&](const SimulatedPanel::Frame& f) {
-    if (f.command == c.command && ++seen == c.after + 1) panel.SetFailure(SimulatedPanel::Failure::Silent);
+    if (f.command != c.command || ++seen != c.after + 1) return;
+    panel.SetFailure(SimulatedPanel::Failure::Silent);
+    comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   });
   const auto before = ClonePanel(p);
   MessageScript::Current()
@@ -307,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TransferTest, SilentPanelWhileSearching) {
   NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetFailure(SimulatedPanel::Failure::Silent);
-  comms->Mgr->SetRxTimeout(110);
+  comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   MessageScript::Current().Expect("Panel not responding.", mrRetry).Expect("Panel not responding.", mrAbort);
   EXPECT_EQ(Download(), QDialog::Accepted);
   EXPECT_EQ(panel.ReceivedCount(0x2C), 40);

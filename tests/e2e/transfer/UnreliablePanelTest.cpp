@@ -13,6 +13,7 @@
 #include "Ipdisplay.h"
 #include "PanelCopy.h"
 #include "PanelDiff.h"
+#include "ReplyClock.h"
 #include "SimulatedLivePanel.h"
 #include "SimulatedLogPanel.h"
 #include "TextCapture.h"
@@ -49,9 +50,11 @@ const FailureCase kFailures[] = {
     {"LateThenResend", Failure::LateThenResend, true}, {"LateOnly", Failure::LateOnly, true},
 };
 
-// The hang guard of each case: far more than any case takes to end on a quiet machine
-// (the build's patience stretches it); the dialog's own timeouts end it long before.
-constexpr int kBoundMs = 8000;
+// The hang guard of each case: far more than any case takes to end, also on a machine
+// loaded several times over, where a reply in many pieces waits for the processor at
+// every piece (the build's patience stretches it); the dialog's own timeouts end a case
+// long before.
+constexpr int kBoundMs = 30000;
 constexpr int kMisbehavingRequests = 8;  // requests a recovering panel spoils
 
 class UnreliablePanel : public TransferTest,
@@ -73,10 +76,14 @@ class UnreliablePanel : public TransferTest,
     auto serial = std::make_unique<TSerialComPort>();
     serial->SetDeviceName(sim->DeviceName());
     StartOn(std::move(serial));
-    comms->Mgr->SetRxTimeout(110);
+    // Until the panel misbehaves, and all along when its good reply comes in the end,
+    // the replies have all the time a busy machine needs; a request it leaves
+    // unanswered (a first attempt dropped) has its wait ended by the test at once.
+    comms->Mgr->SetRxTimeout(kReplyInTimeMs);
+    if (f.completes) clock = std::make_unique<UnansweredRequestClock>(*sim, *comms->Mgr);
     comms->Mgr->SetRxRetries(0);
     comms->PromptPeriod = 2;  // a resend, then the question
-    // Pieces and a delay well inside the reply timeout.
+    // Pieces and a delay far inside the reply timeout.
     sim->SplitGapMs = 1;
     sim->ReplyDelayMs = 60;
     MessageScript::Current().AlwaysAnswer(QString::fromLatin1(kPanelNotResponding), mrAbort);
@@ -88,14 +95,18 @@ class UnreliablePanel : public TransferTest,
     });
   }
   // The panel starts to misbehave; one that recovers does so after a few requests.
+  // A panel that never answers so that the reply can be taken is timed out by the
+  // manager's own short timeout: nothing it sends can race that.
   void Misbehave() {
     sim->SetFailure(failure.failure);
     spoilLeft = failure.completes ? kMisbehavingRequests : 0;
+    if (!failure.completes) comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
   }
   void TearDown() override {
     display.reset();
     capture.reset();
     window.reset();
+    clock.reset();
     TransferTest::TearDown();
   }
 
@@ -255,6 +266,7 @@ class UnreliablePanel : public TransferTest,
   int recoveredAt = -1;  // frames received when the panel recovered
   FailureCase failure{};
   SimulatedPanel* sim = nullptr;
+  std::unique_ptr<UnansweredRequestClock> clock;
   SimulatedLivePanel live;
   SimulatedLogPanel log;
   SimulatedPanel text;

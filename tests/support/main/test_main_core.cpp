@@ -1,14 +1,9 @@
-// Test main for widget-free tests: a QCoreApplication, the strict message script and the
-// hang guard.
-#include <gtest/gtest.h>
-
+// Test main for widget-free tests: a QCoreApplication, the strict message script, the
+// hang guard, and the leak check once the application has ended.
 #include <QCoreApplication>
 
 #include "TestRunGuards.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
-  return RUN_ALL_TESTS();
+  return RunTestsThenCheckLeaks(argc, argv, [](int& c, char** v) { return new QCoreApplication(c, v); });
 }

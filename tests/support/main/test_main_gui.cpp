@@ -1,15 +1,12 @@
 // Test main for tests that show widgets (offscreen unless the run gives a platform): a
-// QApplication, the strict message script and the hang guard.
-#include <gtest/gtest.h>
-
+// QApplication, the strict message script, the hang guard, and the leak check once the
+// application has ended.
 #include <QApplication>
 
 #include "TestRunGuards.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
-  return RUN_ALL_TESTS();
+  return RunTestsThenCheckLeaks(argc, argv,
+                                [](int& c, char** v) -> QCoreApplication* { return new QApplication(c, v); });
 }

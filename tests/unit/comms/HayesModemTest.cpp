@@ -18,12 +18,14 @@ class HayesModemTest : public ::testing::Test {
     ASSERT_TRUE(port.Open());
     modem.SetPort(&port);
     modem.PauseMs = 40;
-    modem.CommandTimeout = 300;
-    modem.DialTimeout = 400;
+    // The simulated modem answers at once: its answers have all the time a busy machine
+    // needs. A test of a timeout shortens it against a modem that says nothing.
+    modem.CommandTimeout = Patient(10000);
+    modem.DialTimeout = Patient(10000);
   }
   // The code of the next processed command; -1 when none came.
   int NextEvent() {
-    if (events.isEmpty() && !events.wait(3000)) return -1;
+    if (events.isEmpty() && !events.wait(Patient(12000))) return -1;
     return events.takeFirst().at(0).toInt();
   }
 
@@ -54,6 +56,8 @@ class HayesDialTest : public HayesModemTest, public ::testing::WithParamInterfac
 
 TEST_P(HayesDialTest, DialEndsWithTheModemsAnswer) {
   sim.dialResult = GetParam().result;
+  // Nothing at all comes back: the dial timeout under test ends it.
+  if (GetParam().result == SimModem::DialResult::NoAnswer) modem.DialTimeout = 400;
   modem.Dial("0123456");
   EXPECT_EQ(GetParam().code, NextEvent());
   EXPECT_FALSE(modem.Dialing());
@@ -116,10 +120,9 @@ TEST_F(HayesModemTest, AnswerLeftFromALostLineDoesNotAnswerTheNextCommand) {
 }
 
 TEST_F(HayesModemTest, CancelDialAbortsWithNoCarrier) {
-  sim.dialDelayMs = 5000;
+  sim.dialResult = SimModem::DialResult::NoAnswer;  // rings until the dial is cancelled
   modem.Dial("42");
-  QTest::qWait(50);
-  ASSERT_TRUE(sim.Dialling());
+  ASSERT_TRUE(WaitFor([&] { return sim.Dialling(); }));
   modem.CancelDial();
   EXPECT_EQ(THayesModem::evNoCarrier, NextEvent());
   EXPECT_FALSE(sim.Dialling());
@@ -127,6 +130,7 @@ TEST_F(HayesModemTest, CancelDialAbortsWithNoCarrier) {
 }
 
 TEST_F(HayesModemTest, SilentModemTimesOut) {
+  modem.CommandTimeout = 300;
   sim.silent = true;
   modem.Reset();
   EXPECT_EQ(THayesModem::evNotResponding, NextEvent());

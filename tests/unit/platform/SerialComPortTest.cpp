@@ -12,6 +12,7 @@
 #include "SerialComPort.h"
 #include "SimulatedPanel.h"
 #include "TempProgramFolder.h"
+#include "WaitFor.h"
 
 namespace {
 struct Mapping {
@@ -128,7 +129,8 @@ TEST_F(PtyPort, DeviceGoneIsReportedOnceAndClosesThePort) {
     QSignalSpy errors(&gone, &TComPort::PortError);
     far.Unplug();
     errno = leftOver;
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitFor([&] { return errors.count() > 0; }));
+    QTest::qWait(300);  // time for a second report, which must not come
     EXPECT_EQ(errors.count(), 1);
     EXPECT_FALSE(gone.IsOpen());
   }

@@ -113,18 +113,16 @@ TEST_F(MainWindowReports, PreviewOpensAtTheTopOfTheFirstPage) {
     return (pages[0]->scenePos().y() - visibleTop) * view->transform().m22();
   };
   Window().actPreview->trigger();
-  QTest::qWait(300);  // the window system places and sizes the window
+  // The window system places and sizes the window, and the page comes to rest.
+  auto atTop = [&] { return paperBelowTop() >= 0 && paperBelowTop() <= 60; };
+  EXPECT_TRUE(WaitFor(atTop)) << paperBelowTop();
   EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-  EXPECT_GE(paperBelowTop(), 0);
-  EXPECT_LE(paperBelowTop(), 60);
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
   const auto items = frmSelection->ui->lstReports->findItems("Loop 1", Qt::MatchExactly);
   ASSERT_EQ(items.size(), 1);
   frmSelection->ReportItemClick(items[0]);
-  QTest::qWait(300);
   EXPECT_EQ(frmCustPreview->Report(), repLoop);
-  EXPECT_GE(paperBelowTop(), 0);
-  EXPECT_LE(paperBelowTop(), 60);
+  EXPECT_TRUE(WaitFor(atTop)) << paperBelowTop();
   frmCustPreview->close();
 }
 

@@ -18,6 +18,7 @@
 
 #include "CustPreview.h"
 #include "MessageScript.h"
+#include "WaitFor.h"
 #include "PdfText.h"
 #include "Printer.h"
 #include "QtPrinters.h"
@@ -255,21 +256,19 @@ TEST_F(ReportPreview, OpensAtTheTopOfTheFirstPage) {
     return below >= 0 && below <= 60;
   };
   PreviewReport(ReportTypes::ZoneText);
-  QTest::qWait(300);  // the window system places and sizes the window
+  // The window system places and sizes the window, and the page comes to rest.
+  EXPECT_TRUE(WaitFor([&] { return atTopOf(1); })) << paperBelowTop(1);
   EXPECT_EQ(frmCustPreview->Preview()->zoomMode(), QPrintPreviewWidget::FitToWidth);
-  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
   Ui().spnPage->setValue(2);
   EXPECT_TRUE(atTopOf(2)) << paperBelowTop(2);
   // Scrolled to the foot of the last page, then a report of one page.
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
   frmSelection->ReportItemClick(Item("General Options"));
-  QTest::qWait(300);
-  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
+  EXPECT_TRUE(WaitFor([&] { return atTopOf(1); })) << paperBelowTop(1);
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
   Ui().butZoomFit->click();
   Ui().butMaximise->click();
-  QTest::qWait(300);
-  EXPECT_TRUE(atTopOf(1)) << paperBelowTop(1);
+  EXPECT_TRUE(WaitFor([&] { return atTopOf(1); })) << paperBelowTop(1);
 }
 
 TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {

@@ -31,6 +31,7 @@
 #include "ProgramFolder.h"
 #include "ShellOpen.h"
 #include "Startup.h"
+#include "WaitFor.h"
 #include "TempProgramFolder.h"
 #include "ToolbarImages.h"
 
@@ -537,7 +538,7 @@ TEST_F(MainWindowTest, StartupTimerOpensTheStartupDialogOnceAndCancelLeavesAnEmp
   });
   poll.start();
   window->show();
-  QTRY_COMPARE_WITH_TIMEOUT(shown, 1, 1000);
+  QTRY_COMPARE_WITH_TIMEOUT(shown, 1, Patient(5000));
   QTest::qWait(150);
   EXPECT_EQ(shown, 1) << "the start-up dialog shows once";
   EXPECT_FALSE(window->Timer->isActive());

@@ -1,0 +1,57 @@
+#pragma once
+// The link's reply timeout in tests, and the test's own hand on the reply timer.
+//
+// A reply that must come in time gets a timeout that no pause of a busy machine comes
+// near (the test process kept off the processors for a while, the sanitizers' slowness),
+// so it never races the scheduler. A request the panel leaves unanswered does not wait
+// that long: the test ends the wait itself, as the timer does when its period runs out,
+// once the panel has said nothing to it. A test of the timeout itself keeps a short one,
+// against a panel that never answers the request in a way that could be taken.
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include "SimulatedPanel.h"
+#include "Tovancommsmanager.h"
+#include "WaitFor.h"
+
+// The timeout of an exchange whose reply must come.
+constexpr int kReplyInTimeMs = Patient(10000);
+// The timeout of a test of the timeout: the shortest the manager takes.
+constexpr int kTimeoutUnderTestMs = TTovanCommsMgr::MIN_TIMEOUT;
+
+// Ends the wait for the reply now, as the reply timer does when its period has run out
+// (the resend or OnRxTimeout follow); false when no reply is awaited.
+inline bool EndReplyWait(const TTovanCommsMgr& mgr) {
+  // The manager hands its timer out read-only so that a test cannot reshape it; firing
+  // it is what the timer itself does at the end of its period.
+  auto* timer = const_cast<QTimer*>(mgr.ReplyTimer());
+  if (!timer->isActive()) return false;
+  return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+// While it lives, each request the simulated panel leaves unanswered (silent, a first
+// attempt dropped, nothing to say) has its wait ended as soon as the manager awaits its
+// reply, instead of after the long timeout; replies that do come keep all their time.
+// For exchanges of one request at a time, each ended by its reply or its timeout.
+class UnansweredRequestClock {
+ public:
+  UnansweredRequestClock(SimulatedPanel& panel, const TTovanCommsMgr& mgr) : mgr_(mgr) {
+    unanswered_ = QObject::connect(&panel, &SimulatedPanel::Unanswered, [this] { pending_ = true; });
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+      if (!pending_) return;
+      if (!mgr_.Enabled()) pending_ = false;  // the exchange was given up
+      else if (EndReplyWait(mgr_)) pending_ = false;
+    });
+    tick_.start(1);
+  }
+  ~UnansweredRequestClock() { QObject::disconnect(unanswered_); }
+  UnansweredRequestClock(const UnansweredRequestClock&) = delete;
+  UnansweredRequestClock& operator=(const UnansweredRequestClock&) = delete;
+
+ private:
+  const TTovanCommsMgr& mgr_;
+  QMetaObject::Connection unanswered_;
+  QTimer tick_;
+  bool pending_ = false;  // an unanswered request's reply timer is still to be ended
+};
