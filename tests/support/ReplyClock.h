@@ -30,15 +30,26 @@ inline bool EndReplyWait(const TTovanCommsMgr& mgr) {
   return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
+// Ends the hold of a request kept back for a second answer to the resent request before
+// it, as the hold's timer does when its period has run out; false when none is held.
+inline bool EndHoldWait(const TTovanCommsMgr& mgr) {
+  auto* timer = const_cast<QTimer*>(mgr.HoldTimer());
+  if (!mgr.Holding() || !timer->isActive()) return false;
+  return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
 // While it lives, each request the simulated panel leaves unanswered (silent, a first
 // attempt dropped, nothing to say) has its wait ended as soon as the manager awaits its
 // reply, instead of after the long timeout; replies that do come keep all their time.
-// For exchanges of one request at a time, each ended by its reply or its timeout.
+// Likewise a request that the manager holds back for a second answer to a resent request
+// goes at once when the panel answered only one of its copies, so that no second answer
+// can come. For exchanges of one request at a time, each ended by its reply or its timeout.
 class UnansweredRequestClock {
  public:
-  UnansweredRequestClock(SimulatedPanel& panel, const TTovanCommsMgr& mgr) : mgr_(mgr) {
+  UnansweredRequestClock(SimulatedPanel& panel, const TTovanCommsMgr& mgr) : panel_(panel), mgr_(mgr) {
     unanswered_ = QObject::connect(&panel, &SimulatedPanel::Unanswered, [this] { pending_ = true; });
     QObject::connect(&tick_, &QTimer::timeout, [this] {
+      if (mgr_.Holding() && !panel_.SecondAnswerOwed()) EndHoldWait(mgr_);
       if (!pending_) return;
       if (!mgr_.Enabled()) pending_ = false;  // the exchange was given up
       else if (EndReplyWait(mgr_)) pending_ = false;
@@ -50,6 +61,7 @@ class UnansweredRequestClock {
   UnansweredRequestClock& operator=(const UnansweredRequestClock&) = delete;
 
  private:
+  const SimulatedPanel& panel_;
   const TTovanCommsMgr& mgr_;
   QMetaObject::Connection unanswered_;
   QTimer tick_;

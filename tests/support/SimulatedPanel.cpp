@@ -151,6 +151,7 @@ void SimulatedPanel::Feed(const QByteArray& bytes) {
 
 void SimulatedPanel::Handle(const Frame& frame) {
   received_.append(frame);
+  secondAnswerWritten_ = false;
   emit FrameReceived(frame);
   if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
   if (failure_ == Failure::Silent) {
@@ -189,6 +190,7 @@ bool SimulatedPanel::AnswerLate(const Frame& frame) {
   held_.reset();  // the program gave that request up
   if (lateDone_.contains(frame.wire) || (LateRequest && !LateRequest(frame))) return false;
   held_ = frame;
+  emit Unanswered(frame);  // for now: its answer comes once the resend has
   return true;
 }
 
@@ -196,6 +198,7 @@ void SimulatedPanel::SendSecondAnswer() {
   if (!secondAnswer_) return;
   const Frame resend = *secondAnswer_;
   secondAnswer_.reset();
+  secondAnswerWritten_ = true;
   Reply(resend);
 }
 

@@ -89,9 +89,10 @@ class TTovanCommsMgr : public QObject {
   // program's error display. Sender: the manager.
   TPortErrorEvent OnHandlerError;
 
-  // For tests: the reply capture and timer.
+  // For tests: the reply capture, the reply timer and the timer of a request held back.
   TPacketCapture* Capture() { return &capture_; }
   const QTimer* ReplyTimer() const { return &timer_; }
+  const QTimer* HoldTimer() const { return &holdTimer_; }
 
  private:
   // The request whose reply was taken last, for telling its second answer apart.
