@@ -4,7 +4,9 @@
 // (OSTLE_TEST_PATIENCE, greater under the sanitizers, which slow everything) stretches it.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
 #ifndef OSTLE_TEST_PATIENCE
 #define OSTLE_TEST_PATIENCE 1
@@ -22,4 +24,20 @@ bool WaitFor(Pred done, int timeoutMs = 3000) {
     QThread::msleep(1);
   }
   return true;
+}
+
+// QTest's waits for a state (which also let deferred deletes run), bounded by a hang guard
+// that no busy machine reaches: a state that comes late on a loaded machine still comes
+// in time, and only a hang runs out the bound.
+constexpr int kStateGuardMs = 30000;
+
+template <typename Pred>
+bool WaitForState(Pred done) {
+  return QTest::qWaitFor(done, Patient(kStateGuardMs));
+}
+inline bool WaitForWindowActive(QWidget* window) {
+  return QTest::qWaitForWindowActive(window, Patient(kStateGuardMs));
+}
+inline bool WaitForWindowExposed(QWidget* window) {
+  return QTest::qWaitForWindowExposed(window, Patient(kStateGuardMs));
 }

@@ -291,7 +291,7 @@ class ContactManagementByHand : public ContactManagement {
   void OpenActive() {
     Open();
     QApplication::setActiveWindow(dlg.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_TRUE(WaitForWindowActive(dlg.get()));
   }
   // Selects the site name's text, types over it and leaves the field with Tab.
   void RetypeSiteName(const QString& name) {

@@ -2,6 +2,7 @@
 // configuration makes available, New, Open, Save and Save As from the menus with their
 // prompts and what a save tells, a save past a file-size limit, the recent-file items
 // across a restart, the close, and a start that cannot find a shipped table.
+#include "WaitFor.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -128,9 +129,9 @@ class LifecycleWindow : public ::testing::Test {
   void ShowWithNewConfiguration(int typeIndex, const QString& manufacturer) {
     AnswerStartup(typeIndex, manufacturer);
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(WaitForWindowActive(window));
   }
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
@@ -376,7 +377,7 @@ TEST_F(LifecycleWindow, TheStartupDialogsAnswerOpensOrBuilds) {
   });
   MessageScript::Current().ExpectFileDialog(Site("Start.lyf"));
   window->show();
-  ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 2000));
+  ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
   EXPECT_EQ(window->windowTitle(), Caption("Start.lyf"));
 
   MessageScript::Current().Expect(kSavePrompt, mrNo);
@@ -390,7 +391,7 @@ TEST_F(LifecycleWindow, TheStartupDialogsAnswerOpensOrBuilds) {
     frmStartup->butOk->click();
   });
   window->show();
-  ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 2000));
+  ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(CurrentPanel->Loops.Count(), 5);
   EXPECT_EQ(ProtocolVariant, 3);

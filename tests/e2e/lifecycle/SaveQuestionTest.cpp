@@ -167,7 +167,7 @@ class SaveQuestion : public ::testing::TestWithParam<SaveQuestionCase> {
     window->show();
     ASSERT_TRUE(WaitFor([] { return CurrentPanel != nullptr; }, 5000));
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(WaitForWindowActive(window));
 
     QLineEdit* name = window->GeneralEditor().edtName;
     ASSERT_TRUE(name->isVisible());

@@ -1,5 +1,6 @@
 // The link manager and the real serial port on one side of a pseudo-terminal, the
 // simulated panel on the other.
+#include "WaitFor.h"
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -113,7 +114,7 @@ TEST_F(Link, SilentPanelGetsSixTransmissionsWithDefaultRetries) {
     EXPECT_EQ(panel.ReceivedCount(kInfo), 6);  // all six went out before the event
   };
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 1; }));
   EXPECT_EQ(panel.ReceivedCount(kInfo), 6);
   QTest::qWait(150);
   EXPECT_EQ(panel.ReceivedCount(kInfo), 6);
@@ -124,7 +125,7 @@ TEST_F(Link, BroadcastIsWrittenTwiceAndArmsNoCapture) {
   int completes = 0;
   mgr.OnTxComplete = [&](QObject*) { ++completes; };
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount() == 2 && afterTx == 1; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ReceivedCount() == 2 && afterTx == 1; }));
   EXPECT_EQ(panel.Received()[0].start, SimulatedPanel::BROADCAST_SOP);
   EXPECT_EQ(panel.Received()[0].wire, panel.Received()[1].wire);
   EXPECT_EQ(completes, 1);
@@ -155,7 +156,7 @@ TEST_F(Link, IgnoreReplySuppressesTheReplyEvent) {
     ignore = true;
   };
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen == 1; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return seen == 1; }));
   QTest::qWait(20);
   EXPECT_TRUE(replies.isEmpty());
   EXPECT_FALSE(mgr.Busy());
@@ -167,7 +168,7 @@ TEST_F(Link, ReplyAfterDisablingIsNotDelivered) {
   mgr.SetRxTimeout(kTimeoutUnderTestMs);
   QObject::connect(&panel, &SimulatedPanel::FrameReceived, &mgr, [&] { mgr.SetEnabled(false); });
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.Sent().size() == 1; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return panel.Sent().size() == 1; }));
   // The late reply has reached the program's port.
   ASSERT_TRUE(WaitFor([&] { return !port.InBuffer().isEmpty(); }));
   QTest::qWait(mgr.RxTimeout() + 50);
@@ -186,7 +187,7 @@ TEST_F(Link, ChainOfRequestsEachSentFromTheLastReply) {
   };
   panel.SetHandler(kInfo, [](const SimulatedPanel::Frame& req) { return req.data + req.data; });
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == kCount; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == kCount; }));
   for (int i = 0; i < kCount; ++i) EXPECT_EQ(replies[i].Data(), QByteArray(2, char(i)));
   EXPECT_EQ(panel.ReceivedCount(kInfo), kCount);
 }
@@ -206,7 +207,7 @@ TEST_F(Link, UnopenablePortEndsInATimeoutWithTheDevicesError) {
   mgr.Transmit(&packet);
   EXPECT_EQ(beforeTx, 1);
   EXPECT_TRUE(mgr.Busy());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 1; }));
   EXPECT_FALSE(mgr.Busy());
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(afterTx, 0);

@@ -67,12 +67,12 @@ class LiveDialog : public ::testing::Test {
   // Shows the display and waits until it polls the panel's display.
   void OpenDisplay() {
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }, 5000));
+    ASSERT_TRUE(WaitForState([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }));
   }
   bool Polls(int n) {
     const int start = panel.ReceivedCount(P::cmdDisplay) + panel.ReceivedCount(P::cmdKey);
-    return QTest::qWaitFor(
-        [&] { return panel.ReceivedCount(P::cmdDisplay) + panel.ReceivedCount(P::cmdKey) >= start + n; }, 5000);
+    return WaitForState(
+        [&] { return panel.ReceivedCount(P::cmdDisplay) + panel.ReceivedCount(P::cmdKey) >= start + n; });
   }
   // Runs `blocking` (which opens a nested modal dialog) while `drive` is called every
   // few milliseconds; `drive` returns true once it has closed the nested dialog.
@@ -159,7 +159,7 @@ TEST_F(LiveDialog, GeneralInfoTreeAndClosingLog) {
   dialog->show();
   EXPECT_EQ(dialog->lblName->text(), "Not Available");
   EXPECT_FALSE(dialog->trvDevices->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ReceivedCount(P::cmdDisplay) >= 1; }));
   ASSERT_TRUE(Polls(1));
   EXPECT_TRUE(dialog->trvDevices->isEnabled());
   EXPECT_EQ(dialog->lblName->text(), "Riverside");
@@ -226,7 +226,7 @@ class Typed : public LiveDialog, public ::testing::WithParamInterface<TypedCase>
 TEST_P(Typed, KeysReachThePanelInOrder) {
   OpenDisplay();
   GetParam().type(dialog.get());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() >= GetParam().sent.size(); }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.KeysReceived.size() >= GetParam().sent.size(); }));
   ASSERT_TRUE(Polls(2));
   EXPECT_EQ(panel.KeysReceived, GetParam().sent);
 }
@@ -256,7 +256,7 @@ TEST(KeyboardMap, EveryMappedKey) {
 TEST_F(LiveDialog, FunctionKeysAreControlKeysWithTheirLogTexts) {
   OpenDisplay();
   for (Qt::Key k : {Qt::Key_F6, Qt::Key_F1, Qt::Key_F7, Qt::Key_F5}) QTest::keyClick(dialog.get(), k);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 4; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ControlsReceived.size() == 4; }));
   ASSERT_TRUE(Polls(1));
   EXPECT_EQ(panel.ControlsReceived, (QList<quint8>{2, 2, 5, 6}));
   EXPECT_EQ(LogLines().mid(2), (QStringList{"48 Mute/Accept performed", "48 Mute/Accept performed",
@@ -283,7 +283,7 @@ TEST_F(LiveDialog, MouseOnTheLooksKeys) {
   EXPECT_TRUE(IsKeyLit(front.Keys[FaciaKey::Shift]));
   ClickKey(2);
   ClickKey(FaciaKey::Mute);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2 && panel.ControlsReceived.size() == 1; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.KeysReceived.size() == 2 && panel.ControlsReceived.size() == 1; }));
   EXPECT_EQ(panel.KeysReceived, (QList<quint8>{8, 80}));
   EXPECT_EQ(panel.ControlsReceived, (QList<quint8>{2}));
 }
@@ -312,7 +312,7 @@ TEST_F(LiveDialog, EvacuationAfterQuestionAndCountdown) {
         QTest::keyRelease(dialog.get(), Qt::Key_F8);
       });
   EXPECT_TRUE(countdownSeen);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 1; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ControlsReceived.size() == 1; }));
   EXPECT_EQ(panel.ControlsReceived, QList<quint8>{3});
   ASSERT_TRUE(Polls(1));
   EXPECT_TRUE(LogLines().contains("46 Evacuate performed"));
@@ -348,7 +348,7 @@ TEST_P(EvacuationQuestionOutlived, StartsNoCountdownAndSendsNothing) {
       comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
     } else
       dialog->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    EXPECT_TRUE(WaitForState([&] { return !dialog->isVisible(); }));
   });
   if (GetParam().giveUp) script.Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   QTest::keyPress(dialog.get(), Qt::Key_F8);
@@ -428,7 +428,7 @@ TEST_F(LiveDialog, EnableAndDisableFromThePopup) {
   panel.Loops = 1;
   panel.SetDevice(1, 6);
   OpenDisplay();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->DeviceNode(1, 6) != nullptr; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return dialog->DeviceNode(1, 6) != nullptr; }));
   dialog->trvDevices->setCurrentItem(dialog->GroupNode(1));
   EXPECT_FALSE(dialog->butInspect->isEnabled());
   EXPECT_FALSE(dialog->PopupAvailable());
@@ -439,11 +439,11 @@ TEST_F(LiveDialog, EnableAndDisableFromThePopup) {
   EXPECT_EQ(dialog->pmiEDDevice->text(), "&Disable Device");
   EXPECT_TRUE(dialog->pmiEDDevice->isVisible());
   dialog->pmiEDDevice->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return TfrmPanel::NodeImage(dialog->DeviceNode(1, 6)) == 3; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return TfrmPanel::NodeImage(dialog->DeviceNode(1, 6)) == 3; }));
   dialog->menDevicePopup();
   EXPECT_EQ(dialog->pmiEDDevice->text(), "&Enable Device");
   dialog->pmiEDDevice->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.EnableDisableReceived.size() == 2; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.EnableDisableReceived.size() == 2; }));
   ASSERT_TRUE(Polls(1));
   EXPECT_EQ(LogLines().mid(2), (QStringList{"52 Disabling Loop: 1 Address: 6", "53 Enabling Loop: 1 Address: 6"}));
 }
@@ -454,7 +454,7 @@ TEST_F(LiveDialog, RecentEventsPage) {
   ASSERT_TRUE(Polls(1));
   dialog->PageControl->setCurrentIndex(1);
   auto cell = [&](int r, int c) { return dialog->grdLog->model()->index(r, c).data().toString(); };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->grdLog->model()->rowCount() == 3; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return dialog->grdLog->model()->rowCount() == 3; }));
   EXPECT_TRUE(dialog->grdLog->isVisibleTo(dialog.get()));
   EXPECT_FALSE(dialog->lblNotAvailable->isVisibleTo(dialog.get()));
   EXPECT_EQ(cell(0, 0), "3");
@@ -478,7 +478,7 @@ TEST_F(LiveDialog, RecentEventsTableThatCannotBeMadeIsReportedAndTheDisplayGoesO
   OpenDisplay();
   ASSERT_TRUE(Polls(2));
   dialog->PageControl->setCurrentIndex(1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Session()->RecentEvents.size() == 1; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return dialog->Session()->RecentEvents.size() == 1; }));
   ASSERT_TRUE(Polls(1));
   EXPECT_EQ(dialog->grdLog->model()->rowCount(), 0);
   EXPECT_TRUE(dialog->isVisible());
@@ -501,7 +501,7 @@ TEST_F(LiveDialog, SilentPanelClosesTheDisplay) {
   panel.SetFailure(SimulatedPanel::Failure::Silent);
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   dialog->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return !dialog->isVisible(); }));
   EXPECT_EQ(dialog->result(), int(mrOk));
   EXPECT_FALSE(comms->Port->IsOpen());
 }
@@ -510,7 +510,7 @@ TEST_F(LiveDialog, PortThatCannotOpenSaysSoAndCloses) {
   comms->Port->SetDeviceName("/dev/nonexistent-port");
   MessageScript::Current().ExpectContaining("The port could not be opened.", mrOk);
   dialog->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return !dialog->isVisible(); }));
 }
 
 // The cable pulled while the display runs: the port reports its error once, one message
@@ -521,7 +521,7 @@ TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   QSignalSpy errors(comms->Port, &TComPort::PortError);
   comms->ResetTimeoutCount();
   panel.Unplug();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, Patient(3000)));
+  ASSERT_TRUE(WaitForState([&] { return !dialog->isVisible(); }));
   EXPECT_EQ(comms->TimeoutCount, 0) << "the display waited for a reply before it ended";
   QTest::qWait(200);
   EXPECT_LE(errors.count(), 1);
@@ -539,7 +539,7 @@ TEST_F(LiveDialog, ShortInformationReplyEndsInPanelNotResponding) {
   panel.ShortReply[P::cmdInfo] = 16;
   MessageScript::Current().Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
   dialog->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return !dialog->isVisible(); }));
   EXPECT_EQ(panel.ReceivedCount(P::cmdInfo), 3);  // the request and its two resends
   EXPECT_EQ(panel.ReceivedCount(), 3);
   EXPECT_EQ(dialog->Session()->SoftVersionText, "Not Available");
@@ -552,7 +552,7 @@ class Inspection : public LiveDialog {
  protected:
   void OpenOn(int group, int address) {
     OpenDisplay();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->DeviceNode(group, address) != nullptr; }, 3000));
+    ASSERT_TRUE(WaitForState([&] { return dialog->DeviceNode(group, address) != nullptr; }));
     dialog->trvDevices->setCurrentItem(dialog->DeviceNode(group, address));
   }
   TfrmInspect* inspector() { return dialog->Inspector; }
@@ -734,7 +734,7 @@ TEST_F(Inspection, RetryResendsTheLostRequestWhileTheInspectionWaits) {
   });
   panel.SilentFor.insert(P::cmdDisplay);
   const int before = panel.ReceivedCount(P::cmdDisplay);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount(P::cmdDisplay) > before; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ReceivedCount(P::cmdDisplay) > before; }));
   const int lost = panel.ReceivedCount() - 1;
   WhileModal(
       [&] {
@@ -852,7 +852,7 @@ TEST(Evacuation, IgnoresTheWindowManagersCloseAndNeedsTheLinkToEvacuate) {
   EXPECT_FALSE(evac.windowFlags().testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(evac.windowFlags().testFlag(Qt::WindowSystemMenuHint));
   evac.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&evac));
+  ASSERT_TRUE(WaitForWindowExposed(&evac));
   evac.tmrCountdown.stop();
   evac.tmrCountdownTimer();
   evac.windowHandle()->close();  // the close box of a window manager that draws one anyway
@@ -917,7 +917,7 @@ class LiveRepaint : public LiveDialog {
     panel.Loops = 2;
     for (int a = 1; a <= 20; a += 2) panel.SetDevice(1, a);
     OpenDisplay();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_TRUE(WaitForWindowExposed(dialog.get()));
     // Under a window manager the window is also activated, and a pointer resting over
     // the tree would repaint the row under it: neither is a reply's doing.
     (void)QTest::qWaitForWindowActive(dialog.get(), 2000);

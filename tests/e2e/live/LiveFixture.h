@@ -1,6 +1,7 @@
 #pragma once
 // The live display's session and link on one side of a pseudo-terminal, the simulated
 // live panel on the other. Timer periods are shortened on the test's own instances.
+#include "WaitFor.h"
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -96,7 +97,7 @@ class LiveSessionTest : public ::testing::Test {
   // Runs until `n` display requests have been answered.
   bool DisplayPolls(int n) {
     const int start = panel.ReceivedCount(SimulatedLivePanel::cmdDisplay);
-    return QTest::qWaitFor([&] { return panel.ReceivedCount(SimulatedLivePanel::cmdDisplay) >= start + n; }, 5000);
+    return WaitForState([&] { return panel.ReceivedCount(SimulatedLivePanel::cmdDisplay) >= start + n; });
   }
   QStringList LogLines() { return ActivityLogLines(alog); }
 

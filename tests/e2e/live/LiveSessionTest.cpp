@@ -74,7 +74,7 @@ TEST_F(LiveSessionTest, ShortInformationReplyIsResentAsIfNoneCame) {
   int timeouts = 0;
   mgr.OnRxTimeout = [&](QObject*, bool&) { ++timeouts; };
   Open();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 1; }));
   EXPECT_EQ(Commands(panel), (QList<quint8>{kInfo, kInfo, kInfo}));
   EXPECT_FALSE(session->TreeBuilt);
   EXPECT_EQ(session->SoftVersionText, "Not Available");
@@ -85,7 +85,7 @@ TEST_F(LiveSessionTest, DisplayLinesAndLightsFollowThePanel) {
   panel.Status = 0x01 | 0x04 | 0x10 | 0x20 | 0x80;  // ack, disablement, fault, bit 5, delay
   Open();
   ASSERT_TRUE(DisplayPolls(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !line1.text.isEmpty(); }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return !line1.text.isEmpty(); }));
   EXPECT_EQ(line1.text, QByteArray("FIRE ZONE 3").leftJustified(40, ' '));
   EXPECT_EQ(line2.text.size(), 40);
   EXPECT_EQ(front.StatusBits, panel.Status);
@@ -108,9 +108,9 @@ TEST_F(LiveSessionTest, FireLightFlashesAndStopsWhenFireClears) {
   panel.Status = 0x08;
   Open();
   ASSERT_TRUE(DisplayPolls(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return lights[3].changes >= 3; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return lights[3].changes >= 3; }));
   panel.Status = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !session->FireFlashTimer.isActive(); }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return !session->FireFlashTimer.isActive(); }));
   EXPECT_FALSE(lights[3].lit);
 }
 
@@ -127,7 +127,7 @@ TEST_F(LiveSessionTest, TreeImagesFollowStateBitsAndFireIsNeverOverwritten) {
   panel.SetState(P::Disabled, 1, 2);
   panel.Status = 0x08 | 0x10 | 0x04;
   Open();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Nodes[1][8] == TLiveSession::imgDisabled; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return session->Nodes[1][8] == TLiveSession::imgDisabled; }));
   EXPECT_EQ(session->Nodes[1][1], TLiveSession::imgNormal);
   EXPECT_EQ(session->Nodes[1][2], TLiveSession::imgFire);
   EXPECT_EQ(session->Nodes[1][3], TLiveSession::imgFault);
@@ -141,7 +141,7 @@ TEST_F(LiveSessionTest, TreeImagesFollowStateBitsAndFireIsNeverOverwritten) {
   EXPECT_TRUE(sawFireRun);
   // The indicators clear: every device returns to normal.
   panel.Status = 0;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Nodes[1][2] == TLiveSession::imgNormal; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return session->Nodes[1][2] == TLiveSession::imgNormal; }));
   for (int a : {1, 3, 8}) EXPECT_EQ(session->Nodes[1][a], TLiveSession::imgNormal) << a;
 }
 
@@ -180,7 +180,7 @@ TEST_F(LiveSessionTest, KeysGoOutInOrderOnePerTick) {
   front.ReleaseKey(FaciaKey::Enter);
   front.FlipShift();
   front.ReleaseKey(7);  // shifted
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 3; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.KeysReceived.size() == 3; }));
   EXPECT_EQ(panel.KeysReceived, (QList<quint8>{3, 15, 85}));
   // One key per tick: a display or key request between them, never two at once.
   EXPECT_FALSE(front.HasQueuedCommand());
@@ -191,11 +191,11 @@ TEST_F(LiveSessionTest, AKeyDoesNotWaitOutThePollPeriod) {
   session->UpdateTimer.setInterval(600000);
   Open();
   ASSERT_TRUE(DisplayPolls(1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session->UpdateTimer.isActive(); }, Patient(2000)));
+  ASSERT_TRUE(WaitForState([&] { return session->UpdateTimer.isActive(); }));
   const int pollsBefore = panel.ReceivedCount(kLCD);
   front.ReleaseKey(4);
   front.ReleaseKey(6);  // waits for the first one's answer, then goes at once too
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.KeysReceived.size() == 2; }, Patient(2000)));
+  ASSERT_TRUE(WaitForState([&] { return panel.KeysReceived.size() == 2; }));
   EXPECT_EQ(panel.ReceivedCount(kLCD), pollsBefore) << "the keys waited for the next poll";
   EXPECT_EQ(panel.KeysReceived, (QList<quint8>{4, 6}));
   // Then the display is polled again after the period, not at once.
@@ -211,11 +211,11 @@ TEST_F(LiveSessionTest, ControlKeysBroadcastTheirCodesAndAreLogged) {
   EXPECT_EQ(front.ControlKey(FaciaKey::Accept), 0);
   EXPECT_EQ(front.ControlKey(FaciaKey::Reset), 0);
   EXPECT_EQ(front.ControlKey(FaciaKey::Silence), 0);  // not silenced: silence
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 4; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ControlsReceived.size() == 4; }));
   panel.Status = 0x02;  // silenced
   ASSERT_TRUE(DisplayPolls(2));
   EXPECT_EQ(front.ControlKey(FaciaKey::Silence), 0);  // silenced: resound
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ControlsReceived.size() == 5; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ControlsReceived.size() == 5; }));
   EXPECT_EQ(panel.ControlsReceived, (QList<quint8>{2, 2, 6, 5, 9}));
   ASSERT_TRUE(DisplayPolls(1));
   const QStringList log = LogLines().mid(2);
@@ -234,7 +234,7 @@ TEST_F(LiveSessionTest, EnableAndDisableFromTheTreeAreBroadcastLoggedAndFollowed
   ASSERT_TRUE(DisplayPolls(1));
   panel.ClearRecords();
   session->ToggleDevice(1, 4);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return session->Nodes[1][4] == TLiveSession::imgDisabled; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return session->Nodes[1][4] == TLiveSession::imgDisabled; }));
   // The broadcast, then at once a device-state tick (the panel now shows a disablement).
   const QList<quint8> frames = Commands(panel);
   const int ed = frames.indexOf(quint8(0x07));
@@ -251,7 +251,7 @@ TEST_F(LiveSessionTest, EnableAndDisableFromTheTreeAreBroadcastLoggedAndFollowed
   // Enabling again: a disabled device gets "e"; the peripheral loop is 6 on the wire.
   session->ToggleDevice(1, 4);
   session->ToggleDevice(0, 9);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.EnableDisableReceived.size() == 3; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return panel.EnableDisableReceived.size() == 3; }));
   EXPECT_EQ(panel.EnableDisableReceived[1].what, 'e');
   EXPECT_EQ(panel.EnableDisableReceived[2].loop, 6);
   ASSERT_TRUE(DisplayPolls(1));
@@ -269,7 +269,7 @@ class RecentEvents : public LiveSessionTest {
     session->SetRecentEventsPageActive(true);
   }
   bool Fetched(int requests) {
-    return QTest::qWaitFor([&] { return panel.ReceivedCount(kLog) >= requests; }, 3000) && DisplayPolls(1);
+    return WaitForState([&] { return panel.ReceivedCount(kLog) >= requests; }) && DisplayPolls(1);
   }
 };
 
@@ -355,7 +355,7 @@ TEST_F(LiveSessionTest, ResumeWaitsUntilTheLinkIsFree) {
   Open();
   ASSERT_TRUE(DisplayPolls(1));
   session->SuspendPoll();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !mgr.Busy(); }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return !mgr.Busy(); }));
   QTest::qWait(30);
   // Another request chain holds the link: the display does not poll meanwhile.
   panel.SilentFor.insert(P::cmdPoint);

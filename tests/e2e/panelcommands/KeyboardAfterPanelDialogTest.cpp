@@ -75,12 +75,12 @@ class KeyboardAfterPanelDialog : public ::testing::TestWithParam<PanelDialogEndi
     window->show();
     ASSERT_TRUE(WaitFor([] { return CurrentPanel != nullptr; }, 10000));
     window->activateWindow();  // the engineer's click on it, where no window manager gives it back
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(WaitForWindowActive(window));
     // The configuration has its file, so Ctrl+S writes it without asking.
     MessageScript::Current().ExpectFileDialog(File());
     window->SaveFileAs->trigger();
     ASSERT_TRUE(QFile::remove(File()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(WaitForWindowActive(window));
   }
   void TearDown() override {
     NoConfigLoaded = true;  // no save question on the way out
@@ -147,7 +147,7 @@ TEST_P(KeyboardAfterPanelDialog, CtrlSAndFKeysReachTheMainWindow) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // The window manager has had its turn: the main window itself has the keyboard (not
   // a dialog of it that has gone, which would still count it as active).
-  ASSERT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 3000))
+  ASSERT_TRUE(WaitForState([this] { return QGuiApplication::focusWindow() == window->windowHandle(); }))
       << "the keyboard is with "
       << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "no window");
   QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();

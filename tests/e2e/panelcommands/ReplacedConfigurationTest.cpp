@@ -7,6 +7,7 @@
 // them, hidden grids included: nothing may read the configuration that is gone.
 // The print preview, left open across the replacement, shows and prints the
 // configuration that is open; and it goes, with the program, when the main window closes.
+#include "WaitFor.h"
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -149,7 +150,7 @@ class Replacing : public PanelCommands {
     AnswerStartup(0, QString());
     MessageScript::Current().ExpectFileDialog(fiveLoops);
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([] { return CurrentPanel != nullptr; }, 5000));
+    ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
     ASSERT_EQ(CurrentPanel->Loops.Count(), 5);
   }
 
@@ -459,7 +460,7 @@ TEST(AccessibilityBridge, IsOnWhereTheDesktopAsksForIt) {
     GTEST_SKIP() << "no accessibility bus asked for on platform " << QGuiApplication::platformName().toStdString();
   QWidget window;
   window.show();
-  EXPECT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000));
+  EXPECT_TRUE(WaitForState([] { return QAccessible::isActive(); }));
 }
 
 }  // namespace

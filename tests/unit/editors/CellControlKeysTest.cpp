@@ -4,6 +4,7 @@
 // window. Every grid and kind of cell control is opened (and its list dropped down),
 // the keys are pressed, the control is left with Esc, and the configuration saved
 // then is the one saved before, byte for byte.
+#include "WaitFor.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -83,12 +84,12 @@ TEST_P(CellControlKeys, EditNothingElse) {
   QWidget* control = grid->indexWidget(cell);
   ASSERT_NE(control, nullptr) << "the cell opens a control";
   control->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+  ASSERT_TRUE(WaitForState([&] { return control->hasFocus(); }));
   if (c.dropDown) {
     auto* combo = qobject_cast<QComboBox*>(control);
     ASSERT_NE(combo, nullptr);
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible() && combo->view()->hasFocus(); }))
+    ASSERT_TRUE(WaitForState([&] { return combo->view()->isVisible() && combo->view()->hasFocus(); }))
         << "the list is open and has the keys";
   }
   const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys{

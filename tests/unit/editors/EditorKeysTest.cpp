@@ -3,6 +3,7 @@
 // and Enter through the ringing-pattern grid, Up and Down through the outputs grid,
 // a click on the pattern list's chosen line, and the per-input actions at one
 // double-click.
+#include "WaitFor.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ TEST_F(EditorKeys, DeleteAndBackspaceInAnOpenCellNeverRemoveTheDevice) {
   ASSERT_TRUE(qobject_cast<QComboBox*>(action)) << "the action cell opens its drop-down list";
   QApplication::setActiveWindow(window_.get());
   action->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == action; }))
+  ASSERT_TRUE(WaitForState([&] { return QApplication::focusWidget() == action; }))
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
   QTest::keyClick(action, Qt::Key_Delete);
   QTest::keyClick(action, Qt::Key_Backspace);

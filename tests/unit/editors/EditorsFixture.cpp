@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "EditorsFixture.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ TfrmGenSetup& EditorsFixture::General() const { return window_->GeneralEditor();
 void EditorsFixture::ShowActive() {
   window_->show();
   QApplication::setActiveWindow(window_.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_TRUE(WaitForWindowActive(window_.get()));
 }
 
 QStringList EditorsFixture::VisibleFrames() const {

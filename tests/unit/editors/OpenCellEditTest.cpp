@@ -4,6 +4,7 @@
 // toolbar, menu), Print, Print Preview or Contact Management runs. The configuration
 // file or the model then holds what was typed, and the grid never commits a control
 // it no longer owns.
+#include "WaitFor.h"
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
@@ -116,7 +117,7 @@ TEST_P(OpenCellEdit, TheCommandKeepsWhatIsTypedInTheOpenCell) {
   const auto& [edit, path] = GetParam();
   window_->show();
   QApplication::setActiveWindow(window_.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_TRUE(WaitForWindowActive(window_.get()));
   if (edit.menuItem)
     ((*window_).*edit.menuItem)->trigger();
   else

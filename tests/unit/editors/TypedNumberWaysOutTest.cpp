@@ -6,6 +6,7 @@
 // OK) stays where it is with the field focused. Cancel keeps nothing and says
 // nothing, by mouse too. The reason hides none of the dialog's controls. Each way is
 // taken with real keys and clicks.
+#include "WaitFor.h"
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -71,7 +72,7 @@ void TabThenEsc(OpenNumberDialog&) {
 void AltC(OpenNumberDialog& d) {
   QTest::keyClick(d.dialog, Qt::Key_C, Qt::AltModifier);
   // The button is seen pressed a moment before it acts.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !d.dialog->isVisible(); }));
+  EXPECT_TRUE(WaitForState([&] { return !d.dialog->isVisible(); }));
 }
 
 // The text the keys leave in a field ("\b" is Backspace).
@@ -171,7 +172,7 @@ class NumberDialogs : public EditorsFixture {
     }
     open_.dialog->show();
     QApplication::setActiveWindow(open_.dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(open_.dialog));
+    ASSERT_TRUE(WaitForWindowActive(open_.dialog));
   }
   void TearDown() override {
     contacts_.reset();
@@ -226,7 +227,7 @@ class NumberDialogs : public EditorsFixture {
   // Types over the number shown, as the engineer does after moving into the field.
   void TypeOver(const QString& text) {
     open_.field->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open_.field->hasFocus(); }));
+    ASSERT_TRUE(WaitForState([&] { return open_.field->hasFocus(); }));
     open_.field->selectAll();
     TypeKeys(open_.field, text);
   }

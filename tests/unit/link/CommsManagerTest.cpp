@@ -186,7 +186,7 @@ TEST_F(Manager, PortFailureIsTreatedAsATimeout) {
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(mgr.Busy());
     EXPECT_TRUE(mgr.ReplyTimer()->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 2000));
+    EXPECT_TRUE(WaitForState([&] { return timeouts == 1; }));
     EXPECT_FALSE(mgr.Busy());
     failing.Drain();  // a stray drain afterwards changes nothing
     EXPECT_FALSE(mgr.Busy());
@@ -204,7 +204,7 @@ TEST_F(Manager, PortGoneWhileAwaitingAReplyEndsTheExchange) {
   ASSERT_TRUE(mgr.ReplyTimer()->isActive());
   delete gone;
   EXPECT_EQ(mgr.ComPort(), nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !mgr.Busy(); }, 2000));
+  EXPECT_TRUE(WaitForState([&] { return !mgr.Busy(); }));
   EXPECT_FALSE(mgr.ReplyTimer()->isActive());
   EXPECT_EQ(timeouts, 0);
   mgr.Transmit(&packet);  // without a port nothing is sent
@@ -236,10 +236,10 @@ TEST_F(Manager, ResendsTheSameBytesAfterTheFormsPacketChanged) {
   mgr.Transmit(&packet);
   packet.SetData(Hex("55"));  // the form prepares its next request meanwhile
   port.Drain();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 2; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 2; }));
   EXPECT_EQ(port.Written[1], port.Written[0]);
   port.Drain();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 1; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 1; }));
   EXPECT_EQ(port.Written.size(), 2);
 }
 
@@ -253,7 +253,7 @@ TEST_F(Manager, RetransmitFromTheTimeoutHandlerStartsAFreshRetryCount) {
     retransmit = ++timeouts == 1;
   };
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 2; }, 5000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 2; }));
   // 1 send + 1 silent resend, retry, 1 send + 1 silent resend, give up.
   EXPECT_EQ(port.Written.size(), 4);
   QTest::qWait(mgr.RxTimeout() + 50);
@@ -376,7 +376,7 @@ TEST_F(Manager, TheTimeoutNeverFiresBeforeItsPeriod) {
   port.AutoDrain = true;
   clock.start();
   mgr.Transmit(&packet);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return timeouts == 5; }, 3000));
+  ASSERT_TRUE(WaitForState([&] { return timeouts == 5; }));
 }
 
 // A panel that answers a request after the timeout answers its resend too. The first
@@ -409,18 +409,18 @@ class SecondAnswer : public Manager {
     const int written = port.Written.size();
     mgr.Transmit(&packet);
     port.Drain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == written + 2; }, Patient(5000)));
+    ASSERT_TRUE(WaitForState([&] { return port.Written.size() == written + 2; }));
     port.Drain();
     const int before = replies.size();
     port.Deliver(Named(record));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == before + 1; }, Patient(5000)));
+    ASSERT_TRUE(WaitForState([&] { return replies.size() == before + 1; }));
   }
   // Record 4 answered at once, then record 5 asked for.
   void AskAfterAnAnsweredRequest() {
     mgr.Transmit(&packet);
     port.Drain();
     port.Deliver(Named(4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 1; }, Patient(5000)));
+    ASSERT_TRUE(WaitForState([&] { return replies.size() == 1; }));
     record = 5;
     mgr.Transmit(&packet);
   }
@@ -442,13 +442,13 @@ TEST_F(SecondAnswer, ANamelessRequestWaitsForTheResendsAnswerAndDropsIt) {
   EXPECT_TRUE(mgr.Holding());
   EXPECT_TRUE(mgr.Busy());
   port.Deliver(Named(4));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 3; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 3; }));
   EXPECT_FALSE(mgr.Holding());
   EXPECT_EQ(replies.size(), 1);
   EXPECT_EQ(port.Written[2], [&] { TTovanPacketFrame f = packet.GetPacket(); return f.Encode(); }());
   port.Drain();
   port.Deliver(Named(5, "0303"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0303"));
   EXPECT_FALSE(mgr.Busy());
 }
@@ -456,11 +456,11 @@ TEST_F(SecondAnswer, ANamelessRequestWaitsForTheResendsAnswerAndDropsIt) {
 TEST_F(SecondAnswer, WithoutTheResendsAnswerTheNextRequestGoesOnceItCanNoLongerCome) {
   AskAfterAResentRequest();
   EXPECT_TRUE(mgr.Holding());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return port.Written.size() == 3; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 3; }));
   EXPECT_FALSE(mgr.Holding());
   port.Drain();
   port.Deliver(Named(5));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(timeouts, 1);
 }
 
@@ -525,7 +525,7 @@ TEST_F(SecondAnswer, AReplyNamingTheRecordAnsweredBeforeIsDropped) {
   EXPECT_TRUE(mgr.Capture()->Enabled());
   // The same body as record 4's: a record like its neighbour is still its own.
   port.Deliver(Named(5));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0102"));
   EXPECT_EQ(timeouts, 1);
 }
@@ -535,7 +535,7 @@ TEST_F(SecondAnswer, WithoutAResendAReplyNamingTheRecordBeforeIsDeliveredAsItCam
   AskAfterAnAnsweredRequest();
   port.Drain();
   port.Deliver(Named(4));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies[1].Data()[1], char(4));
 }
 
@@ -544,13 +544,13 @@ TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
   AskAfterAResentRequest();
   port.Drain();
   port.Deliver(Named(9));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 2; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies[1].Data()[1], char(9));
   // The same record asked for twice in a row is answered, not dropped.
   mgr.Transmit(&packet);
   port.Drain();
   port.Deliver(Named(5));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() == 3; }, Patient(5000)));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 3; }));
 }
 
 }  // namespace

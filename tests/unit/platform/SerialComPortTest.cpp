@@ -78,8 +78,8 @@ TEST_F(PtyPort, OpensItselfWhenUsedAndSignalsDrained) {
   const QByteArray frame = SimulatedPanel::EncodeFrame(0xF1, 1, 0, 0x2C, "\x01");
   ASSERT_TRUE(port.Write(frame));
   EXPECT_TRUE(port.IsOpen());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return panel.ReceivedCount() == 1; }, 2000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return drained.count() == 1; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return panel.ReceivedCount() == 1; }));
+  EXPECT_TRUE(WaitForState([&] { return drained.count() == 1; }));
   EXPECT_EQ(panel.RawReceived(), frame);
   // After a close the next use opens it again.
   port.Close();
@@ -107,7 +107,7 @@ TEST_F(PtyPort, OpensTheLineAt9600Baud8N1WithoutFlowControl) {
 TEST_F(PtyPort, KeepsInputUntilFlushed) {
   ASSERT_TRUE(port.Open());
   panel.WriteRaw("abc");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return port.InBuffer() == "abc"; }, 2000));
+  ASSERT_TRUE(WaitForState([&] { return port.InBuffer() == "abc"; }));
   port.TakeInput(1);
   EXPECT_EQ(port.InBuffer(), "bc");
   port.FlushInBuffer();
@@ -160,7 +160,7 @@ TEST_F(PtyPort, TracesWireBytesWithDirectionOnlyWhenAskedTo) {
   const QtMessageHandler previous = qInstallMessageHandler(Collect);
   port.Write(QByteArray::fromHex("F101002C002DFD"));
   panel.WriteRaw(QByteArray::fromHex("FA00012D002EFD"));
-  const bool answered = QTest::qWaitFor([&] { return port.InBuffer().size() == 7; }, 2000);
+  const bool answered = WaitForState([&] { return port.InBuffer().size() == 7; });
   qInstallMessageHandler(previous);
   EXPECT_TRUE(answered);
   QLoggingCategory::setFilterRules("ostle.wire.debug=false");

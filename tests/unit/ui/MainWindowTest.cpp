@@ -71,7 +71,7 @@ class MainWindowTest : public ::testing::Test {
     box->show();
     window->show();
     QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(WaitForWindowActive(window.get()));
   }
   template <class T>
   T* Find(const char* name) {
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, KeysInAnotherWindowStayWithItsControls) {
   auto* otherEdit = new QLineEdit("abc", &other);
   other.show();
   QApplication::setActiveWindow(&other);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(WaitForWindowActive(&other));
   otherEdit->setFocus();
   otherEdit->selectAll();
   QSignalSpy cuts(window->CutDevice, &QAction::triggered);
