@@ -114,6 +114,7 @@ bool TSerialComPort::DiscardInput() {
   CallScope call(inCall_);
   serial_.readAll();  // bytes Qt has read from the device but we have not taken
   const bool ok = serial_.clear(QSerialPort::Input);
+  discardedSinceRead_ = true;
   if (!ok) error_ = serial_.errorString();
   serial_.clearError();
   return ok;
@@ -128,7 +129,10 @@ bool TSerialComPort::ReadCarrierDetect() {
   return !failed && pins.testFlag(QSerialPort::DataCarrierDetectSignal);
 }
 
-void TSerialComPort::OnReadyRead() { Received(serial_.readAll()); }
+void TSerialComPort::OnReadyRead() {
+  discardedSinceRead_ = false;
+  Received(serial_.readAll());
+}
 
 void TSerialComPort::OnBytesWritten(qint64) {
   if (serial_.bytesToWrite() == 0) Drained();
@@ -136,6 +140,14 @@ void TSerialComPort::OnBytesWritten(qint64) {
 
 void TSerialComPort::OnErrorOccurred(QSerialPort::SerialPortError error) {
   if (error == QSerialPort::NoError || inCall_ > 0) return;
+  if (error == QSerialPort::ReadError && discardedSinceRead_) {
+    // The loop saw bytes arrive (a reply just as the next request went out) and the
+    // send discarded them before the read: the read found nothing, which says nothing of
+    // the line. A line that has really gone keeps failing its reads and is told next time.
+    discardedSinceRead_ = false;
+    serial_.clearError();
+    return;
+  }
   error_ = QStringLiteral("%1: %2").arg(device_, serial_.errorString());
   // A device that has gone away (or whose reads fail: a hung-up line reads nothing
   // for ever and would report it at every turn of the event loop) is closed, so it

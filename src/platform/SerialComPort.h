@@ -63,4 +63,7 @@ class TSerialComPort : public TComPort {
   // Inside one of our own calls the call's result reports an error; only errors
   // that the device raises on its own become PortError.
   int inCall_ = 0;
+  // Input was discarded since the device last gave bytes: a read the event loop had
+  // planned for bytes that were there may now find none.
+  bool discardedSinceRead_ = false;
 };

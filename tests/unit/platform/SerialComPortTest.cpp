@@ -3,9 +3,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -134,6 +136,31 @@ TEST_F(PtyPort, DeviceGoneIsReportedOnceAndClosesThePort) {
     EXPECT_EQ(errors.count(), 1);
     EXPECT_FALSE(gone.IsOpen());
   }
+}
+
+// A reply that comes just as the next request is sent: the event loop has seen the
+// bytes, then a handler that runs first sends, and the send discards the input. The read
+// the loop had planned then finds nothing, which is no fault of the line: the port stays
+// open and says nothing, whichever error number is left over.
+TEST_F(PtyPort, InputDiscardedBeforeAPlannedReadIsNoPortError) {
+  ASSERT_TRUE(port.Open());
+  QSignalSpy errors(&port, &TComPort::PortError);
+  const int probe = ::open(panel.DeviceName().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(probe, 0);
+  for (int round = 0; round < 20; ++round) {
+    panel.WriteRaw("late reply");
+    pollfd readable{probe, POLLIN, 0};
+    ASSERT_EQ(::poll(&readable, 1, Patient(30000)), 1);  // the bytes wait at the port
+    QTimer::singleShot(0, &port, [&] {
+      errno = ENOENT;
+      port.FlushInBuffer();
+    });
+    QMetaObject::invokeMethod(&port, [&] { port.FlushInBuffer(); }, Qt::QueuedConnection);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(errors.count(), 0) << "round " << round << ": " << errors.value(0).value(0).toString().toStdString();
+    ASSERT_TRUE(port.IsOpen());
+  }
+  ::close(probe);
 }
 
 TEST_F(PtyPort, PseudoTerminalHasNoCarrierUnlessForced) {
