@@ -29,7 +29,10 @@ void PutEscaped(QByteArray& out, quint8 b) {
 }  // namespace
 
 SimulatedPanel::SimulatedPanel(quint8 address, QObject* parent)
-    : QObject(parent), address_(address) {}
+    : QObject(parent), address_(address) {
+  pieceTimer_.setSingleShot(true);
+  connect(&pieceTimer_, &QTimer::timeout, this, &SimulatedPanel::WriteNextPiece);
+}
 
 SimulatedPanel::~SimulatedPanel() {
   delete notifier_;
@@ -234,21 +237,25 @@ void SimulatedPanel::SendReply(const QByteArray& wire) {
       // Noise, a lone end byte and a false start byte before the real reply.
       WriteRaw(QByteArray::fromHex("0055FD13FA") + wire);
       break;
-    case Failure::SplitReply: {
-      int delay = 0;
-      for (qsizetype at = 0; at < wire.size(); at += SplitPieceSize) {
-        const QByteArray piece = wire.mid(at, SplitPieceSize);
-        QTimer::singleShot(delay, this, [this, piece] { WriteRaw(piece); });
-        delay += SplitGapMs;
-      }
+    case Failure::SplitReply:
+      // A timer of its own per piece would not do: a zero-time one is a posted event,
+      // which an event loop that comes back late may run after the timers of later
+      // pieces, and the panel would send its bytes out of order.
+      for (qsizetype at = 0; at < wire.size(); at += SplitPieceSize) pieces_.append(wire.mid(at, SplitPieceSize));
+      if (!pieceTimer_.isActive()) pieceTimer_.start(0);
       break;
-    }
     case Failure::Delay:
       QTimer::singleShot(ReplyDelayMs, this, [this, wire] { WriteRaw(wire); });
       break;
     default:
       WriteRaw(wire);
   }
+}
+
+void SimulatedPanel::WriteNextPiece() {
+  if (pieces_.isEmpty()) return;
+  WriteRaw(pieces_.takeFirst());
+  if (!pieces_.isEmpty()) pieceTimer_.start(SplitGapMs);
 }
 
 void SimulatedPanel::WriteRaw(const QByteArray& bytes) {

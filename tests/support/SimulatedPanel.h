@@ -25,6 +25,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -158,6 +159,8 @@ class SimulatedPanel : public QObject {
   bool AnswerLate(const Frame& frame);
   void SendSecondAnswer();
   void SendReply(const QByteArray& wire);
+  // Writes the oldest piece of a reply in pieces and times the next one.
+  void WriteNextPiece();
 
   quint8 address_;
   Failure failure_ = Failure::None;
@@ -176,4 +179,8 @@ class SimulatedPanel : public QObject {
   bool secondAnswerWritten_ = false;   // since the last request came
   QSet<QByteArray> lateDone_;   // requests already answered late
   int lateAnswers_ = 0;
+  // Pieces of replies still to go on the line, oldest first. One timer writes them, one
+  // at a time, so they keep their order however late the event loop turns to it.
+  QList<QByteArray> pieces_;
+  QTimer pieceTimer_;
 };

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <optional>
 
 #include "ReplyClock.h"
@@ -104,6 +109,37 @@ TEST_P(LinkExchange, MatchesTheReplyOrTimesOutAndResendsIdenticalBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Link, LinkExchange, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The simulated panel's line itself: a reply in pieces goes on it in order also when
+// the request reaches the panel from a socket notifier that the busy machine then keeps
+// off the processor until every piece is due, and the event loop turns to its timers
+// before its posted events. Bytes out of order would be a garbled reply, which the link
+// rightly refuses, where a reply in pieces was meant.
+TEST(SimulatedPanelLine, ReplyInPiecesKeepsItsOrderWhenTheEventLoopComesLate) {
+  SimulatedPanel panel;
+  panel.SetHandler(kInfo, [](const SimulatedPanel::Frame&) { return kReplyData; });
+  panel.SetFailure(Failure::SplitReply);
+  panel.SplitGapMs = 1;
+  QByteArray line;
+  panel.Output = [&](const QByteArray& bytes) { line += bytes; };
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  QSocketNotifier request(pair[0], QSocketNotifier::Read);
+  QObject::connect(&request, &QSocketNotifier::activated, [&] {
+    request.setEnabled(false);
+    panel.Feed(SimulatedPanel::EncodeFrame(SimulatedPanel::REQUEST_SOP, 1, 0, kInfo, kInfoData));
+    QThread::msleep(20);  // kept off the processor until every piece is due
+  });
+  ASSERT_EQ(::write(pair[1], "x", 1), 1);
+  QTimer due;  // a timer due in the same turn of the event loop as the request
+  due.setSingleShot(true);
+  due.start(0);
+  const bool written = WaitForState([&] { return !panel.Sent().isEmpty() && line.size() >= panel.Sent().front().size(); });
+  ::close(pair[0]);
+  ::close(pair[1]);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(QString::fromLatin1(line.toHex(' ')), QString::fromLatin1(panel.Sent().front().toHex(' ')));
+}
 
 TEST_F(Link, SilentPanelGetsSixTransmissionsWithDefaultRetries) {
   panel.SetFailure(Failure::Silent);
