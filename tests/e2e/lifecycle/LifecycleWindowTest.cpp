@@ -131,7 +131,9 @@ class LifecycleWindow : public ::testing::Test {
     window->show();
     ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(WaitForWindowActive(window));
+    // QTest's own bound: the file-size test's child process runs this again, where the
+    // window manager may not hand the window the keyboard, and goes on without it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -135,12 +136,13 @@ class SaveQuestion : public ::testing::TestWithParam<SaveQuestionCase> {
     file.write(written.Bytes);
   }
 
-  // Runs answer once the start-up dialog is up; the poll goes with the window.
+  // Runs answer once the start-up dialog is up and on the screen (a click into a window the
+  // display server has not shown yet goes nowhere); the poll goes with the window.
   QTimer* WhenStartupShown(std::function<void()> answer) {
     auto* poll = new QTimer(window);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-      if (!frmStartup->isVisible()) return;
+      if (!frmStartup->isVisible() || !frmStartup->windowHandle() || !frmStartup->windowHandle()->isExposed()) return;
       poll->stop();
       answer();
     });
