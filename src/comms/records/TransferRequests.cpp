@@ -64,9 +64,10 @@ TRecordKey TransferRecordKey(TTransferRequest request) {
 
 TReplyOutcome CheckReply(TTransferRequest request, const AnsiString& requestData, const AnsiString& replyData) {
   if (replyData.size() < RequiredReplyLength(request)) return TReplyOutcome::TooShort;
-  // A point-record read asks with "d", loop, address; the record names both.
-  if (request == TTransferRequest::GetAddress && requestData.size() >= 3 &&
-      (replyData[1] != requestData[1] || replyData[2] != requestData[2]))
-    return TReplyOutcome::OtherRecord;
+  // A point-record read names its loop and address, and so does the record.
+  if (request == TTransferRequest::GetAddress) {
+    const AnsiString asked = RecordKeys::Point.OfRequest(requestData);
+    if (!asked.isEmpty() && RecordKeys::Point.OfReply(replyData) != asked) return TReplyOutcome::OtherRecord;
+  }
   return TReplyOutcome::Ok;
 }
