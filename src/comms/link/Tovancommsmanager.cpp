@@ -15,16 +15,8 @@ TTovanCommsMgr::TTovanCommsMgr(QObject* owner) : QObject(owner) {
   holdTimer_.setTimerType(Qt::PreciseTimer);
   connect(&holdTimer_, &QTimer::timeout, this, [this] {
     Guarded([this] {
-      if (!holding_) return;
       // The second answer can no longer come: the request held back goes now.
-      EndHold();
-      capture_.SetEnabled(false);
-      secondAnswerUntil_ = -1;
-      if (!enabled_ || !port_) {
-        busy_ = false;
-        return;
-      }
-      Send();
+      if (holding_) SendHeld();
     });
   });
   clock_.start();
@@ -148,6 +140,18 @@ void TTovanCommsMgr::SendOrHold() {
   holdTimer_.start(int(std::max<qint64>(0, secondAnswerUntil_ - clock_.elapsed())));
 }
 
+// The wait for the second answer is over: the request held back goes on the line.
+void TTovanCommsMgr::SendHeld() {
+  EndHold();
+  capture_.SetEnabled(false);
+  secondAnswerUntil_ = -1;
+  if (!enabled_ || !port_) {
+    busy_ = false;
+    return;
+  }
+  Send();
+}
+
 void TTovanCommsMgr::EndHold() {
   holdTimer_.stop();
   holding_ = false;
@@ -233,13 +237,7 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (holding_) {
     // The second answer to the request answered before: dropped. The request held
     // back goes now (its write flushes whatever else came).
-    EndHold();
-    secondAnswerUntil_ = -1;
-    if (!port_) {
-      busy_ = false;
-      return;
-    }
-    Send();
+    SendHeld();
     return;
   }
   TTovanPacketFrame reply;

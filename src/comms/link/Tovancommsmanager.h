@@ -105,6 +105,7 @@ class TTovanCommsMgr : public QObject {
   // Sends the request just handed over, or holds it back.
   void SendOrHold();
   void EndHold();
+  void SendHeld();
   bool IsSecondAnswer(const TTovanPacketFrame& reply) const;
   void TakeAnswer();
   AnsiString ReplyStart() const;
