@@ -126,14 +126,14 @@ class LifecycleWindow : public ::testing::Test {
   QString Caption(const QString& n) const { return n + " - Ostle 6.23A"; }
   // The program as the engineer starts it: the window comes up, the start-up dialog is
   // answered with a new configuration, and the window has the keyboard.
-  void ShowWithNewConfiguration(int typeIndex, const QString& manufacturer) {
+  // The file-size test's child process runs this again, where the window manager may not
+  // hand the window the keyboard: it waits with QTest's own bound there.
+  void ShowWithNewConfiguration(int typeIndex, const QString& manufacturer, bool inAChild = false) {
     AnswerStartup(typeIndex, manufacturer);
     window->show();
     ASSERT_TRUE(WaitForState([] { return CurrentPanel != nullptr; }));
     QApplication::setActiveWindow(window);
-    // QTest's own bound: the file-size test's child process runs this again, where the
-    // window manager may not hand the window the keyboard, and goes on without it.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(inAChild ? QTest::qWaitForWindowActive(window) : WaitForWindowActive(window));
   }
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
@@ -647,7 +647,7 @@ TEST_F(LifecycleWindow, SaveTellsAgainWhenTheFileLosesMoreOfADeviceWithoutPoints
 
 TEST_F(LifecycleWindow, SaveAsPastAFileSizeLimitIsAFailedSaveAndTheProgramLivesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
-  ShowWithNewConfiguration(1, "Apollo");
+  ShowWithNewConfiguration(1, "Apollo", true);
   EXPECT_EXIT(SaveAsUnderAFileSizeLimit(Site("Harbour.lyf")), ::testing::ExitedWithCode(0), "lived on");
 }
 
