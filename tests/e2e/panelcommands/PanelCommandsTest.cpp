@@ -25,6 +25,7 @@
 
 #include "ActivityLogLines.h"
 #include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "Commssetup.h"
 #include "Connection.h"
 #include "Database.h"
@@ -307,11 +308,7 @@ class ReceivedDeviceNames : public PanelCommands, public ::testing::WithParamInt
       RichConfiguration::PlaceCatalogue(p.PeripheralLoop, RichConfiguration::CatalogueTypes(catalogue, 15), 1, 2,
                                         LoopProtocols::Peripheral.MaxAddress);
     }
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{c.row.Protocol, c.row.Variant, c.row.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
+    return WriteConfigurationFile(folder.File(name), p, c.row);
   }
   void Open(const QString& path) {
     MessageScript::Current().ExpectFileDialog(path);
@@ -409,13 +406,6 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
     if (m.Inputs + m.Outputs > 0 && modules.size() < 4) modules << m;
   ASSERT_EQ(types.size(), 10);
   ASSERT_EQ(modules.size(), 4);
-  auto write = [&](const TLYPanel& p, const QString& name) {
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{kestova.Protocol, kestova.Variant, kestova.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
-  };
   auto open = [&](const QString& path) {
     if (!NoConfigLoaded) MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
     MessageScript::Current().ExpectFileDialog(path);
@@ -446,7 +436,7 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
   TLYPanel site(PanelTypes::OneLoop, kestova);
   RichConfiguration::PlaceCatalogue(*site.Loops.Item(1), types, 1, 1, kestova.MaxAddress);
   RichConfiguration::PlaceCatalogue(site.PeripheralLoop, modules, 1, 2, LoopProtocols::Peripheral.MaxAddress);
-  open(write(site, QStringLiteral("site.lyf")));
+  open(WriteConfigurationFile(folder.File("site.lyf"), site, kestova));
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
   ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
@@ -466,7 +456,7 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
     if (const quint32 dbref = site.PeripheralLoop.Item(a)->DBRef; dbref != 0 && dbref != TDevice::EXPANDED_SLOT)
       expected << line(0, a, names.byDBRef.value(dbref));
   for (const QString& l : expected) ASSERT_FALSE(l.endsWith(": ")) << l.toStdString();
-  const QString earlier = write(site, QStringLiteral("earlier.lyf"));
+  const QString earlier = WriteConfigurationFile(folder.File("earlier.lyf"), site, kestova);
 
   // Opened, it shows what it holds: 10 of its 14 devices are unknown.
   open(earlier);

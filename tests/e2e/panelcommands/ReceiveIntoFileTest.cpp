@@ -4,7 +4,6 @@
 // whose replies could not all be read says which records it went on without.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QVariant>
 #include <algorithm>
 #include <QLabel>
@@ -12,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "Database.h"
 #include "MessageScript.h"
 #include "PanelCommandsFixture.h"
@@ -151,14 +150,6 @@ class ReceiveFixture : public PanelCommands {
     return p;
   }
 
-  QString Write(const TLYPanel& p, const TLpProtocolDetails& row, const QString& name) {
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{row.Protocol, row.Variant, row.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
-  }
-
   void Open(const QString& path) {
     if (!NoConfigLoaded) MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
     MessageScript::Current().ExpectFileDialog(path);
@@ -207,7 +198,7 @@ class ReceiveIntoFile : public ReceiveFixture, public ::testing::WithParamInterf
 TEST_P(ReceiveIntoFile, EveryDeviceIsWhatANewConfigurationGetsAndSendingItBackChangesNothing) {
   const IntoFileCase& c = GetParam();
   PanelOf(c.row, c.catalogueCode, c.software);
-  Open(Write(*Build(c.row, c.panelHolds, 1), c.row, QStringLiteral("site.lyf")));
+  Open(WriteConfigurationFile(folder.File("site.lyf"), *Build(c.row, c.panelHolds, 1), c.row));
   Send();
   const PanelMemory panelHeld(panel);
 
@@ -220,7 +211,7 @@ TEST_P(ReceiveIntoFile, EveryDeviceIsWhatANewConfigurationGetsAndSendingItBackCh
                             : intoNew->PeripheralLoop.Item(-d.address)->DBRef, 0u)
         << "the panel holds no device at " << d.address;
 
-  Open(Write(*Build(c.row, c.fileHolds, 2), c.row, QStringLiteral("other.lyf")));
+  Open(WriteConfigurationFile(folder.File("other.lyf"), *Build(c.row, c.fileHolds, 2), c.row));
   Receive();
   ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
   EXPECT_EQ(DeviceLines(*CurrentPanel->Loops.Item(1)), DeviceLines(*intoNew->Loops.Item(1)));
@@ -303,7 +294,7 @@ TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
   const std::unique_ptr<TLYPanel> site = Build(row, devices, 1);
   for (int z : {5, 7, 9}) *site->Zones.Item(z) = "Zone " + AnsiString::number(z);
   site->EventLogic.Item(3)->EffectEvent = 77;
-  Open(Write(*site, row, QStringLiteral("site.lyf")));
+  Open(WriteConfigurationFile(folder.File("site.lyf"), *site, row));
   Send();
   if (!c.intoFile) NewConfiguration(row);
   const std::unique_ptr<TLYPanel> before = ClonePanel(*CurrentPanel);
