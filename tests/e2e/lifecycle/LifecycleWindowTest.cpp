@@ -33,6 +33,7 @@
 #include "Database.h"
 #include "DatabaseCopies.h"
 #include "DialupHandler.h"
+#include "Evlogicframe.h"
 #include "FileCommands.h"
 #include "Globals.h"
 #include "GridCells.h"
@@ -49,6 +50,7 @@
 #include "TestProgram.h"
 #include "CommsModule.h"
 #include "Tovancomms.h"
+#include "Zoneframe.h"
 #include "classTPanel.h"
 
 namespace {
@@ -669,15 +671,23 @@ struct FullDiskCase {
   uint8_t editor;       // its EditorState
   const char* table;    // its working table
   const char* field;    // the column typed into
-  const char* typed;    // what is typed into row 1 of it
+  const char* typed;    // what is typed into rows 1 and 2 of it
+  QString (*stored)(int row);  // the configuration's value behind a row of that column
   bool limitBeforeFill;
 };
 
+QString StoredLoopDescription(int row) { return QString::fromLatin1(CurrentPanel->Loops.Item(1)->Item(row + 1)->Description); }
+QString StoredContinuousEvent(int row) { return QString::number(CurrentPanel->OnboardOutputs.Item(row + 1)->PrimaryEvent); }
+QString StoredZoneText(int row) { return QString::fromLatin1(*CurrentPanel->Zones.Item(row + 1)); }
+QString StoredFirstCause(int row) { return QString::number(CurrentPanel->EventLogic.Item(row + 1)->GetCause(1)); }
+
 const FullDiskCase kFullDiskCases[] = {
-    {"LoopBeforeFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", true},
-    {"LoopAfterFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", false},
-    {"OutputsBeforeFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", true},
-    {"OutputsAfterFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", false},
+    {"LoopBeforeFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", StoredLoopDescription, true},
+    {"LoopAfterFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", StoredLoopDescription, false},
+    {"OutputsBeforeFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", StoredContinuousEvent, true},
+    {"OutputsAfterFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", StoredContinuousEvent, false},
+    {"ZoneTextBeforeFill", Qt::Key_F7, EditorNumbers::ZoneText, "ZoneText", "Description", "East wing", StoredZoneText, true},
+    {"EventLogicAfterFill", Qt::Key_F10, EditorNumbers::EventLogic, "Event Logic", "Cause 1", "5", StoredFirstCause, false},
 };
 
 void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
@@ -687,7 +697,12 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
 class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterface<FullDiskCase> {
  protected:
   QTableView* Grid(uint8_t editor) const {
-    return editor == EditorNumbers::LoopDevices ? window->LoopEditor().Grid() : window->OutputsEditor().Grid();
+    switch (editor) {
+      case EditorNumbers::LoopDevices: return window->LoopEditor().Grid();
+      case EditorNumbers::ZoneText: return window->ZoneTextEditor().Grid();
+      case EditorNumbers::Outputs: return window->OutputsEditor().Grid();
+      default: return window->EventLogicEditor().Grid();
+    }
   }
   // Runs in a child process of its own (the limit is the process's); ends it, saying
   // "kept" when every check held and each fault found otherwise.
@@ -767,26 +782,29 @@ class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterf
   check(GridText(Grid(c.editor), 0, c.field) == c.typed,
         "the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
   check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after Save");
+  // Leaving the editor would store it: refused the same way, and the editor stays.
+  MessageScript::Current().ExpectExactly(tableLine, MsgType::Error, mbOK, mrOk);
+  Press(Qt::Key_F11);
+  check(messages().size() == 3 && messages().last() == tableLine, "after F11: " + messages().join(" | "));
+  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after F11");
+  check(GridText(Grid(c.editor), 0, c.field) == c.typed,
+        "after F11 the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
 
   setLimit(unlimited);
   Press(Qt::Key_S, Qt::ControlModifier);
-  check(messages().size() == 2, "after Save with room again: " + messages().join(" | "));
+  check(messages().size() == 3, "after Save with room again: " + messages().join(" | "));
   check(fileBytes() != old, "Save with room again did not write the file");
-  check(!WorkingTables->tblDevices.FileBehind() && !WorkingTables->tblOutputs.FileBehind(),
+  check(!WorkingTables->tblDevices.FileBehind() && !WorkingTables->tblOutputs.FileBehind() &&
+            !WorkingTables->tblZoneText.FileBehind() && !WorkingTables->tblEventLogic.FileBehind(),
         "a table file is still behind");
   // The editor works on: an edit reaches its table, and leaving the editor stores it.
   cell = typeInto(1);
   commit(cell, 1);
   Press(Qt::Key_F11);
   check(EditorState == EditorNumbers::General, "the general options are not shown");
-  check(messages().size() == 2, "after the last edit: " + messages().join(" | "));
-  const bool loop = c.editor == EditorNumbers::LoopDevices;
-  const QString stored = loop ? QString::fromLatin1(CurrentPanel->Loops.Item(1)->Item(2)->Description)
-                              : QString::number(CurrentPanel->OnboardOutputs.Item(2)->PrimaryEvent);
-  check(stored == c.typed, "the second row's value in the configuration: " + stored);
-  const QString first = loop ? QString::fromLatin1(CurrentPanel->Loops.Item(1)->Item(1)->Description)
-                             : QString::number(CurrentPanel->OnboardOutputs.Item(1)->PrimaryEvent);
-  check(first == c.typed, "the first row's value in the configuration: " + first);
+  check(messages().size() == 3, "after the last edit: " + messages().join(" | "));
+  for (int row : {0, 1})
+    check(c.stored(row) == c.typed, QString("row %1's value in the configuration: ").arg(row + 1) + c.stored(row));
 
   EndChild(faults, "kept");
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -493,6 +495,65 @@ TEST(ScratchTableFile, WritesPastAFileSizeLimitAreKeptAndReachTheFileOnceItCanGr
     return faults.isEmpty() ? QByteArray("kept") : faults.join("\n").toUtf8();
   });
   ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  EXPECT_EQ(child.report, "kept");
+}
+
+// The same on a disk that is really full: a small file system of its own (a tmpfs
+// mounted over the folder in a mount namespace of the child process, which needs root,
+// as CI has; skipped without). The batch that finds no room is kept, the reason told is
+// the full disk, and once room is made the next write catches the file up.
+TEST(ScratchTableFile, OnAFullDiskTheRowsAreKeptAndReachTheFileOnceThereIsRoom) {
+  TempProgramFolder folder;
+  const TChildEnd child = RunInChildProcess([&]() -> QByteArray {
+    const QByteArray dir = QFile::encodeName(folder.Path());
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
+      return "no file system of its own";
+    QStringList faults;
+    auto check = [&](bool ok, const QString& fault) {
+      if (!ok) faults << fault;
+    };
+    TTable t(OddSchema());
+    t.SetScratch(true);
+    QStringList told;
+    QObject::connect(&t, &TTable::FileFellBehind, [&](const QString& m) { told << m; });
+    try {
+      t.CreateAndOpen();
+      // The rest of the disk goes to a file of its own.
+      QFile filler(folder.File("filler"));
+      if (!filler.open(QIODevice::WriteOnly)) return "no filler";
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+      filler.close();
+      t.BeginWrites();
+      for (int i = 0; i < 2000; ++i) {
+        t.Append();
+        t.FieldByName("Name").SetAsString("full");
+        t.FieldByName("Description").SetAsString("twenty characters...");
+        t.Post();
+      }
+      t.EndWrites();
+      check(told == QStringList{QString("The table \"Odd Names\" cannot be written to the program folder \"%1\": "
+                                        "the disk is full.")
+                                    .arg(QDir::toNativeSeparators(folder.Path()))},
+            "told: " + told.join(" | "));
+      check(t.RecordCount() == 2000, QString("%1 rows kept").arg(t.RecordCount()));
+      QFile::remove(folder.File("filler"));
+      t.Append();
+      t.FieldByName("Name").SetAsString("room");
+      t.Post();
+      check(!t.FileBehind(), "the file is still behind with room made");
+      t.Close();
+      t.Open();
+      check(t.RecordCount() == 2001, QString("the file holds %1 rows").arg(t.RecordCount()));
+    } catch (const ETableError& e) {
+      faults << "thrown: " + e.Message();
+    }
+    return faults.isEmpty() ? QByteArray("kept") : faults.join("\n").toUtf8();
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  if (child.report == "no file system of its own") GTEST_SKIP() << "a file system cannot be mounted here";
   EXPECT_EQ(child.report, "kept");
 }
 
