@@ -220,7 +220,8 @@ class TTable : public QObject {
   QVariant ValueAt(int row, int field) const;
   // Writes one field of one row through the field's checks and leaves the cursor on
   // the record it was on (a pending edit of another row is posted first; a pending
-  // edit of this row takes the value and is posted). Throws ETableError when refused.
+  // edit of this row takes the value and is posted). Throws ETableError when refused;
+  // a value that only the file refuses stays in a scratch table (FileBehind).
   void SetValueAt(int row, int field, const QVariant& value);
 
  signals:
