@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "Messages.h"
 #include "ProgramFolder.h"
 
 TWorkingTables* WorkingTables = nullptr;
@@ -10,8 +11,14 @@ TWorkingTables::TWorkingTables() {
   if (!WorkingTables) WorkingTables = this;
   // Their contents live for one run: no journal, no disk syncs.
   for (TTable* t : {&tblDevices, &tblZoneText, &tblOutputs, &tblRPSettings, &tblEventLogic,
-                    &tblActions, &tblRPReport, &tblAllCurrents, &tblLoopCurrents, &tblPeripherals})
+                    &tblActions, &tblRPReport, &tblAllCurrents, &tblLoopCurrents, &tblPeripherals}) {
     t->SetScratch(true);
+    // A write the folder refuses is kept in the table's rows: the engineer is told when
+    // it happens, and what the editor shows stays.
+    QObject::connect(t, &TTable::FileFellBehind, t, [](const QString& message) {
+      MessageDlg(message + "\n" + TableFileBehindNote, MsgType::Error, mbOK);
+    });
+  }
   // The contacts hold the sites' passwords.
   tblContactDetails.SetOwnerOnly(true);
   // Nothing reads the activity log during a run: the start and every record written

@@ -45,6 +45,10 @@ class TWorkingTables {
 // The main window's tables; null while there is no main window.
 extern TWorkingTables* WorkingTables;
 
+// The second line of the message that a working table's write was refused.
+inline const QString TableFileBehindNote =
+    QStringLiteral("What the editor shows is kept; it is written to the table once the folder can be written again.");
+
 // The lock file in the program folder that keeps a second copy of the program out.
 inline const QString WorkingTablesLockName = QStringLiteral("ostle6.lck");
 

@@ -72,12 +72,15 @@ struct TTableSchema {
 // The text is complete and meant for the engineer.
 class ETableError : public std::runtime_error {
  public:
-  explicit ETableError(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+  explicit ETableError(const QString& message, int engineCode = 0)
+      : std::runtime_error(message.toStdString()), message_(message), engineCode_(engineCode) {}
   const QString& Message() const { return message_; }
+  // The engine's result code where the engine refused (a full disk, a read-only file); else 0.
+  int EngineCode() const { return engineCode_; }
 
  private:
   QString message_;
+  int engineCode_;
 };
 
 // Short builders for schema declarations.

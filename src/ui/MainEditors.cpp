@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "Application.h"
 #include "DatabaseCopies.h"
 #include "Editors.h"
 #include "Evlogicframe.h"
@@ -113,13 +115,25 @@ void TfrmMain::SetLoopMenuItemEnabled(int loop, bool enabled) {
   if (loop >= 1 && loop <= int(LoopItems.size())) LoopItems[size_t(loop - 1)]->setEnabled(enabled);
 }
 
-// The editor commands commit the editor being left.
-void TfrmMain::ShowLoopEditorClick(int loop) { ::ShowLoopEditor(static_cast<uint8_t>(loop), true); }
-void TfrmMain::ZoneText1Click() { ::ShowZoneTextEditor(true); }
-void TfrmMain::Outputs1Click() { ::ShowOutputsEditor(true); }
-void TfrmMain::RingingPatterns1Click() { ::ShowPatternEditor(true); }
-void TfrmMain::EventLogic1Click() { ::ShowEventLogicEditor(true); }
-void TfrmMain::GeneralOptions1Click() { ::ShowGeneralEditor(true); }
+// The editor commands commit the editor being left. A commit that cannot be made (the
+// editor's rows could not be written to its table) is told, and the editor stays.
+namespace {
+void SwitchEditor(const std::function<void()>& show) {
+  TApplication::RunGuarded([&] {
+    show();
+    return true;
+  });
+}
+}  // namespace
+
+void TfrmMain::ShowLoopEditorClick(int loop) {
+  SwitchEditor([loop] { ::ShowLoopEditor(static_cast<uint8_t>(loop), true); });
+}
+void TfrmMain::ZoneText1Click() { SwitchEditor([] { ::ShowZoneTextEditor(true); }); }
+void TfrmMain::Outputs1Click() { SwitchEditor([] { ::ShowOutputsEditor(true); }); }
+void TfrmMain::RingingPatterns1Click() { SwitchEditor([] { ::ShowPatternEditor(true); }); }
+void TfrmMain::EventLogic1Click() { SwitchEditor([] { ::ShowEventLogicEditor(true); }); }
+void TfrmMain::GeneralOptions1Click() { SwitchEditor([] { ::ShowGeneralEditor(true); }); }
 
 void TfrmMain::ShowGeneralEditor(bool commit) {
   ::ShowGeneralEditor(commit);
