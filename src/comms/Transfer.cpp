@@ -375,6 +375,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       // What was missed, or had to be cut to fit a file, is said, not hidden.
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
+      if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
       break;
   }
 }
