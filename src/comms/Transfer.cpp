@@ -256,6 +256,7 @@ void TfrmTransfer::showEvent(QShowEvent* e) {
 void TfrmTransfer::ResetForm() {
   session_->ResetForm(session_->Direction);
   receiveClosed_ = false;
+  transferring_ = false;
   const bool toPC = session_->Direction == TTransferSession::TO_PC;
   lblCentre->setText(QStringLiteral("Searching for Panel..."));
   lblCentre->show();
@@ -278,6 +279,7 @@ void TfrmTransfer::ResetForm() {
 void TfrmTransfer::FormShow() {
   ResetForm();
   if (!StartPanelExchange(this, &prompts_)) return;
+  Comms->SetConnectionLostNote(this, [this] { return ConnectionLostNote(); });
   Guarded([this] { Send(TTransferRequest::GetInfo); });
 }
 
@@ -344,6 +346,7 @@ void TfrmTransfer::butTransferClick() {
   const bool go = session_->Direction == TTransferSession::TO_PANEL ? session_->CheckUpload(phase)
                                                                      : session_->CheckDownload(phase);
   if (!go) return;
+  transferring_ = true;
   session_->SetProgressMax();
   ShowProgress();
   butTransfer->setEnabled(false);
@@ -375,6 +378,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       // What was missed, or had to be cut to fit a file, is said, not hidden.
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
+      if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
       break;
   }
 }
@@ -393,7 +397,16 @@ void TfrmTransfer::ShowProgress() {
   ProgressBar->setValue(std::min(session_->ProgressPosition, ProgressBar->maximum()));
 }
 
+QString TfrmTransfer::ConnectionLostNote() const {
+  if (!transferring_) return QString();
+  if (session_->Direction == TTransferSession::TO_PC)
+    return QStringLiteral("The configuration was only partly received, and the configuration on the PC "
+                          "has been left as it was.");
+  return QStringLiteral("The configuration was only partly sent: send it again once the panel is connected.");
+}
+
 void TfrmTransfer::Finish() {
+  transferring_ = false;
   lblProgress->setText(ToQString(session_->StatusText));
   butTransfer->hide();
   butAbort->hide();

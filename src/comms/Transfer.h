@@ -127,6 +127,10 @@ class TfrmTransfer : public QDialog {
   TMessagePrompts prompts_;
   QMap<TTransferRequest, TTovanPacket*> packets_;
   bool receiveClosed_ = false;
+  // From the start of the phases to the end: a lost connection cut the transfer short.
+  bool transferring_ = false;
+  // What a lost connection left undone, for the message that says it was lost.
+  QString ConnectionLostNote() const;
 };
 
 extern TfrmTransfer* frmTransfer;

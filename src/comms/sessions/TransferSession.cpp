@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "Constants.h"
 #include "Logger.h"
+#include "LoopsInUseTexts.h"
 #include "PanelSoftware.h"
 #include "classTPanel.h"
 
@@ -55,7 +56,7 @@ void TTransferSession::ResetForm(quint8 direction) {
   SoftwareNumber = 0;
   SoftwareLetter = 0;
   PanelProtocol = PanelVariant = 0;
-  LoopsInUse = 0;
+  PanelLoops = LoopsInUse = 0;
   ZonesInUse = 0;
   CurrentLoop = 0;
   CurrentAddress = direction == TO_PANEL ? 1 : 0;
@@ -89,6 +90,7 @@ TTransferSession::InfoResult TTransferSession::HandlePanelInfo(const AnsiString&
   ProtocolText = ProtocolName(PanelProtocol, PanelVariant);
   LoopsText = AnsiString::number(info->Loops);
   ZonesText = AnsiString::number(info->Zones);
+  PanelLoops = info->Loops;
   LoopsInUse = quint8(std::min<int>(info->Loops, Model().Loops.Count()));
   ZonesInUse = quint16(std::min<int>(info->Zones, Model().Zones.Count()));
   return SoftwareNumber < PanelSoftware::NameAndService ? InfoResult::Ready : InfoResult::ReadNameService;
@@ -237,6 +239,10 @@ QString TTransferSession::UnreadRecordsText() const {
   return text;
 }
 
+QString TTransferSession::LoopsLeftOutText() const {
+  return ::LoopsLeftOutText(Direction == TO_PANEL, PanelLoops, Model().Loops.Count());
+}
+
 bool TTransferSession::NoteUnread(TTransferRequest request) {
   switch (request) {
     case TTransferRequest::GetOutput: ++Unread.Outputs; return true;
@@ -330,6 +336,10 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (Model().Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
+  // The output table is cleared whole: outputs of loops the send does not write would go.
+  if (const QString loops = UnwrittenLoopsQuestion(PanelLoops, Model().Loops.Count());
+      !loops.isEmpty() && !Prompts().ConfirmWarning(loops))
+    return false;
   if (OnStart) OnStart();
   LogSummary(ActivityCode::SendStarted);
   if (OnMismatchClear) OnMismatchClear();

@@ -119,6 +119,7 @@ class TTransferSession {
   quint8 SoftwareLetter = 0;
   quint8 PanelProtocol = 0;
   quint8 PanelVariant = 0;
+  quint8 PanelLoops = 0;  // the loops the panel reports
   quint8 LoopsInUse = 0;
   quint16 ZonesInUse = 0;
   quint8 CurrentLoop = 0;
@@ -164,6 +165,9 @@ class TTransferSession {
   TUnreadRecords Unread;
   // The engineer's note on Unread; empty when every record was read.
   QString UnreadRecordsText() const;
+  // The engineer's note on the loops that only the panel or only the configuration has;
+  // empty when both have the same loops.
+  QString LoopsLeftOutText() const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;

@@ -517,7 +517,7 @@ TEST_F(LiveDialog, PortThatCannotOpenSaysSoAndCloses) {
 // says so and the display ends at once, without waiting for "Panel not responding.".
 TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   OpenDisplay();
-  MessageScript::Current().ExpectContaining(QString::fromLatin1(kPortFailed).trimmed(), mrOk);
+  MessageScript::Current().ExpectContaining(QString::fromLatin1(kConnectionLost), mrOk);
   QSignalSpy errors(comms->Port, &TComPort::PortError);
   comms->ResetTimeoutCount();
   panel.Unplug();
@@ -525,7 +525,7 @@ TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   EXPECT_EQ(comms->TimeoutCount, 0) << "the display waited for a reply before it ended";
   QTest::qWait(200);
   EXPECT_LE(errors.count(), 1);
-  EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kPortFailed).trimmed()).size(), 1);
+  EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kConnectionLost)).size(), 1);
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_FALSE(comms->Mgr->Enabled());
   EXPECT_EQ(dialog->result(), int(mrOk));

@@ -651,6 +651,7 @@ class RemotePanelCommands : public PanelCommands {
     if (HasFatalFailure()) return;
     far.Protocol = panel.Protocol;
     far.Variant = panel.Variant;
+    far.Loops = panel.Loops;
     AttachSimModem(modem, far);
     window->tmrRemoteWatch->setInterval(20);
     New();

@@ -225,7 +225,12 @@ const Replacement kReplacements[] = {
      1, [] { EXPECT_EQ(ProtocolId, LoopProtocols::Hochiki.Protocol); }},
     {"Receive",
      [](Replacing& t) {
-       MessageScript::Current().Expect(QString::fromLatin1(TransferTexts::OverwritePC), mrYes);
+       // The panel has one loop: the site's others stay as they were, and the receive says so.
+       MessageScript::Current()
+           .Expect(QString::fromLatin1(TransferTexts::OverwritePC), mrYes)
+           .Expect("The panel has 1 loop, but the configuration has 5.\n\n"
+                   "Loops 2 to 5 of the configuration were left as they were.",
+                   mrOk);
        t.Trigger(t.Window().ReceiveFromPanel);
      },
      5, [] { EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler House"); }},
