@@ -202,6 +202,7 @@ int TfrmTransfer::Run(quint8 direction) {
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
   TSessionContext context;
   context.ActivityLog = Comms->ActivityLog.get();
+  logWatch_ = TMissedLogWatch(context.ActivityLog);
   context.Prompts = &prompts_;
   context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
   session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
@@ -375,6 +376,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       // What was missed, or had to be cut to fit a file, is said, not hidden.
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
+      TellMissedLog();
       break;
   }
 }
@@ -418,6 +420,12 @@ void TfrmTransfer::Fail(const QString& what) {
   butAbort->hide();
   butClose->show();
   MessageDlg(QString::fromLatin1(TransferStoppedText) + what, MsgType::Error, mbOK);
+  TellMissedLog();
+}
+
+void TfrmTransfer::TellMissedLog() {
+  // The link's work is done either way; the engineer learns that the log lacks it.
+  if (const QString missed = logWatch_.Take(); !missed.isEmpty()) prompts_.Warn(missed);
 }
 
 // ---- Closing -----------------------------------------------------------------------

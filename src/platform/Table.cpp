@@ -244,6 +244,19 @@ void TTable::EngineError(const QString& what, const QString& detail) const {
                         .arg(what, schema_.Name, Path(FileName()), detail));
 }
 
+void TTable::EngineError(const QString& what, const QSqlError& error) const {
+  // SQLite's primary result codes: 5 busy, 6 locked, 8 read-only, 11 corrupt, 26 not a database.
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+  ETableError::Fault fault = ETableError::Fault::Other;
+  if (ok && (code == 5 || code == 6)) fault = ETableError::Fault::Busy;
+  if (ok && code == 8) fault = ETableError::Fault::ReadOnly;
+  if (ok && (code == 11 || code == 26)) fault = ETableError::Fault::Damaged;
+  throw ETableError(QString("%1 table \"%2\" (file \"%3\"): %4")
+                        .arg(what, schema_.Name, Path(FileName()), error.text()),
+                    fault);
+}
+
 void TTable::RestrictToOwner() const {
   if (!ownerOnly_) return;
   constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -258,7 +271,9 @@ void TTable::RestrictToOwner() const {
   constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-  if ((file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+  // Only taken away: a file the engineer made read-only stays read-only.
+  const QFileDevice::Permissions have = file.permissions();
+  if ((have & kOthers) && !file.setPermissions(have & (kOwnerOnly | QFileDevice::ExeOwner)))
     EngineError("Cannot protect", file.errorString());
 }
 
@@ -269,14 +284,15 @@ void TTable::OpenConnection(Connection& c, bool mustExist) const {
   c.name = QString("ostle-table-%1-%2").arg(++connectionCounter).arg(schema_.Name);
   c.db = QSqlDatabase::addDatabase("QSQLITE", c.name);
   c.db.setDatabaseName(FileName());
-  if (!c.db.open()) EngineError("Cannot open", c.db.lastError().text());
+  if (lockWaitMs_ >= 0) c.db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs_));
+  if (!c.db.open()) EngineError("Cannot open", c.db.lastError());
   QSqlQuery q(c.db);
   const QStringList pragmas =
       scratch_ ? QStringList{"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF",
                              "PRAGMA locking_mode=EXCLUSIVE"}
                : QStringList{"PRAGMA synchronous=NORMAL"};
   for (const QString& p : pragmas)
-    if (!q.exec(p)) EngineError("Cannot open", q.lastError().text());
+    if (!q.exec(p)) EngineError("Cannot open", q.lastError());
 }
 
 namespace {
@@ -381,6 +397,13 @@ void TTable::EmptyTable() {
 
 void TTable::Open() { OpenOn(nullptr); }
 
+void TTable::CheckWritable() {
+  CheckActive();
+  QSqlQuery q(conn_->db);
+  if (!q.exec("BEGIN IMMEDIATE")) EngineError("Cannot write", q.lastError());
+  if (!q.exec("ROLLBACK")) EngineError("Cannot write", q.lastError());
+}
+
 void TTable::OpenOn(std::unique_ptr<Connection> connection) {
   if (Active()) return;
   // A file made just now on this connection holds the schema's fields and indexes and
@@ -397,11 +420,13 @@ void TTable::OpenOn(std::unique_ptr<Connection> connection) {
       QSqlQuery q(conn_->db);
       q.prepare("SELECT name FROM pragma_table_info(?)");
       q.addBindValue(schema_.Name);
-      if (!q.exec()) EngineError("Cannot open", q.lastError().text());
+      if (!q.exec()) EngineError("Cannot open", q.lastError());
       QStringList have;
       while (q.next()) have << q.value(0).toString();
       if (have.isEmpty())
-        EngineError("Cannot open", "the file does not hold the table");
+        throw ETableError(QString("Cannot open table \"%1\" (file \"%2\"): the file does not hold the table")
+                              .arg(schema_.Name, Path(FileName())),
+                          ETableError::Fault::Damaged);
       for (const TFieldDef& f : schema_.Fields)
         if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
       fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);

@@ -28,6 +28,7 @@
 
 class TTable;
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
@@ -110,6 +111,9 @@ class TTable : public QObject {
   // thousand. Set before Open.
   void SetRowsOnDemand(bool onDemand) { rowsOnDemand_ = onDemand; }
   bool RowsOnDemand() const { return rowsOnDemand_; }
+  // How long a write waits for another process's lock on the file before it fails
+  // (ETableError, Fault::Busy); negative: the engine's own default. Set before Open.
+  void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
   // Whether an open table holds its rows in memory (an on-demand table once something
   // has read it).
   bool RowsRead() const { return Active() && !rowsPending_; }
@@ -124,6 +128,9 @@ class TTable : public QObject {
   // CreateTable, then Open, on the one connection that made the file.
   void CreateAndOpen();
   void Close();  // a pending edit is cancelled
+  // Takes the file's write lock and gives it back at once, writing nothing: throws
+  // ETableError, with its fault, when the open table could not be written now.
+  void CheckWritable();
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
 
@@ -254,6 +261,7 @@ class TTable : public QObject {
   void BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
                const std::vector<QVariant>& values) const;
   [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
+  [[noreturn]] void EngineError(const QString& what, const QSqlError& error) const;
   // Takes the row at view position old out and puts it back where its key and the
   // filter place it, signalling each move; the new position, -1 when filtered out.
   int Reposition(int old);
@@ -265,6 +273,7 @@ class TTable : public QObject {
   bool scratch_ = false;
   bool ownerOnly_ = false;
   bool rowsOnDemand_ = false;
+  int lockWaitMs_ = -1;
   bool rowsPending_ = false;  // open, with its rows still only in the file
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;

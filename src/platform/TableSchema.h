@@ -72,12 +72,17 @@ struct TTableSchema {
 // The text is complete and meant for the engineer.
 class ETableError : public std::runtime_error {
  public:
-  explicit ETableError(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+  // What the engine said of the file, where a caller acts on it: a file it may not
+  // write, a file another process holds, a file that is not (or no longer) a database.
+  enum class Fault { Other, ReadOnly, Busy, Damaged };
+  explicit ETableError(const QString& message, Fault fault = Fault::Other)
+      : std::runtime_error(message.toStdString()), message_(message), fault_(fault) {}
   const QString& Message() const { return message_; }
+  Fault FileFault() const { return fault_; }
 
  private:
   QString message_;
+  Fault fault_;
 };
 
 // Short builders for schema declarations.

@@ -137,6 +137,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     OpenWorkingTables();
     if (Comms) Comms->SetLogTable(&tables_->tblTracker);
     InstallReportFilter(tables_->tblReport);
+    // The start goes on; the engineer learns now, not at the first transfer.
+    if (!tables_->ActivityLogNotice.isEmpty()) MessageDlg(tables_->ActivityLogNotice, MsgType::Warning, mbOK);
   } catch (...) {
     tables_.reset();
     MainWindowLink = nullptr;

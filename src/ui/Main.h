@@ -21,6 +21,7 @@ class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
 class TWorkingTables;
+class TMissedLogWatch;
 
 class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   Q_OBJECT
@@ -218,6 +219,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   bool ConnectIfNeeded();
   bool ChooseConnection();
   void EndRemoteConnection();
+  // Tells the engineer when a record of the remote connection was not logged.
+  static void TellMissedLog(TMissedLogWatch& watch);
   // The remote connection has ended: requests go to the address used before the dial.
   void RestoreLocalAddress();
   bool ConfirmDisconnect();
