@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <cstdio>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -535,7 +536,20 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TfrmMain::ShutDown() {
+void TfrmMain::EndWithoutQuestions(int signal) {
+  if (shutDown_) return;
+  if (!NoConfigLoaded && CurrentPanel) {
+    const QString what = HasFileName ? QStringLiteral("the configuration \"%1\"").arg(CurrentFileName)
+                                     : QStringLiteral("the new configuration");
+    std::fprintf(stderr, "%s ended on signal %d without saving %s.\n", ProductCaption, signal, qPrintable(what));
+  }
+  ShutDown(false);
+  Timer->stop();
+  tmrRemoteWatch->stop();
+  if (frmCustPreview) frmCustPreview->close();
+}
+
+void TfrmMain::ShutDown(bool onScreen) {
   shutDown_ = true;
   FreeCurrentPanel();
   if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
@@ -550,7 +564,10 @@ void TfrmMain::ShutDown() {
     try {
       CloseWorkingTables();
     } catch (const ETableError& e) {
-      MessageDlg(e.Message(), MsgType::Error, mbOK);
+      if (onScreen)
+        MessageDlg(e.Message(), MsgType::Error, mbOK);
+      else
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
     }
   }
   FreeComms();
