@@ -401,7 +401,11 @@ void TTable::CheckWritable() {
   CheckActive();
   QSqlQuery q(conn_->db);
   if (!q.exec("BEGIN IMMEDIATE")) EngineError("Cannot write", q.lastError());
-  if (!q.exec("ROLLBACK")) EngineError("Cannot write", q.lastError());
+  // The lock alone does not find a read-only file: a row is written and taken back.
+  QSqlQuery write(conn_->db);
+  const bool written = write.exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Q(schema_.Name)));
+  q.exec("ROLLBACK");
+  if (!written) EngineError("Cannot write", write.lastError());
 }
 
 void TTable::OpenOn(std::unique_ptr<Connection> connection) {

@@ -128,8 +128,8 @@ class TTable : public QObject {
   // CreateTable, then Open, on the one connection that made the file.
   void CreateAndOpen();
   void Close();  // a pending edit is cancelled
-  // Takes the file's write lock and gives it back at once, writing nothing: throws
-  // ETableError, with its fault, when the open table could not be written now.
+  // Takes the file's write lock, adds a row and takes it back at once, so the file is as
+  // it was: throws ETableError, with its fault, when the open table could not be written now.
   void CheckWritable();
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
