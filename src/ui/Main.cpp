@@ -546,7 +546,8 @@ void TfrmMain::EndWithoutQuestions(int signal) {
   ShutDown(false);
   Timer->stop();
   tmrRemoteWatch->stop();
-  if (frmCustPreview) frmCustPreview->close();
+  // A dialog whose loop the signal ended is still up; nothing is shown any more.
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
 }
 
 void TfrmMain::ShutDown(bool onScreen) {
