@@ -69,7 +69,8 @@ QString SetDamagedLogAside(TTable& log, const QString& reason) {
                    "What is done with panels will not be logged. Move the file elsewhere and start the "
                    "program again to begin a new activity log.")
         .arg(file, reason);
-  QFile::remove(log.FileName() + "-journal");  // a journal belongs to the damaged file
+  // A journal left beside it belongs to the damaged file and goes with it.
+  if (QFile::exists(log.FileName() + "-journal")) QFile::rename(log.FileName() + "-journal", aside + "-journal");
   try {
     log.CreateTable();
     OpenLog(log);

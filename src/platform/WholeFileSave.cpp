@@ -20,7 +20,9 @@ int SyncFolderOf(const QString& path) {
   const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
   const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
-  const int result = ::fsync(fd) == 0 ? 0 : errno;
+  // EINVAL: a file system that cannot sync a folder (some network and FUSE ones); the
+  // rename is as safe there as it can be made.
+  const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
   ::close(fd);
   return result;
 }
