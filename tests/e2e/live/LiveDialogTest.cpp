@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "FileModesBind.h"
 #include "ActivityLogLines.h"
 #include "Evacuation.h"
 #include "Facia.h"
@@ -179,6 +180,26 @@ TEST_F(LiveDialog, GeneralInfoTreeAndClosingLog) {
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(LogLines(), (QStringList{"1 Local connection started", "70 SOFT:834 A PROT:Tovan LOOPS:2 ZONES:200",
                                      "90 Finished inspecting panel", "0 Ended local connection"}));
+}
+
+// An activity log that cannot be written (here made read-only) stops no live display:
+// the panel is shown and polled, and the close says that the display's activity was not
+// logged.
+TEST_F(LiveDialog, ADisplayThatCannotBeLoggedRunsAndItsCloseSaysSo) {
+  alog.Close();
+  ASSERT_TRUE(QFile::setPermissions(alog.FileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  TFileModesBind modesBind;
+  alog.Open();
+  OpenDisplay();
+  ASSERT_TRUE(WaitForState([&] { return dialog->lblProtocol->text() == "Tovan"; }));
+  ASSERT_TRUE(Polls(2));
+  MessageScript::Current().ExpectContaining("This activity was not logged:\n");
+  dialog->butClose->click();
+  EXPECT_FALSE(dialog->isVisible());
+  MessageScript::Current().VerifyAllShown();
+  ASSERT_FALSE(MessageScript::Current().Seen().isEmpty());
+  EXPECT_TRUE(MessageScript::Current().Seen().last().contains("readonly")) << MessageScript::Current().Seen().last().toStdString();
+  EXPECT_EQ(LogLines(), QStringList());
 }
 
 TEST_F(LiveDialog, ReopeningClearsTheQueueAndShowsKeysAtRest) {
