@@ -31,7 +31,7 @@
 #include "TableModel.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
-#include "FileModesBind.h"
+#include "UnwritableActivityLog.h"
 #include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
@@ -128,19 +128,11 @@ INSTANTIATE_TEST_SUITE_P(EventLog, EventLogDownload, ::testing::ValuesIn(kSizes)
 // An activity log that cannot be written (here made read-only) stops no download: every
 // entry comes, and the close says that the download's activity was not logged.
 TEST_F(EventLogDialog, ADownloadThatCannotBeLoggedCompletesAndSaysSo) {
-  alog.Close();
-  ASSERT_TRUE(QFile::setPermissions(alog.FileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-  TFileModesBind modesBind;
-  alog.Open();
+  TReadOnlyActivityLog readOnly(alog);
   panel.Version = "800 A";
   OpenUntilComplete();
   EXPECT_EQ(window->Log().RecordCount(), 999);
-  MessageScript::Current().ExpectContaining("This activity was not logged:\n");
-  window->butClose->click();
-  EXPECT_FALSE(window->isVisible());
-  MessageScript::Current().VerifyAllShown();
-  ASSERT_FALSE(MessageScript::Current().Seen().isEmpty());
-  EXPECT_TRUE(MessageScript::Current().Seen().last().contains("readonly")) << MessageScript::Current().Seen().last().toStdString();
+  CloseSaysNotLogged(window->butClose, window.get(), "readonly");
   EXPECT_EQ(LogLines(), QStringList());
 }
 

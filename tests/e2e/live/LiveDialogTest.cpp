@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "FileModesBind.h"
+#include "UnwritableActivityLog.h"
 #include "ActivityLogLines.h"
 #include "Evacuation.h"
 #include "Facia.h"
@@ -186,19 +186,11 @@ TEST_F(LiveDialog, GeneralInfoTreeAndClosingLog) {
 // the panel is shown and polled, and the close says that the display's activity was not
 // logged.
 TEST_F(LiveDialog, ADisplayThatCannotBeLoggedRunsAndItsCloseSaysSo) {
-  alog.Close();
-  ASSERT_TRUE(QFile::setPermissions(alog.FileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-  TFileModesBind modesBind;
-  alog.Open();
+  TReadOnlyActivityLog readOnly(alog);
   OpenDisplay();
   ASSERT_TRUE(WaitForState([&] { return dialog->lblProtocol->text() == "Tovan"; }));
   ASSERT_TRUE(Polls(2));
-  MessageScript::Current().ExpectContaining("This activity was not logged:\n");
-  dialog->butClose->click();
-  EXPECT_FALSE(dialog->isVisible());
-  MessageScript::Current().VerifyAllShown();
-  ASSERT_FALSE(MessageScript::Current().Seen().isEmpty());
-  EXPECT_TRUE(MessageScript::Current().Seen().last().contains("readonly")) << MessageScript::Current().Seen().last().toStdString();
+  CloseSaysNotLogged(dialog->butClose, dialog.get(), "readonly");
   EXPECT_EQ(LogLines(), QStringList());
 }
 
