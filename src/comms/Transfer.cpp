@@ -202,6 +202,7 @@ int TfrmTransfer::Run(quint8 direction) {
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
   TSessionContext context;
   context.ActivityLog = Comms->ActivityLog.get();
+  logWatch_ = TMissedLogWatch(context.ActivityLog);
   context.Prompts = &prompts_;
   context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
   session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
@@ -379,6 +380,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
+      TellMissedLog();
       break;
   }
 }
@@ -431,6 +433,12 @@ void TfrmTransfer::Fail(const QString& what) {
   butAbort->hide();
   butClose->show();
   MessageDlg(QString::fromLatin1(TransferStoppedText) + what, MsgType::Error, mbOK);
+  TellMissedLog();
+}
+
+void TfrmTransfer::TellMissedLog() {
+  // The link's work is done either way; the engineer learns that the log lacks it.
+  if (const QString missed = logWatch_.Take(); !missed.isEmpty()) prompts_.Warn(missed);
 }
 
 // ---- Closing -----------------------------------------------------------------------

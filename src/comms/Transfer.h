@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Logger.h"
 #include "TransferSession.h"
 #include "classTPanel.h"
 
@@ -125,6 +126,8 @@ class TfrmTransfer : public QDialog {
   void CommitReceived();
   std::unique_ptr<TTransferSession> session_;
   TMessagePrompts prompts_;
+  TMissedLogWatch logWatch_{nullptr};  // the records of this transfer that were not written
+  void TellMissedLog();
   QMap<TTransferRequest, TTovanPacket*> packets_;
   bool receiveClosed_ = false;
   // From the start of the phases to the end: a lost connection cut the transfer short.

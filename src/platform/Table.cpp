@@ -265,7 +265,9 @@ void TTable::RestrictToOwner() const {
   constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-  if ((file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+  // Only taken away: a file the engineer made read-only stays read-only.
+  const QFileDevice::Permissions have = file.permissions();
+  if ((have & kOthers) && !file.setPermissions(have & (kOwnerOnly | QFileDevice::ExeOwner)))
     EngineError("Cannot protect", file.errorString());
 }
 
@@ -276,6 +278,7 @@ void TTable::OpenConnection(Connection& c, bool mustExist) const {
   c.name = QString("ostle-table-%1-%2").arg(++connectionCounter).arg(schema_.Name);
   c.db = QSqlDatabase::addDatabase("QSQLITE", c.name);
   c.db.setDatabaseName(FileName());
+  if (lockWaitMs_ >= 0) c.db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs_));
   if (!c.db.open()) EngineError("Cannot open", c.db.lastError());
   QSqlQuery q(c.db);
   const QStringList pragmas =
@@ -400,6 +403,17 @@ void TTable::EmptyTable() {
 
 void TTable::Open() { OpenOn(nullptr); }
 
+void TTable::CheckWritable() {
+  CheckActive();
+  QSqlQuery q(conn_->db);
+  if (!q.exec("BEGIN IMMEDIATE")) EngineError("Cannot write", q.lastError());
+  // The lock alone does not find a read-only file: a row is written and taken back.
+  QSqlQuery write(conn_->db);
+  const bool written = write.exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Q(schema_.Name)));
+  q.exec("ROLLBACK");
+  if (!written) EngineError("Cannot write", write.lastError());
+}
+
 void TTable::OpenOn(std::unique_ptr<Connection> connection) {
   if (Active()) return;
   // A file made just now on this connection holds the schema's fields and indexes and
@@ -420,7 +434,9 @@ void TTable::OpenOn(std::unique_ptr<Connection> connection) {
       QStringList have;
       while (q.next()) have << q.value(0).toString();
       if (have.isEmpty())
-        EngineError("Cannot open", "the file does not hold the table");
+        throw ETableError(QString("Cannot open table \"%1\" (file \"%2\"): the file does not hold the table")
+                              .arg(schema_.Name, Path(FileName())),
+                          ETableError::Fault::Damaged);
       for (const TFieldDef& f : schema_.Fields)
         if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
       fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);

@@ -132,6 +132,9 @@ class TTable : public QObject {
   // thousand. Set before Open.
   void SetRowsOnDemand(bool onDemand) { rowsOnDemand_ = onDemand; }
   bool RowsOnDemand() const { return rowsOnDemand_; }
+  // How long a write waits for another process's lock on the file before it fails
+  // (ETableError, Fault::Busy); negative: the engine's own default. Set before Open.
+  void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
   // Whether an open table holds its rows in memory (an on-demand table once something
   // has read it).
   bool RowsRead() const { return Active() && !rowsPending_; }
@@ -146,6 +149,9 @@ class TTable : public QObject {
   // CreateTable, then Open, on the one connection that made the file.
   void CreateAndOpen();
   void Close();  // a pending edit is cancelled
+  // Takes the file's write lock, adds a row and takes it back at once, so the file is as
+  // it was: throws ETableError, with its fault, when the open table could not be written now.
+  void CheckWritable();
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
 
@@ -308,6 +314,7 @@ class TTable : public QObject {
   bool scratch_ = false;
   bool ownerOnly_ = false;
   bool rowsOnDemand_ = false;
+  int lockWaitMs_ = -1;
   bool rowsPending_ = false;  // open, with its rows still only in the file
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;

@@ -21,12 +21,21 @@ class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
 class TWorkingTables;
+class TMissedLogWatch;
 
 class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
+
+  // Ends the program's work as Exit does, without a question or a message box (a
+  // logout or shutdown waits for nobody): the recent-file list and the COM port stored,
+  // the working tables removed, the lock released. The configuration is not saved, as
+  // after No to the save question: a configuration in the middle of its edits is not
+  // written over the file that goes to the panels. Standard error names what was not
+  // saved. Nothing happens after a close.
+  void EndWithoutQuestions(int signal);
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
   void EnableConfigurationCommands() override;
@@ -218,6 +227,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   bool ConnectIfNeeded();
   bool ChooseConnection();
   void EndRemoteConnection();
+  // Tells the engineer when a record of the remote connection was not logged.
+  static void TellMissedLog(TMissedLogWatch& watch);
   // The remote connection has ended: requests go to the address used before the dial.
   void RestoreLocalAddress();
   bool ConfirmDisconnect();
@@ -226,7 +237,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
 
   // The close past the save question: the model freed, the settings stored, the
   // tables closed.
-  void ShutDown();
+  // Failures are shown in a message box unless onScreen is false (then on standard error).
+  void ShutDown(bool onScreen = true);
   // The six editor frames, hidden, in the client area, and the data sources between
   // the working tables and their grids (MainEditors.cpp).
   void CreateEditorFrames();

@@ -25,7 +25,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "CellTyping.h"
 #include "Commssetup.h"
@@ -40,11 +42,13 @@
 #include "Inifile.h"
 #include "Loopframe.h"
 #include "Main.h"
+#include "MessageLoop.h"
 #include "MessageScript.h"
 #include "Outpframe.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "Setupform.h"
+#include "ShutdownSignals.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
@@ -150,6 +154,8 @@ class LifecycleWindow : public ::testing::Test {
   }
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
+  // A shutdown signal to the running program, in a child process; ends it (see its definition).
+  [[noreturn]] void EndOnSignal(int signal, bool duringADialog);
   // A key as the engineer presses it: to the control that has the keyboard.
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
@@ -821,6 +827,70 @@ TEST_P(FullDiskWindow, TheFailureIsToldTheTypedValueStaysAndSaveRefusesUntilTher
 
 INSTANTIATE_TEST_SUITE_P(Editors, FullDiskWindow, ::testing::ValuesIn(kFullDiskCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- a logout or shutdown ---------------------------------------------------------------
+
+// SIGTERM or SIGHUP (a logout, a shutdown) with a configuration open from its file ends
+// the program as Exit ends it, without a question: the file is in the recent list at the
+// next start, no working table or lock file is left, and the configuration is not saved
+// over its file, which standard error says. The signal comes while the main window waits,
+// or while a modal dialog (the start-up dialog of File > New) is up. Runs in a child
+// process of its own (the signals' dispositions are the process's), which reports each
+// fault it finds and says "ended cleanly" when there is none.
+[[noreturn]] void LifecycleWindow::EndOnSignal(int signal, bool duringADialog) {
+  MessageScript::Install();  // the child hears none of the test's events, which install it
+  QStringList faults;
+  auto check = [&](bool ok, const QString& fault) {
+    if (!ok) faults << fault;
+  };
+  const QString path = Site("North.lyf");
+  MessageScript::Current().ExpectFileDialog(path);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  check(QFileInfo::exists(path), "Save As wrote no file");
+  const QByteArray saved = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  window->GeneralEditor().edtName->setText("Typed after the save");
+  TShutdownSignals shutdown;  // as the entry point holds it from the start
+  if (duringADialog) {
+    MessageScript::Current().Expect(kSavePrompt, mrNo);
+    WhenStartupShown([signal] { ::kill(::getpid(), signal); });
+    QTimer::singleShot(0, window->NewFile, &QAction::trigger);
+  } else {
+    QTimer::singleShot(0, window, [signal] { ::kill(::getpid(), signal); });
+  }
+  check(RunMessageLoop(*window, shutdown) == 0, "the loop did not end as on Exit");
+  check(shutdown.Received() == signal, QString("received %1").arg(shutdown.Received()));
+  check(!frmStartup->isVisible(), "the start-up dialog is still up");
+  QStringList left;
+  for (const QString& name : QDir(folder.Path()).entryList(QDir::Files))
+    if (name.endsWith(".db") && !TempProgramFolder::ShippedFiles().contains(name) && name != "ALog.db") left << name;
+  check(left.isEmpty(), "working tables left: " + left.join(", "));
+  check(!QFileInfo::exists(folder.File(WorkingTablesLockName)), "the lock file was left");
+  QFile file(path);
+  check(file.open(QIODevice::ReadOnly) && file.readAll() == saved, "the configuration's file changed");
+
+  StopProgram();
+  FileHistory.Clear();
+  StartProgram();
+  check(VisibleHistory().value(0) == QStringLiteral("1    ") + path, "recent list: " + VisibleHistory().join(" | "));
+  NoConfigLoaded = true;
+  window->close();
+  StopProgram();
+
+  std::fprintf(stderr, "%s\n", faults.isEmpty() ? "ended cleanly" : qPrintable(faults.join("\n")));
+  std::fflush(stderr);
+  std::_Exit(faults.isEmpty() ? 0 : 1);
+}
+
+TEST_F(LifecycleWindow, ALogoutOrShutdownEndsTheProgramAsExitDoesWithoutQuestions) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
+  ShowWithNewConfiguration(1, "Apollo", true);
+  const QString told = "ended on signal %1 without saving the configuration \"[^\"]*/sites/North\\.lyf\"\\.(.|\n)*ended cleanly";
+  EXPECT_EXIT(EndOnSignal(SIGTERM, false), ::testing::ExitedWithCode(0), told.arg(SIGTERM).toStdString());
+  EXPECT_EXIT(EndOnSignal(SIGHUP, true), ::testing::ExitedWithCode(0), told.arg(SIGHUP).toStdString());
+}
 
 // A program folder without the device catalogue: the start stops with a message that
 // names the file, and nothing of the half-made start stays open or locked.

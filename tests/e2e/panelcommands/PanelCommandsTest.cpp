@@ -23,6 +23,7 @@
 #include <memory>
 #include <tuple>
 
+#include "UnwritableActivityLog.h"
 #include "ActivityLogLines.h"
 #include "ConfigFile.h"
 #include "ConfigurationFile.h"
@@ -688,6 +689,27 @@ TEST_P(ReceiveRemotely, UsesTheLineThenAsksToDisconnect) {
 INSTANTIATE_TEST_SUITE_P(Answers, ReceiveRemotely,
                          ::testing::Values(DisconnectCase{"Yes", mrYes, false}, DisconnectCase{"No", mrNo, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With an activity log that cannot be written, a remote receive goes through and the
+// line is ended as asked; the transfer's end and the hang-up each say that their activity
+// was not logged.
+TEST_F(RemotePanelCommands, ARemoteReceiveThatCannotBeLoggedCompletesAndEachEndSaysSo) {
+  TReadOnlyActivityLog readOnly(WorkingTables->tblTracker);
+  far.Name = QByteArray("Far Site").leftJustified(20, ' ');
+  const QString notLogged = QStringLiteral("This activity was not logged:\n");
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .ExpectContaining(notLogged)
+      .ExpectExactly(kDisconnect, MsgType::Confirmation, mbYesNo, mrYes)
+      .ExpectContaining(notLogged);
+  Trigger(window->ReceiveFromPanel);
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
+  EXPECT_FALSE(Comms->IsModemConnected());
+  EXPECT_EQ(window->StatusText(), "");
+  // Only what came before the log became read-only: the dial of the fixture.
+  EXPECT_EQ(LogLines(), QStringList{"2 Connected to Head Office on 0123456"});
+}
 
 TEST_F(RemotePanelCommands, KeptLineThatDropsIsReportedByTheWatch) {
   MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);
