@@ -281,7 +281,14 @@ bool SaveConfigFile(const QString& path) {
     MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
     return false;
   }
+  const TRefusalWatch refusals;
   if (MainWindowLink) MainWindowLink->StoreOpenEditor();
+  if (refusals.Refused()) {
+    // What the engineer typed was refused (the reason is shown at its cell): the file
+    // keeps what it held until the value is corrected or the cell left as it is.
+    if (MainWindowLink) MainWindowLink->RestoreEditorRow();
+    return false;
+  }
   const QString name = ConfigFileName(path);
   const TWrittenFile data =
       WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
