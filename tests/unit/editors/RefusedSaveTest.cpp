@@ -155,6 +155,7 @@ TEST_P(RefusedSave, ANumberRefusedAtTheSaveStopsIt) {
   if (way.way != SaveWay::CtrlS) ScriptQuestion(mrYes, way.questionTakesKeyboard);
   const QString fault = Give(way.way);
   ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+  ASSERT_TRUE(window_->isVisible()) << "the main window closed";
   // The keyboard comes back to the main window, as it does once a message box is answered.
   window_->activateWindow();
   QApplication::setActiveWindow(window_.get());
