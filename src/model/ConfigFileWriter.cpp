@@ -284,11 +284,18 @@ bool SaveConfigFile(const QString& path) {
   }
   const QString name = ConfigFileName(path);
   QString error;
+  const TRefusalWatch refusals;
   try {
     if (MainWindowLink) MainWindowLink->StoreOpenEditor();
   } catch (const ETableFileFault& e) {
     // The editor's rows could not be written to its table: nothing is saved without them.
     error = e.Message();
+  }
+  if (error.isEmpty() && refusals.Refused()) {
+    // What the engineer typed was refused (the reason is shown at its cell): the file
+    // keeps what it held until the value is corrected or the cell left as it is.
+    if (MainWindowLink) MainWindowLink->RestoreEditorRow();
+    return false;
   }
   TWrittenFile data;
   if (error.isEmpty()) {

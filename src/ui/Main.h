@@ -169,6 +169,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   void StoreOpenEditor() override;
   void CommitCellEdit(uint8_t editor) override;
   void RestoreEditorRow() override;
+  int RefusedEdits() const override { return refusedEdits_; }
   std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
   void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
   void ShowGeneralEditor(bool commit) override;
@@ -269,6 +270,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // The "Address" of the loop editor's current row while a save commits the editor,
   // which leaves the table on its first row; 0 when there was no row.
   int savedLoopRowAddress_ = 0;
+  // Values typed into this window's editors and refused, from the start on.
+  int refusedEdits_ = 0;
   // The panel address in use before a remote connection set the contact's
   // (dialledAddress_); nothing while no dialled connection changed it.
   std::optional<quint8> addressBeforeDial_;

@@ -21,6 +21,7 @@
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "ReportSetup.h"
+#include "InputRefusal.h"
 #include "Inputactions.h"
 #include "Messages.h"
 #include "Setupform.h"
@@ -53,6 +54,13 @@ void TfrmMain::CreateEditorFrames() {
   frmEvLogEdit1 = new TfrmEvLogEdit;
   frmInputAction = new TfrmInputAction(this);
   for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
+  // Every refusal of what was typed into the editors is counted: a save across which
+  // one came did not keep what was typed, and stops.
+  connect(&TInputRefusals::Instance(), &TInputRefusals::Refused, this, [this](QWidget* field) {
+    if (field && field->window() == this) ++refusedEdits_;
+  });
+  for (TTableModel* source : {tdsDevices, tdsZoneText, tdsOutputs, tdsRPSettings, tdsEventLogic})
+    connect(source, &TTableModel::EditRefused, this, [this] { ++refusedEdits_; });
 }
 
 void TfrmMain::WarmEditorFrames() {
