@@ -178,6 +178,9 @@ TfrmTransfer::~TfrmTransfer() {
 TTovanPacket* TfrmTransfer::MakePacket(TTransferRequest request, const char* name, const char* description) {
   TTovanPacket* p = NewRequestPacket(this, name, description, TransferRequestCommand(request));
   p->RecordKey = TransferRecordKey(request);
+  p->IsAnswer = [this, request](const AnsiString& asked, const AnsiString& reply) {
+    return !session_ || session_->IsAnswer(request, asked, reply);
+  };
   p->BeforeTx = [this, request](QObject*) { PacketBeforeTx(request); };
   p->OnRxReply = [this, request](QObject*, TTovanPacketFrame reply) {
     const AnsiString data = reply.Data();

@@ -168,7 +168,9 @@ void SimulatedPanel::Handle(const Frame& frame) {
   }
   lastRequestWire_ = frame.wire;
   SendSecondAnswer();  // before anything said to a later request
-  if (AnswerLate(frame)) return;
+  SendRepeat();
+  SendLateAnswersDue();
+  if (AnswerLate(frame) || AnswerAfterResend(frame)) return;
   Reply(frame);
 }
 
@@ -197,6 +199,35 @@ bool SimulatedPanel::AnswerLate(const Frame& frame) {
   return true;
 }
 
+bool SimulatedPanel::AnswerAfterResend(const Frame& frame) {
+  if (failure_ != Failure::LateAfterResend || lateDone_.contains(frame.wire) || (LateRequest && !LateRequest(frame)))
+    return false;
+  lateDone_.insert(frame.wire);
+  lateOwed_.append({LateAfterRequests, frame});
+  emit Unanswered(frame);  // for now: its answer comes later
+  return true;
+}
+
+void SimulatedPanel::SendLateAnswersDue() {
+  for (qsizetype i = 0; i < lateOwed_.size();) {
+    if (--lateOwed_[i].requestsToCome > 0) {
+      ++i;
+      continue;
+    }
+    const Frame late = lateOwed_.takeAt(i).request;
+    ++lateAnswers_;
+    Reply(late);
+  }
+}
+
+void SimulatedPanel::SendRepeat() {
+  if (!repeat_) return;
+  const QByteArray wire = *repeat_;
+  repeat_.reset();
+  ++repeats_;
+  SendReply(wire);
+}
+
 void SimulatedPanel::SendSecondAnswer() {
   if (!secondAnswer_) return;
   const Frame resend = *secondAnswer_;
@@ -223,6 +254,7 @@ void SimulatedPanel::Reply(const Frame& frame) {
     wire[wire.size() - 2] = char(quint8(wire[wire.size() - 2]) ^ 0x01);
   }
   SendReply(wire);
+  if (failure_ == Failure::Twice && (!RepeatRequest || RepeatRequest(frame))) repeat_ = wire;
 }
 
 std::optional<QByteArray> SimulatedPanel::Answer(const Frame& request) {

@@ -70,6 +70,16 @@ class SimulatedPanel : public QObject {
     // late answer.
     LateThenResend,
     LateOnly,         // the same, but the resend goes unanswered
+    // A request that LateRequest picks has its first copy answered late: just before the
+    // panel answers the LateAfterRequests-th request that comes after it (the program's
+    // resend is the first, and is answered at once). So with 2 or more the late answer
+    // comes after the resend's, while a later request waits for its own. Each request is
+    // late once.
+    LateAfterResend,
+    // Every reply to a request that RepeatRequest picks (none set: every one) comes
+    // twice, as from a line that repeats a frame: the copy goes just before the panel
+    // answers the next request, so it reaches the program while that request waits.
+    Twice,
   };
 
   // Returns the reply's Data, or nothing to stay silent for this request.
@@ -93,6 +103,8 @@ class SimulatedPanel : public QObject {
     failure_ = failure;
     held_.reset();
     secondAnswer_.reset();
+    repeat_.reset();
+    lateOwed_.clear();
     lateDone_.clear();
   }
   Failure CurrentFailure() const { return failure_; }
@@ -106,7 +118,13 @@ class SimulatedPanel : public QObject {
   // (command -> n), a well-framed answer too short to read.
   QMap<quint8, int> ShortReply;
 
+  // The requests that Twice answers twice (none set: every one).
+  std::function<bool(const Frame& request)> RepeatRequest;
+  // Replies Twice has sent again so far.
+  int Repeats() const { return repeats_; }
+
   int ReplyDelayMs = 50;
+  int LateAfterRequests = 2;
   int SecondAnswerMs = 100;
   // A second answer to a resent request is still to come, or is on its way to the
   // program: until the next request comes, the program may still read it.
@@ -158,6 +176,12 @@ class SimulatedPanel : public QObject {
   // LateThenResend and LateOnly; true when the request is dealt with.
   bool AnswerLate(const Frame& frame);
   void SendSecondAnswer();
+  // LateAfterResend; true when the request is dealt with.
+  bool AnswerAfterResend(const Frame& frame);
+  // Twice: the copy of the last reply goes on the line.
+  void SendRepeat();
+  // LateAfterResend: a request has come; the late answers now due go on the line.
+  void SendLateAnswersDue();
   void SendReply(const QByteArray& wire);
   // Writes the oldest piece of a reply in pieces and times the next one.
   void WriteNextPiece();
@@ -179,6 +203,13 @@ class SimulatedPanel : public QObject {
   bool secondAnswerWritten_ = false;   // since the last request came
   QSet<QByteArray> lateDone_;   // requests already answered late
   int lateAnswers_ = 0;
+  std::optional<QByteArray> repeat_;  // Twice: the reply to send again
+  struct LateOwed {
+    int requestsToCome = 0;
+    Frame request;
+  };
+  QList<LateOwed> lateOwed_;  // LateAfterResend: first copies still to answer
+  int repeats_ = 0;
   // Pieces of replies still to go on the line, oldest first. One timer writes them, one
   // at a time, so they keep their order however late the event loop turns to it.
   QList<QByteArray> pieces_;

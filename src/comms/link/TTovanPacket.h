@@ -12,6 +12,8 @@
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TRxReplyEvent = std::function<void(QObject* Sender, TTovanPacketFrame RxPacket)>;
+// Whether a reply (its data) is the answer to the request (the data sent).
+using TIsAnswerEvent = std::function<bool(const AnsiString& request, const AnsiString& reply)>;
 
 class TTovanPacket : public QObject {
   Q_OBJECT
@@ -49,6 +51,16 @@ class TTovanPacket : public QObject {
   // A reply naming the record of the request answered just before is that request's
   // second answer (to its resend): the link manager drops it and waits on.
   TRecordKey RecordKey;
+  // Whether a reply is this request's answer; none: every reply that matches the
+  // request's command is. A reply that is not (a repeated or late reply, one for another
+  // record) is dropped by the link manager, and the wait goes on with the timeout and
+  // resends as they are, so that the exchange finds its place again by itself.
+  TIsAnswerEvent IsAnswer;
+  // IsAnswer by RecordKey: only a reply naming the record asked is the answer.
+  void AnswerOnlyTheRecordAsked() {
+    const TRecordKey key = RecordKey;
+    IsAnswer = [key](const AnsiString& request, const AnsiString& reply) { return key.Answers(request, reply); };
+  }
 
   TNotifyEvent BeforeTx;    // Sender: this packet
   TNotifyEvent AfterTx;     // Sender: the port

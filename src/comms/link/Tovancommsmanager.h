@@ -15,6 +15,10 @@
 // replies that name nothing, the next request of the same kind after a resent one is
 // held back until the second answer has come and been dropped, or until it can no
 // longer come: one resend period after the first answer.
+//
+// The form that sent a request may also tell that a reply is not its answer
+// (TTovanPacket::IsAnswer: a reply for a record already received, or for another
+// record than the one asked): it is dropped the same way, and the wait goes on.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>

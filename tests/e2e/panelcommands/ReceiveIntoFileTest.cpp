@@ -280,6 +280,8 @@ struct ShortRepliesCase {
   // The length a reply is cut to (0: not cut), by command and the request's data.
   std::function<int(quint8 command, const QByteArray& request, int pointReads)> cut;
   const char* told;
+  // The line also delivers every point, output and zone record twice.
+  bool twice = false;
 };
 void PrintTo(const ShortRepliesCase& c, std::ostream* os) { *os << c.name; }
 
@@ -296,6 +298,13 @@ TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
   site->EventLogic.Item(3)->EffectEvent = 77;
   Open(WriteConfigurationFile(folder.File("site.lyf"), *site, row));
   Send();
+  if (c.twice) {
+    panel.RepeatRequest = [](const SimulatedPanel::Frame& f) {
+      const bool outputRecord = f.command == 0x4E && f.data.size() == 3 && (f.data[1] != 0 || f.data[2] != 0);
+      return f.data.startsWith('d') && (f.command == 0x52 || f.command == 0x4C || outputRecord);
+    };
+    panel.SetFailure(SimulatedPanel::Failure::Twice);
+  }
   if (!c.intoFile) NewConfiguration(row);
   const std::unique_ptr<TLYPanel> before = ClonePanel(*CurrentPanel);
 
@@ -323,6 +332,7 @@ TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
   const int skipped = c.intoFile ? 4 : 60;
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->DBRef, before->Loops.Item(1)->Item(skipped)->DBRef);
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->InputPoints, before->Loops.Item(1)->Item(skipped)->InputPoints);
+  if (c.twice) EXPECT_GT(panel.Repeats(), 200);
 }
 
 // Every point record from the 50th on (the peripheral loop comes first) is cut to 30
@@ -340,31 +350,35 @@ constexpr const char* kFiftiethOnTold =
     "peripheral loop, address 59\nand 193 more addresses\n"
     "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
 
+// One record of every kind: the point record of loop 1 address 4, output record 3,
+// the ringing patterns from index 1, zone 7's text and logic sequence 3.
+int CutOneOfEveryKind(quint8 command, const QByteArray& d, int) {
+  const auto at = [&d](int i) { return d.size() > i ? quint8(d[i]) : -1; };
+  switch (command) {
+    case 0x52: return at(1) == 1 && at(2) == 4 ? 30 : 0;
+    case 0x4E: return at(1) == 3 && at(2) == 0 ? 5 : 0;
+    case 0x50: return at(1) == 1 && at(2) == 0 ? 6 : 0;
+    case 0x4C: return at(1) == 7 ? 10 : 0;
+    case 0x54: return at(1) == 3 ? 10 : 0;
+    default: return 0;
+  }
+}
+constexpr const char* kOneOfEveryKindTold =
+    "Some of the panel's replies could not be read, and the receive went on without them. "
+    "These were not received:\n\n"
+    "1 device record, at:\nloop 1, address 4\n"
+    "1 output record, number 3\n1 ringing pattern record, index 1\n1 zone text, zone 7\n"
+    "1 event logic sequence, number 3\n"
+    "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
+
 INSTANTIATE_TEST_SUITE_P(
     Receives, ShortReplies,
     ::testing::Values(
         ShortRepliesCase{"PointRecordsIntoANewConfiguration", false, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
         ShortRepliesCase{"PointRecordsIntoTheFile", true, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
-        // One record of every kind: the point record of loop 1 address 4, output record 3,
-        // the ringing patterns from index 1, zone 7's text and logic sequence 3.
-        ShortRepliesCase{"OneOfEveryKindIntoTheFile", true,
-                         [](quint8 command, const QByteArray& d, int) {
-                           const auto at = [&d](int i) { return d.size() > i ? quint8(d[i]) : -1; };
-                           switch (command) {
-                             case 0x52: return at(1) == 1 && at(2) == 4 ? 30 : 0;
-                             case 0x4E: return at(1) == 3 && at(2) == 0 ? 5 : 0;
-                             case 0x50: return at(1) == 1 && at(2) == 0 ? 6 : 0;
-                             case 0x4C: return at(1) == 7 ? 10 : 0;
-                             case 0x54: return at(1) == 3 ? 10 : 0;
-                             default: return 0;
-                           }
-                         },
-                         "Some of the panel's replies could not be read, and the receive went on without them. "
-                         "These were not received:\n\n"
-                         "1 device record, at:\nloop 1, address 4\n"
-                         "1 output record\n1 ringing pattern record\n1 zone text\n1 event logic sequence\n"
-                         "\nThe configuration received is not complete: receive it again before it is saved or sent "
-                         "to a panel."}),
+        ShortRepliesCase{"OneOfEveryKindIntoTheFile", true, CutOneOfEveryKind, kOneOfEveryKindTold},
+        ShortRepliesCase{"OneOfEveryKindEachRecordTwice", true, CutOneOfEveryKind, kOneOfEveryKindTold, true},
+        ShortRepliesCase{"PointRecordsEachTwice", false, CutFromTheFiftiethPointRecord, kFiftiethOnTold, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -130,8 +130,12 @@ class UnreliablePanel : public TransferTest,
     text.SetHandler(76, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
       return QByteArray("d") + f.data.at(1) + QByteArray("Zone text").leftJustified(20, ' ');
     });
-    text.SetHandler(82, [](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
-      return QByteArray(29, '\0') + QByteArray("Device").leftJustified(20, ' ');
+    text.SetHandler(82, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+      // The point record names the loop and address it was asked for.
+      QByteArray r(29, '\0');
+      r[1] = f.data.at(1);
+      r[2] = f.data.at(2);
+      return r + QByteArray("Device").leftJustified(20, ' ');
     });
   }
 
