@@ -156,7 +156,8 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   for (const TTransferRequest request : {TTransferRequest::GetInfo, TTransferRequest::GetNameService})
     packets_.value(request)->MinReplyData = RequiredReplyLength(request);
 
-  DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
+  // Without a catalogue no type is listed, as for the other lookups.
+  DeviceInputCount = [](quint32 dbref) { return CatalogueOpen() ? ::DeviceInputCount(dbref) : 0; };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
   IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
@@ -375,6 +376,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       // What was missed, or had to be cut to fit a file, is said, not hidden.
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
+      if (const QString defaulted = session_->DefaultedOutputsText(); !defaulted.isEmpty()) prompts_.Inform(defaulted);
       break;
   }
 }

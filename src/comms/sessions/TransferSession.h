@@ -147,6 +147,16 @@ class TTransferSession {
   std::vector<TLimitedDevice> LimitedDevices;
   // The engineer's note on LimitedDevices; empty when there are none.
   QString LimitedDevicesText() const;
+  // Receive: outputs whose sounder settings the panel does not hold and that got their
+  // defaults, the configuration holding no such device there.
+  struct TDefaultedOutput {
+    quint8 Loop = 0;  // as the panel numbers it
+    quint8 Address = 0;
+    quint8 Output = 0;
+  };
+  std::vector<TDefaultedOutput> DefaultedOutputs;
+  // The engineer's note on DefaultedOutputs; empty when there are none.
+  QString DefaultedOutputsText() const;
   // Receive: the records whose replies could not be read (too short, or for another
   // record); the receive went on without them, and the model keeps what it held there.
   struct TUnreadRecords {

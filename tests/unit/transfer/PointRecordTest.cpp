@@ -421,14 +421,32 @@ TEST_F(PointRead, ExpandedDeviceBeyondEightAddresses) {
 
 TEST_F(PointRead, InputCountRules) {
   TLoop loop(LoopProtocols::Apollo);
-  // An I/O unit takes the catalogue's inputs less its outputs.
-  context.DeviceInputCount = [](quint32) { return 3; };
+  // A device with outputs writes their count as its point count: its inputs are its
+  // type's, an I/O unit of two inputs and two outputs keeping both inputs and their actions.
+  context.DeviceInputCount = [](quint32) { return 2; };
   TAddressSlot* io = loop.Item(30);
+  io->OutputPoints.Reset(2);
+  TPointRecord twoInTwoOut = Record(30, 3, 12, PointFlags::NotTaken, 2);
+  twoInTwoOut.Actions = {3, 4, 0, 0, 0, 0, 0, 0};
+  ReadPointRecord(loop, twoInTwoOut, expanded, context);
+  ASSERT_EQ(io->InputPoints.Count(), 2);
+  EXPECT_EQ(io->InputPoints.Item(2)->Action, 4);
   io->OutputPoints.Reset(1);
   ReadPointRecord(loop, Record(30, 3, 12, PointFlags::NotTaken, 1), expanded, context);
   EXPECT_EQ(io->InputPoints.Count(), 2);
-  // A type the catalogue does not list falls back to the point count.
+  // A catalogued type without inputs has none, with outputs or without; without outputs
+  // the point count is the input count as written.
   context.DeviceInputCount = [](quint32) { return 0; };
+  context.NewInputPoint = [](quint32) { return std::optional<TInputPoint>(TInputPoint{}); };
+  TAddressSlot* module = loop.Item(33);
+  module->OutputPoints.Reset(4);
+  ReadPointRecord(loop, Record(33, 13, 0, PointFlags::NotTaken, 4), expanded, context);
+  EXPECT_EQ(module->InputPoints.Count(), 0);
+  module->OutputPoints.Reset(0);
+  ReadPointRecord(loop, Record(33, 11, 0, PointFlags::NotTaken, 0), expanded, context);
+  EXPECT_EQ(module->InputPoints.Count(), 0);
+  // A type the catalogue does not list falls back to the point count.
+  context.NewInputPoint = nullptr;
   ReadPointRecord(loop, Record(30, 3, 13, PointFlags::NotTaken, 4), expanded, context);
   EXPECT_EQ(io->InputPoints.Count(), 3);
   // Others: the point count less the outputs.
