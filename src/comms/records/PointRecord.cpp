@@ -400,7 +400,8 @@ void ReadInputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord
 }
 
 // The sounder's mode and level from setting B, and a relay's fault warning.
-void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base) {
+void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base,
+                        const TPointReadContext& context) {
   const quint8 b = record.SettingB;
   if (loop.Protocol == LoopProtocols::Apollo.Protocol && base == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 3) {
     const quint8 mode = b & 0x0F, level = (b >> 4) & 0x07;
@@ -414,7 +415,9 @@ void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecor
       slot.OutputPoints.Item(1)->Mode = mode;
       slot.OutputPoints.Item(1)->Level = level;
     }
-  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol) {
+  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol &&
+             context.ModelSoftwareNumber >= PanelSoftware::HochikiSounderSettings) {
+    // Older software holds the device setting in setting B and no sounder byte at all.
     TOutputPoint* out = slot.OutputPoints.Item(HochikiOutput(slot));
     out->Level = HochikiVolumeLevel(b);
     out->Mode = quint8(((b >> 4) & 1) + 2 * ((b >> 5) & 1));
@@ -533,6 +536,6 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     ReadInputActions(*slot, record, expanded, expandedBit, context);
     ReadInputSettings(loop, *slot, record, base, context);
   }
-  if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base);
+  if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base, context);
   return result;
 }

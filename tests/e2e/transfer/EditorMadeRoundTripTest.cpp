@@ -30,7 +30,7 @@ struct EditorMadeCase {
   const char* name;
   const TLpProtocolDetails& protocol;
   int software;
-  bool toldDefaults;  // a sensor's base sounder has level and mode the panel does not hold
+  bool toldDefaults;  // some sounder outputs have settings the panel does not hold
 };
 void PrintTo(const EditorMadeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -146,6 +146,8 @@ class EditorMadeRoundTrip : public ShippedCatalogueTest, public ::testing::WithP
       TInputPoint& in = *s.InputPoints.Item(i);
       if (s.BaseType == BaseTypes::SHOP || s.RawType == 126) continue;  // read-only choices
       in.Action = sensor ? InputActionCode("Confirmed Fire") : OtherThan(in.Action, 0, 12, seed + i);
+      // Panel software before 834 knows a call point's "Zone Fire" as "Confirmed Fire".
+      if (s.BaseType == BaseTypes::MCP && p.Settings.SoftwareVersion.Number < 834 && in.Action == 2) in.Action = 3;
     }
     if (s.HasInputs() && s.DBRef != TDevice::EXPANDED_SLOT) {
       TInputPoint& first = *s.InputPoints.Item(1);
@@ -226,6 +228,7 @@ TEST_P(EditorMadeRoundTrip, ComesBackAsSentAndSendingItBackChangesNothing) {
   TLYPanel& source = NewPanel(PanelTypes::OneLoop, c.protocol);
   panel.Zones = 4;  // the zone texts are not what is looked at here
   panel.SetSoftware(c.software, 'C');
+  source.Settings.SoftwareVersion.Number = quint16(c.software);
   TellPanelDeviceFamilies(panel, catalogue, DBRefProtocolCode(*source.Loops.Item(1)));
   for (int n = 1; n <= 12; ++n) source.RingingPatterns.Item(n)->SetRange(1, 200, quint8(n % 3), 0);
   MakeInEditor(source, 1);
@@ -272,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
     Protocols, EditorMadeRoundTrip,
     ::testing::Values(EditorMadeCase{"Apollo", LoopProtocols::Apollo, 834, true},
                       EditorMadeCase{"Hochiki", LoopProtocols::Hochiki, 834, false},
+                      // Before 824 a Hochiki panel holds no sounder volume or frequency.
+                      EditorMadeCase{"Hochiki823", LoopProtocols::Hochiki, 823, true},
                       EditorMadeCase{"Nittan", LoopProtocols::Nittan, 834, false},
                       EditorMadeCase{"Maltrex", LoopProtocols::Maltrex, 834, false},
                       EditorMadeCase{"Tovan", LoopProtocols::Tovan, 834, false},

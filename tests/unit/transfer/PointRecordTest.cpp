@@ -400,6 +400,23 @@ TEST_F(PointRead, HochikiMultiSensorBandBySoftware) {
   }
 }
 
+// A Hochiki sounder's volume and frequency travel in setting B from software 824 on;
+// before it setting B holds the device setting, which is no volume: the output keeps the
+// level and mode it had, and the receive names it.
+TEST_F(PointRead, HochikiSounderByteOnlyFromItsSoftware) {
+  for (quint32 sw : {823u, 824u}) {
+    TLoop loop(LoopProtocols::Hochiki);
+    TAddressSlot* s = Place(loop, 6, BaseTypes::SDR, 43, 0, 1);
+    TPointRecord r = Record(6, BaseTypes::SDR, 43, PointFlags::NotTaken, 1);
+    r.SettingB = quint8(HochikiVolumeCode(9) | 0x20);  // volume 9, frequency 2
+    context.ModelSoftwareNumber = sw;
+    const TPointReadResult read = ReadPointRecord(loop, r, expanded, context);
+    EXPECT_EQ(s->OutputPoints.Item(1)->Level, sw >= 824 ? 9 : 4) << sw;
+    EXPECT_EQ(s->OutputPoints.Item(1)->Mode, sw >= 824 ? 2 : 0) << sw;
+    EXPECT_EQ(read.DefaultedOutputs, sw >= 824 ? std::vector<quint8>{} : std::vector<quint8>{1}) << sw;
+  }
+}
+
 // Ten addresses in a row taken by one device: the actions past the eighth read as 0.
 TEST_F(PointRead, ExpandedDeviceBeyondEightAddresses) {
   TLoop loop(LoopProtocols::Apollo);
