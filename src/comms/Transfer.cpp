@@ -156,7 +156,8 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   for (const TTransferRequest request : {TTransferRequest::GetInfo, TTransferRequest::GetNameService})
     packets_.value(request)->MinReplyData = RequiredReplyLength(request);
 
-  DeviceInputCount = [](quint32 dbref) { return ::DeviceInputCount(dbref); };
+  // Without a catalogue no type is listed, as for the other lookups.
+  DeviceInputCount = [](quint32 dbref) { return CatalogueOpen() ? ::DeviceInputCount(dbref) : 0; };
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
   IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
@@ -383,6 +384,7 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
+      if (const QString defaulted = session_->DefaultedOutputsText(); !defaulted.isEmpty()) prompts_.Inform(defaulted);
       TellMissedLog();
       break;
   }

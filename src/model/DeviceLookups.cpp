@@ -49,19 +49,18 @@ std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref
   if (dbref == 0 || dbref == ExpandedSlotDBRef) return std::nullopt;
   if (!FindCatalogueRow(catalogue, dbref) && !FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F}))
     return std::nullopt;
-  const TDeviceCapabilities type = ReadDeviceCapabilities(catalogue);
-  TInputPoint in = NewInputPoint(type);
-  // The catalogue gives no band to a type without one: the default input's stays.
-  if (!type.HasSensBand) in.SensBand = TInputPoint{}.SensBand;
-  return in;
+  // The input the loop editor gives a new device of the type, band included.
+  return NewInputPoint(ReadDeviceCapabilities(catalogue));
 }
 
+bool CatalogueOpen() { return WorkingTables && WorkingTables->tblSupportedDevices.Active(); }
+
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
-  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return std::nullopt;
+  if (!CatalogueOpen()) return std::nullopt;
   return CatalogueInputPoint(WorkingTables->tblSupportedDevices, dbref);
 }
 
 bool IsCataloguedType(uint32_t dbref) {
-  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return true;
+  if (!CatalogueOpen()) return true;
   return FindCatalogueRow(WorkingTables->tblSupportedDevices, dbref);
 }

@@ -21,12 +21,13 @@ int DeviceInputCount(uint32_t dbref);
 TInputPoint NewInputPoint(const TDeviceCapabilities& type);
 // The input a device of this type starts with when it is read back from a panel,
 // before the point record's values (which cover the actions of eight inputs and the
-// levels and band of input 1 only): the default input, with the type's default action
-// and its "Pre" and "Fire" levels, and the type's default sensitivity band only where
-// the type has one; a type without a band keeps the default input's (none, band 3). A
-// type listed only without its specification bits counts as that type; nothing when
-// the type is not listed. The catalogue's cursor moves.
+// levels and band of input 1 only): the input the loop editor places for the type
+// (NewInputPoint), so that the inputs no record carries come back as the loop editor
+// made them. A type listed only without its specification bits counts as that type;
+// nothing when the type is not listed. The catalogue's cursor moves.
 std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref);
+// True while the working tables' catalogue is open.
+bool CatalogueOpen();
 // The same from the working tables' catalogue; nothing while it is not open.
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);
 // True when the working tables' catalogue lists the type; true while it is not open

@@ -4,6 +4,7 @@
 
 #include "Database.h"
 #include "DeviceCapabilities.h"
+#include "DeviceLookups.h"
 #include "Table.h"
 #include "TableSchemas.h"
 #include "Utilities.h"
@@ -53,6 +54,6 @@ uint32_t NearestCataloguedType(TTable& catalogue, uint32_t dbref, uint8_t report
 }
 
 uint32_t NearestCataloguedType(uint32_t dbref, uint8_t reportedBase) {
-  if (!WorkingTables || !WorkingTables->tblSupportedDevices.Active()) return dbref;
+  if (!CatalogueOpen()) return dbref;
   return NearestCataloguedType(WorkingTables->tblSupportedDevices, dbref, reportedBase);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "DeviceInsert.h"
 #include "DeviceLookups.h"
 #include "DeviceRules.h"
 #include "Globals.h"
@@ -23,7 +24,6 @@ constexpr const char* kOverwriteQuestion = "Overwrite existing device(s) ?";
 constexpr const char* kExpandedQuestion = "Do you want this device in expanded mode?";
 
 uint8_t BaseTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::BaseType)); }
-uint8_t RawTypeOf(uint32_t dbref) { return static_cast<uint8_t>(GetDBRefField(dbref, DBRefField::RawType)); }
 
 // Why a type of several inputs and outputs is not placed on a protocol-5 loop.
 QString MultiPointRefusal(int inputs, int outputs) {
@@ -135,75 +135,22 @@ void TfrmLoopEdit::InsertDevice(int start, TDeviceCapabilities type) {
   const TLoop* loop = ShownLoop();
   if (!loop) return;
   TOwnCursorMoves moves(busy_, Table(), CurrentAddress());
-  int last = start;
-  bool proceed = true;
-  const uint8_t base = BaseTypeOf(type.DBRef);
-  const uint8_t protocol = loop->Protocol;
-  const bool choiceShown = !cbBaseSounder->isHidden();
-  const bool fitted = choiceShown && cbBaseSounder->currentIndex() == 1;
-  // In the copy, MultiInput stands for the device's Expanded flag and CanBS for its
-  // Base Sounder flag.
-  if (IsSensorBaseType(base)) {
-    // A sensor is placed as the list offers it: its base sounder (or LED) chosen, never
-    // expanded, never refused as a module of several points.
-    type.CanBS = fitted;
-    if (!fitted) type.Outputs = 0;
-  } else {
-    if (protocol == 2 && base == BaseTypes::SDR && choiceShown) {
-      type.CanBS = fitted;
-      if (!fitted) type.Outputs = 1;
-    } else if (protocol == 5 && base == BaseTypes::MCP && choiceShown) {
-      type.CanBS = fitted;
-      type.Outputs = fitted ? 1 : 0;
-    }
-    if (protocol == 5 && type.Inputs + type.Outputs > 1) {
-      if (base == BaseTypes::MCP) {
-        type.MultiInput = false;
-        type.CanBS = fitted;
-      } else {
-        // A protocol-5 loop takes no module of several points: the engineer is told.
-        MessageDlg(MultiPointRefusal(type.Inputs, type.Outputs), MsgType::Information, mbOK);
-        return;
-      }
-    } else if (AskExpandedMode(start, true)) {
-      last = start + type.Inputs - 1;
-      type.Inputs = 1;
-    } else {
-      type.MultiInput = false;
-      type.CanBS = fitted;
-    }
+  const TBaseSounderPick choice{!cbBaseSounder->isHidden(), cbBaseSounder->currentIndex() == 1};
+  const TInsertPlan plan = PlanInsert(type, loop->Protocol, choice, [&] { return AskExpandedMode(start, true); });
+  if (plan.Refused) {
+    // A protocol-5 loop takes no module of several points: the engineer is told.
+    MessageDlg(MultiPointRefusal(plan.Type.Inputs, plan.Type.Outputs), MsgType::Information, mbOK);
+    return;
   }
-  if (proceed && !AddressesFree(start, last))
-    proceed = MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) == mrYes;
-  if (!proceed) return;
-  for (int a = start; a <= last; ++a) PlaceDevice(a, a != start, type);
+  const int last = start + plan.Addresses - 1;
+  if (!AddressesFree(start, last) && MessageDlg(kOverwriteQuestion, MsgType::Confirmation, mbYesNo) != mrYes) return;
+  for (int a = start; a <= last; ++a) PlaceDevice(a, a != start, plan.Type);
 }
 
 void TfrmLoopEdit::PlaceDevice(int address, bool second, const TDeviceCapabilities& type) {
   TAddressSlot& slot = SlotAt(address);
   if (slot.DBRef != 0) RemoveDeviceAt(address, false);
-  uint32_t dbref = type.DBRef;
-  uint8_t inputs = type.Inputs, outputs = type.Outputs;
-  bool expanded = type.MultiInput, baseSounder = type.CanBS;
-  if (second) {
-    dbref = ExpandedSlotDBRef;
-    expanded = baseSounder = false;
-    inputs = 1;
-    outputs = 0;
-  }
-  slot.Set(dbref, RawTypeOf(type.DBRef), BaseTypeOf(type.DBRef), inputs, outputs, expanded, baseSounder);
-  for (int i = 1; i <= slot.InputPoints.Count(); ++i) *slot.InputPoints.Item(i) = NewInputPoint(type);
-  const std::optional<TSounderDefault> sounder = DefaultSounderOutput(type.DBRef);
-  for (int o = 1; o <= slot.OutputPoints.Count(); ++o) {
-    TOutputPoint& out = *slot.OutputPoints.Item(o);
-    out.Silence = type.Silenceable;
-    out.Evac = type.Evacuable;
-    out.Pulse = type.Pulseable;
-    if (sounder) {
-      out.Level = sounder->Level;
-      out.Mode = sounder->Mode;
-    }
-  }
+  PlaceDeviceType(slot, type, second);
   ShowAddress(address, false);
 }
 

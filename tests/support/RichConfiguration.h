@@ -86,7 +86,8 @@ inline int PlaceCatalogue(TLoop& loop, const QList<CatalogueType>& types, int fi
     }
     for (int k = 1; k < span; ++k) {
       TAddressSlot& t = *loop.Item(a + k);
-      t.Set(TDevice::EXPANDED_SLOT, RawOf(type.DBRef), BaseOf(type.DBRef), 1, 0, true, false);
+      // As the loop editor's insert places an address the device takes: not expanded itself.
+      t.Set(TDevice::EXPANDED_SLOT, RawOf(type.DBRef), BaseOf(type.DBRef), 1, 0, false, false);
       t.Description = "Input " + AnsiString::number(a + k);
       t.Zone = uint16_t(1 + (a + k) % 200);
       t.InputPoints.Item(1)->Action = uint8_t(3 + k);

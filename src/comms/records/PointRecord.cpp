@@ -322,19 +322,29 @@ void TakeDeviceType(TLoop& loop, TAddressSlot& slot, quint8 base, quint8 raw, co
   slot.RawType = raw;
 }
 
+// The catalogue's input count of the device's type; nothing when the catalogue does not
+// list the type (or there is no catalogue).
+std::optional<int> CataloguedInputCount(const TAddressSlot& slot, const TPointReadContext& context) {
+  if (!context.DeviceInputCount) return std::nullopt;
+  const int listed = context.DeviceInputCount(slot.DBRef);
+  if (listed > 0) return listed;
+  // A type listed without inputs still has a new input's values listed.
+  if (context.NewInputPoint && context.NewInputPoint(slot.DBRef)) return 0;
+  return std::nullopt;
+}
+
 // How many inputs the device at its own address has: one for an expanded device, a
-// base sounder's head, a sensor or a multi-output device; an I/O unit's from the
-// catalogue; every other device's from the record's point count less its outputs.
+// base sounder's head or a sensor. A device without outputs writes its input count as
+// its point count; one with outputs writes their count there, so its inputs are its
+// type's. Where neither tells: one for a multi-output device, else the point count
+// less the outputs.
 int ReceivedInputCount(const TAddressSlot& slot, const TPointRecord& record,
                        const TPointReadContext& context) {
+  if (slot.Expanded || (slot.BaseSounder && slot.BaseType != BaseTypes::SDR) || slot.IsSensor()) return 1;
   const int outputs = slot.OutputPoints.Count();
-  if (slot.Expanded || (slot.BaseSounder && slot.BaseType != BaseTypes::SDR) || slot.IsSensor() ||
-      (outputs > 1 && slot.BaseType != BaseTypes::RLY && slot.BaseType != BaseTypes::SDR))
-    return 1;
-  // A type the catalogue does not list (or no catalogue) falls back to the point count.
-  const int listed = slot.BaseType == BaseTypes::IO && context.DeviceInputCount
-                         ? context.DeviceInputCount(slot.DBRef) : 0;
-  if (listed > 0) return listed == 1 && outputs == 1 ? 1 : listed - outputs;
+  if (outputs == 0 && record.PointCount > 0) return record.PointCount;
+  if (const std::optional<int> listed = CataloguedInputCount(slot, context)) return *listed;
+  if (outputs > 1 && slot.BaseType != BaseTypes::RLY && slot.BaseType != BaseTypes::SDR) return 1;
   return std::clamp<int>(record.PointCount, 1, 255) - outputs;
 }
 
@@ -390,7 +400,8 @@ void ReadInputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord
 }
 
 // The sounder's mode and level from setting B, and a relay's fault warning.
-void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base) {
+void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecord& record, quint8 base,
+                        const TPointReadContext& context) {
   const quint8 b = record.SettingB;
   if (loop.Protocol == LoopProtocols::Apollo.Protocol && base == BaseTypes::SDR && GetDBRefFamily(slot.DBRef) == 3) {
     const quint8 mode = b & 0x0F, level = (b >> 4) & 0x07;
@@ -404,7 +415,9 @@ void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecor
       slot.OutputPoints.Item(1)->Mode = mode;
       slot.OutputPoints.Item(1)->Level = level;
     }
-  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol) {
+  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol &&
+             context.ModelSoftwareNumber >= PanelSoftware::HochikiSounderSettings) {
+    // Older software holds the device setting in setting B and no sounder byte at all.
     TOutputPoint* out = slot.OutputPoints.Item(HochikiOutput(slot));
     out->Level = HochikiVolumeLevel(b);
     out->Mode = quint8(((b >> 4) & 1) + 2 * ((b >> 5) & 1));
@@ -419,12 +432,37 @@ void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecor
 
 // The level and mode of each output of the same device as the configuration held it: no
 // output record carries them, and a sounder's setting byte overrides them where it does.
-void KeepHeldOutputSettings(TAddressSlot& slot, const TDevice* held) {
-  if (!held || held->BaseType != slot.BaseType || held->RawType != slot.RawType) return;
-  for (int o = 1; o <= std::min(slot.OutputPoints.Count(), held->OutputPoints.Count()); ++o) {
+// Returns how many outputs kept them.
+int KeepHeldOutputSettings(TAddressSlot& slot, const TDevice* held) {
+  if (!held || held->BaseType != slot.BaseType || held->RawType != slot.RawType) return 0;
+  const int kept = std::min(slot.OutputPoints.Count(), held->OutputPoints.Count());
+  for (int o = 1; o <= kept; ++o) {
     slot.OutputPoints.Item(o)->Level = held->OutputPoints.Item(o)->Level;
     slot.OutputPoints.Item(o)->Mode = held->OutputPoints.Item(o)->Mode;
   }
+  return kept;
+}
+
+// The outputs whose level and mode (on Hochiki loops sounder volume and frequency) the
+// outputs editor lets the engineer set but no record carries: every output of a sensor
+// on Apollo and protocol-5 loops, and on Hochiki loops every output but the one the
+// sounder byte holds (all of them below the software that sends that byte).
+std::vector<quint8> UncarriedSounderOutputs(const TLoop& loop, const TAddressSlot& slot,
+                                            const TPointReadContext& context) {
+  std::vector<quint8> outputs;
+  const int count = slot.OutputPoints.Count();
+  if (loop.Protocol == LoopProtocols::Apollo.Protocol || loop.Protocol == kProtocolFive) {
+    if (slot.IsSensor())
+      for (int o = 1; o <= count; ++o) outputs.push_back(quint8(o));
+  } else if (loop.Protocol == LoopProtocols::Hochiki.Protocol) {
+    const bool sounderByte = context.ModelSoftwareNumber >= PanelSoftware::HochikiSounderSettings;
+    for (int o = 1; o <= count; ++o) {
+      const bool shown = slot.IsSensor() ||
+                         (slot.BaseType == BaseTypes::SDR && (slot.RawType == 65 ? o > 1 : count == 1));
+      if (shown && !(sounderByte && o == HochikiOutput(slot))) outputs.push_back(quint8(o));
+    }
+  }
+  return outputs;
 }
 
 }  // namespace
@@ -470,7 +508,9 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     // Only a relay's record carries its fault warning (read with its outputs below).
     slot->ClearFaultWarning();
     if (slot->IsSensor() && !slot->BaseSounder) slot->OutputPoints.Reset(0);
-    KeepHeldOutputSettings(*slot, context.HeldDevice);
+    const int kept = KeepHeldOutputSettings(*slot, context.HeldDevice);
+    for (const quint8 o : UncarriedSounderOutputs(loop, *slot, context))
+      if (o > kept) result.DefaultedOutputs.push_back(o);
     const int inputs = std::max(0, ReceivedInputCount(*slot, record, context));
     // No more inputs than a configuration file can hold, so what was received can be saved.
     if (inputs > MaxFileDeviceInputs) result.InputsReported = inputs;
@@ -480,7 +520,14 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
   } else if (expandedBit) {
     ++expanded.Index;
     const TAddressSlot* previous = loop.Item(address - 1);
-    slot->Set(TDevice::EXPANDED_SLOT, previous->RawType, previous->BaseType, 1, 0, true, false);
+    // What the loop editor's insert places at an address the device takes: one input of
+    // the device's type, the address itself neither expanded nor with a base sounder
+    // (the record's flag marks the whole device).
+    slot->Set(TDevice::EXPANDED_SLOT, previous->RawType, previous->BaseType, 1, 0, false, false);
+    int own = address - 1;
+    while (own > 1 && loop.Item(own)->DBRef == TDevice::EXPANDED_SLOT) --own;
+    if (const auto fresh = context.NewInputPoint ? context.NewInputPoint(loop.Item(own)->DBRef) : std::nullopt)
+      *slot->InputPoints.Item(1) = *fresh;
   } else if (base == 0) {
     slot->Set(0, 0, 0, 0, 0, false, false);
   }
@@ -489,6 +536,6 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     ReadInputActions(*slot, record, expanded, expandedBit, context);
     ReadInputSettings(loop, *slot, record, base, context);
   }
-  if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base);
+  if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base, context);
   return result;
 }

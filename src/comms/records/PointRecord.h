@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "AnsiString.h"
 #include "classLoopDevices.h"
@@ -109,12 +110,14 @@ struct TPointReadContext {
   quint32 ModelSoftwareNumber = 0;  // the model's (the same once a receive has started)
   quint16 ZoneCount = 200;
   bool ReadText = true;             // take the description
-  // The catalogue's input count of a device type; 0 when the type is not listed.
+  // The catalogue's input count of a device type; 0 when the type is not listed (or
+  // lists no inputs: NewInputPoint tells which). A device with outputs has its type's
+  // inputs, since its point count counts its outputs.
   std::function<int(quint32 dbref)> DeviceInputCount;
   // The input a received device of the type starts with; nothing when the type is not
   // listed. A record carries the actions of eight inputs but the levels and band of
-  // input 1 only: the other inputs keep the type's levels, and its band where it has
-  // one (CatalogueInputPoint).
+  // input 1 only: the other inputs are as the loop editor places them for the type
+  // (CatalogueInputPoint).
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
   // The catalogued type that a device of this reference is taken as: the reference is
   // built from what the panel reports, which may name no catalogued type (family and
@@ -143,6 +146,10 @@ struct TPointReadResult {
   // Not 0: the record gave the device this many inputs, more than a configuration file
   // can hold; the device got MaxFileDeviceInputs.
   int InputsReported = 0;
+  // The outputs whose sounder settings (level and mode, or volume and frequency) the
+  // panel does not hold and the configuration held for no such device: they got their
+  // defaults.
+  std::vector<quint8> DefaultedOutputs;
   explicit operator bool() const { return Read; }
 };
 // Writes the record's device into the slot of its address.

@@ -82,6 +82,7 @@ void TTransferSession::ResetForm(quint8 direction) {
   CurrentAddress = direction == TO_PANEL ? 1 : 0;
   OutputCounter = PatternCounter = ZoneCounter = LogicCounter = 0;
   LimitedDevices.clear();
+  DefaultedOutputs.clear();
   Unread = TUnreadRecords{};
   heldDevices_.clear();
   deviceUnread_ = false;
@@ -232,6 +233,19 @@ QString TTransferSession::LimitedDevicesText() const {
   }, "devices");
   text += QStringLiteral("\nEach was received with %1 inputs, the most a configuration file can hold.")
               .arg(MaxFileDeviceInputs);
+  return text;
+}
+
+QString TTransferSession::DefaultedOutputsText() const {
+  if (DefaultedOutputs.empty()) return QString();
+  const QString settings = Model().Loops.Protocol == LoopProtocols::Hochiki.Protocol
+                               ? QStringLiteral("sounder volume and frequency")
+                               : QStringLiteral("level and mode");
+  QString text = QStringLiteral("The panel does not hold the %1 of these outputs, so they were received with "
+                                "their default values:\n\n").arg(settings);
+  text += ListedLines(DefaultedOutputs, [](const TDefaultedOutput& d) {
+    return QStringLiteral("%1, output %2").arg(AddressText(d.Loop, d.Address)).arg(d.Output);
+  }, "outputs");
   return text;
 }
 
@@ -702,6 +716,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);
           if (read.InputsReported) LimitedDevices.push_back({r->Loop, r->Address, read.InputsReported});
+          for (const quint8 o : read.DefaultedOutputs) DefaultedOutputs.push_back({r->Loop, r->Address, o});
         }
       }
       if (CurrentLoop < LoopsInUse || CurrentAddress < SlotCount(CurrentLoop))

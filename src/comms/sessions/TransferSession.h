@@ -148,6 +148,16 @@ class TTransferSession {
   std::vector<TLimitedDevice> LimitedDevices;
   // The engineer's note on LimitedDevices; empty when there are none.
   QString LimitedDevicesText() const;
+  // Receive: outputs whose sounder settings the panel does not hold and that got their
+  // defaults, the configuration holding no such device there.
+  struct TDefaultedOutput {
+    quint8 Loop = 0;  // as the panel numbers it
+    quint8 Address = 0;
+    quint8 Output = 0;
+  };
+  std::vector<TDefaultedOutput> DefaultedOutputs;
+  // The engineer's note on DefaultedOutputs; empty when there are none.
+  QString DefaultedOutputsText() const;
   // Receive: the records that did not come in a form that could be read (cut short, or
   // a device's record that needs the record of its own address, which did not come);
   // the receive went on without them. A device address not read keeps what the model

@@ -260,9 +260,9 @@ TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
       EXPECT_EQ(in.Action, out.Action) << "input " << i;
       EXPECT_EQ(in.PreAlarmLevel, i == 1 ? out.PreAlarmLevel : 25) << "input " << i;
       EXPECT_EQ(in.AlarmLevel, i == 1 ? out.AlarmLevel : 40) << "input " << i;
-      // A module has no sensitivity band.
+      // A module has no sensitivity band: its inputs are as the loop editor places them.
       EXPECT_FALSE(in.HasSensBand) << "input " << i;
-      EXPECT_EQ(in.SensBand, TInputPoint{}.SensBand) << "input " << i;
+      EXPECT_EQ(in.SensBand, 0) << "input " << i;
     }
   }
 }
@@ -348,6 +348,9 @@ TEST_P(ReceivedDeviceNames, TheLoopEditorNamesEveryDeviceAsTheCatalogueRowItCome
   NewConfiguration();
   ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(1)->DBRef, 0u) << "not a new configuration";
   MessageScript::Current().Expect(kOverwritePC, mrYes);
+  // An Apollo sensor's base sounder has a level and mode that no record holds.
+  if (c.row.Protocol == LoopProtocols::Apollo.Protocol)
+    MessageScript::Current().ExpectContaining(QStringLiteral("The panel does not hold the level and mode"));
   Trigger(window->ReceiveFromPanel);
   ASSERT_TRUE(LogLines().contains("60 Download Complete."));
 

@@ -8,11 +8,18 @@
 #include <algorithm>
 #include <QLabel>
 #include <QProgressBar>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <functional>
 #include <memory>
 
 #include "ConfigurationFile.h"
 #include "Database.h"
+#include "WaitFor.h"
+#include "Inputactions.h"
+#include "Loopframe.h"
 #include "MessageScript.h"
 #include "PanelCommandsFixture.h"
 #include "PanelCopy.h"
@@ -272,6 +279,94 @@ INSTANTIATE_TEST_SUITE_P(
                      {{2, "OS-M120", -1, CallPoint}, {3, "OS-M160", 3}},
                      {{2, "OS-M130"}, {3, "OS-M230"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Devices made with the loop editor's own keys and clicks: the type picked in its list
+// with the arrow keys, inserted by a double-click on the address, the expansion question
+// answered, the actions of a two-input unit chosen in the input-action dialog. Received
+// into a new configuration and into the file it was sent from, each comes back as made;
+// sending either back leaves the panel's records as they were.
+class EditorMadeDevices : public ReceiveFixture {
+ protected:
+  TfrmLoopEdit& Loop() { return window->LoopEditor(); }
+
+  QRect CellRect(int address, int column) {
+    QTableView* grid = Loop().grdDevices;
+    const QModelIndex cell = grid->model()->index(address - 1, column);
+    grid->scrollTo(cell);
+    return grid->visualRect(cell);
+  }
+
+  // Picks the type in the list with the arrow keys, then inserts at the address with a
+  // double-click on it.
+  void InsertByKeys(const char* partNo, int address) {
+    QComboBox* list = Loop().cbDeviceTypes;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count() && !list->currentText().startsWith(QLatin1String(partNo)); ++i)
+      QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(list->currentText().startsWith(QLatin1String(partNo))) << list->currentText().toStdString();
+    QTableView* grid = Loop().grdDevices;
+    const QPoint at = CellRect(address, TfrmLoopEdit::colAddress).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  }
+};
+
+TEST_F(EditorMadeDevices, ComeBackAsMadeAndSendingThemBackChangesNothing) {
+  const TLpProtocolDetails& row = LoopProtocols::Apollo;
+  PanelOf(row, 0, 834);
+  New();
+  window->LoopItems[0]->trigger();
+  MessageScript::Current().Expect(QStringLiteral("Do you want this device in expanded mode?"), mrNo);
+  InsertByKeys("OS-A140", 5);
+  MessageScript::Current().Expect(QStringLiteral("Do you want this device in expanded mode?"), mrYes);
+  InsertByKeys("OS-A160", 8);
+  InsertByKeys("OS-A150", 20);
+  InsertByKeys("OS-A103", 30);  // its base sounder fitted, as the list offers it
+  ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(30)->OutputPoints.Count(), 1);
+  ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(5)->InputPoints.Count(), 2);
+  ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(11)->DBRef, TDevice::EXPANDED_SLOT);
+
+  // Both inputs of the I/O unit programmed in the input-action dialog, opened by a
+  // double-click on the unit's action cell.
+  QTimer dialog;
+  QObject::connect(&dialog, &QTimer::timeout, [&dialog] {
+    if (!frmInputAction->isVisible()) return;
+    dialog.stop();
+    QAbstractItemModel* rows = frmInputAction->grdActions->model();
+    rows->setData(rows->index(0, 1), QStringLiteral("Bomb Alert"));
+    rows->setData(rows->index(1, 1), QStringLiteral("Class Change"));
+    QTest::mouseClick(frmInputAction->butOK, Qt::LeftButton);
+  });
+  dialog.start(5);
+  QTest::mouseClick(Loop().grdDevices->viewport(), Qt::LeftButton, {}, CellRect(5, TfrmLoopEdit::colInputAction).center());
+  QTest::mouseDClick(Loop().grdDevices->viewport(), Qt::LeftButton, {}, CellRect(5, TfrmLoopEdit::colInputAction).center());
+  ASSERT_TRUE(WaitForState([] { return CurrentPanel->Loops.Item(1)->Item(5)->InputPoints.Item(2)->Action == 4; }));
+  Send();
+  ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(5)->InputPoints.Item(1)->Action, 3);
+  const std::unique_ptr<TLYPanel> sent = ClonePanel(*CurrentPanel);
+  const PanelMemory panelHeld(panel);
+  const QString path = Write(*sent, row, QStringLiteral("made.lyf"));
+
+  // A new configuration holds no base sounder whose level and mode it could keep.
+  NewConfiguration(row);
+  MessageScript::Current().Expect(kReceiveQuestion, mrYes)
+      .Expect(QStringLiteral("The panel does not hold the level and mode of these outputs, so they were received "
+                             "with their default values:\n\nloop 1, address 30, output 1\n"),
+              mrOk);
+  Trigger(window->ReceiveFromPanel);
+  ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(DeviceLines(*CurrentPanel->Loops.Item(1)), DeviceLines(*sent->Loops.Item(1)));
+  Send();
+  EXPECT_EQ(MemoryDifferences(panelHeld, PanelMemory(panel)), QStringList());
+
+  Open(path);
+  Receive();
+  ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(DeviceLines(*CurrentPanel->Loops.Item(1)), DeviceLines(*sent->Loops.Item(1)));
+  Send();
+  EXPECT_EQ(MemoryDifferences(panelHeld, PanelMemory(panel)), QStringList());
+}
 
 // Replies cut short: which requests, and what the engineer is told.
 struct ShortRepliesCase {

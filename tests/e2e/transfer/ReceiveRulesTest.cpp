@@ -249,7 +249,8 @@ TEST_F(TransferTest, HandlerErrorStopsTheTransferAndAllowsClose) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetSoftware(813);
   TPointRecord io;
-  io.Loop = 1; io.Address = 7; io.BaseType = 3; io.RawType = 12; io.Flags = 1; io.PointCount = 2;
+  // An I/O unit whose point count does not tell its inputs: the catalogue is read for them.
+  io.Loop = 1; io.Address = 7; io.BaseType = 3; io.RawType = 12; io.Flags = 1; io.PointCount = 0;
   panel.Points[{1, 7}] = io.Encode();
   transfer->DeviceInputCount = [](quint32) -> int { throw std::runtime_error("The device catalogue cannot be read."); };
   const auto before = ClonePanel(p);

@@ -63,7 +63,7 @@ void FillRichConfig(TLYPanel& p, SimulatedConfigPanel& sim) {
   own->InputPoints.Item(1)->Action = 11;
   for (int a : {125, 126}) {
     TAddressSlot* t = l1.Item(a);
-    t->Set(TDevice::EXPANDED_SLOT, 40, 3, 1, 0, true, false);
+    t->Set(TDevice::EXPANDED_SLOT, 40, 3, 1, 0, false, false);  // as the loop editor places it
     t->InputPoints.Item(1)->Action = quint8(a - 112);
     t->Description = "Input " + AnsiString::number(a);
     t->Zone = 9;
@@ -112,10 +112,20 @@ TEST_F(TransferTest, RoundTripAtSoftware834) {
   // CurrentPanel is replaced; keep the source for the comparison.
   std::unique_ptr<TLYPanel> sent = TakeCurrentPanel();
   NewPanel(PanelTypes::FiveLoop, LoopProtocols::Apollo);
-  transfer->DeviceInputCount = [](quint32 dbref) { return GetDBRefField(dbref, DBRefField::RawType) == 12 ? 3 : 1; };
+  // The catalogue's inputs: two of the I/O unit, none of the relays, sounders and output
+  // module, one of the rest.
+  transfer->DeviceInputCount = [](quint32 dbref) {
+    const auto raw = GetDBRefField(dbref, DBRefField::RawType);
+    const auto base = GetDBRefField(dbref, DBRefField::BaseType);
+    return raw == 12 ? 2 : raw == 7 || raw == 8 || base == 13 ? 0 : 1;
+  };
   QList<int> used;
   transfer->AddUsedPattern = [&](int n) { used << n; };
-  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  // The Discovery sensor's base sounder: no record holds its level and mode.
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .Expect(QStringLiteral("The panel does not hold the level and mode of these outputs, so they were received "
+                             "with their default values:\n\nloop 1, address 21, output 1\n"));
   robot.closeWhenDone = true;
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");

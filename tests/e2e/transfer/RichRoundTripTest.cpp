@@ -11,7 +11,7 @@
 #include "PanelDeviceFamilies.h"
 #include "PanelDiff.h"
 #include "RichConfiguration.h"
-#include "TransferFixture.h"
+#include "ShippedCatalogueFixture.h"
 
 namespace {
 
@@ -20,19 +20,19 @@ const QStringList kNeverCarried{
     // A record carries input 1's band only, and only for the band types of its protocol.
     "input N HasSensBand",
     "input N SensBand",
-    // A multi-output I/O unit, a base-sounder head and a zone monitor come back with the
-    // input count the receive rules give them.
-    "input count",
+    // ... and input 1's levels only: the later inputs come back as the loop editor
+    // places them for the type.
+    "input N AlarmLevel",
+    "input N PreAlarmLevel",
     // Output levels and modes travel only for the sounders whose setting byte holds them.
     "output N Level",
     "output N Mode",
-    // Peripheral modules: only input 1's levels travel, no band at all (a module's
-    // inputs keep the default band, as sent), and a module without inputs comes back
-    // with one.
+    // Peripheral modules: only input 1's levels travel and no band at all; a module's
+    // inputs come back as the loop editor places them for the type.
     "peripheral input N AlarmLevel",
     "peripheral input N HasSensBand",
     "peripheral input N PreAlarmLevel",
-    "peripheral input count",
+    "peripheral input N SensBand",
     "peripheral output N Level",
     "peripheral output N Mode",
     // The general texts that are no part of the panel's name and service record.
@@ -45,6 +45,9 @@ struct RichCase {
   const TLpProtocolDetails& protocol;
   uint32_t catalogueProtocol;
   QStringList alsoLost;  // kinds lost on this protocol besides kNeverCarried
+  // The receive names the outputs of sensors' base sounders, whose level and mode it
+  // could not read back.
+  bool toldDefaults = false;
 };
 void PrintTo(const RichCase& c, std::ostream* os) { *os << c.name; }
 
@@ -60,24 +63,7 @@ QString Kind(const QString& line) {
   return peripheral ? QStringLiteral("peripheral ") + kind : kind;
 }
 
-class RichRoundTrip : public TransferTest, public ::testing::WithParamInterface<RichCase> {
- protected:
-  void SetUp() override {
-    TransferTest::SetUp();
-    folder.CopyShippedFiles();
-    catalogue.Open();
-    for (catalogue.First(); !catalogue.Eof(); catalogue.Next()) {
-      const auto dbref = quint32(catalogue.FieldByName("DBRef").AsInteger());
-      if (!inputs.contains(dbref)) inputs.insert(dbref, catalogue.FieldByName("Inputs").AsInteger());
-    }
-    transfer->DeviceInputCount = [this](quint32 dbref) { return inputs.value(dbref, 0); };
-    transfer->NewInputPoint = [this](quint32 dbref) { return CatalogueInputPoint(catalogue, dbref); };
-    transfer->ClearUsedPatterns = [] {};
-    transfer->AddUsedPattern = [](int) {};
-  }
-  TTable catalogue{TableSchemas::SupportedDevices()};
-  QHash<quint32, int> inputs;
-};
+class RichRoundTrip : public ShippedCatalogueTest, public ::testing::WithParamInterface<RichCase> {};
 
 TEST_P(RichRoundTrip, ComesBackAsTheCatalogueTypesSentLessWhatTheRecordsDoNotCarry) {
   const RichCase& c = GetParam();
@@ -92,6 +78,8 @@ TEST_P(RichRoundTrip, ComesBackAsTheCatalogueTypesSentLessWhatTheRecordsDoNotCar
   std::unique_ptr<TLYPanel> sent = TakeCurrentPanel();
   NewPanel(PanelTypes::FiveLoop, c.protocol);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
+  if (c.toldDefaults)
+    MessageScript::Current().ExpectContaining(QStringLiteral("The panel does not hold the level and mode of these outputs"));
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");
 
@@ -122,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A sounder's specification holds its level on Apollo family 3 and protocol-5
         // family 2; the panel keeps the level in the record, not in the type.
-        RichCase{"Apollo", LoopProtocols::Apollo, 0, {"DBRef specification"}},
+        RichCase{"Apollo", LoopProtocols::Apollo, 0, {"DBRef specification"}, true},
         RichCase{"Hochiki", LoopProtocols::Hochiki, 2, {}},
         RichCase{"Nittan", LoopProtocols::Nittan, 3, {}},
         RichCase{"Maltrex", LoopProtocols::Maltrex, 5, {"DBRef specification"}},

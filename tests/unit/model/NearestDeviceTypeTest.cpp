@@ -98,9 +98,9 @@ TEST_F(ReceivedTypeCatalogue, TableRuleLeavesTheCursor) {
   EXPECT_EQ(catalogue.RecNo(), 2);
 }
 
-// The record carries the levels and band of input 1 only: the later inputs take the
-// type's levels, and its band where it has one; a type without a band keeps the default
-// input's.
+// The record carries the levels and band of input 1 only: the later inputs are as the
+// loop editor places them, with the type's levels and its band where it has one; a
+// type without a band has none, band 0.
 TEST_F(ReceivedTypeCatalogue, ReceivedInputsTakeTheTypesLevelsAndOnlyABandOfItsOwn) {
   const uint32_t module = DeviceRef(15, 0, 15, 0);
   const uint32_t multiSensor = DeviceRef(2, 0, 18, 47);
@@ -115,7 +115,7 @@ TEST_F(ReceivedTypeCatalogue, ReceivedInputsTakeTheTypesLevelsAndOnlyABandOfItsO
   EXPECT_EQ(moduleInput->PreAlarmLevel, 25);
   EXPECT_EQ(moduleInput->AlarmLevel, 40);
   EXPECT_FALSE(moduleInput->HasSensBand);
-  EXPECT_EQ(moduleInput->SensBand, TInputPoint{}.SensBand);
+  EXPECT_EQ(moduleInput->SensBand, 0);
 
   const auto multi = CatalogueInputPoint(catalogue, multiSensor);
   ASSERT_TRUE(multi);

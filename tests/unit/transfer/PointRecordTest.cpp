@@ -400,6 +400,23 @@ TEST_F(PointRead, HochikiMultiSensorBandBySoftware) {
   }
 }
 
+// A Hochiki sounder's volume and frequency travel in setting B from software 824 on;
+// before it setting B holds the device setting, which is no volume: the output keeps the
+// level and mode it had, and the receive names it.
+TEST_F(PointRead, HochikiSounderByteOnlyFromItsSoftware) {
+  for (quint32 sw : {823u, 824u}) {
+    TLoop loop(LoopProtocols::Hochiki);
+    TAddressSlot* s = Place(loop, 6, BaseTypes::SDR, 43, 0, 1);
+    TPointRecord r = Record(6, BaseTypes::SDR, 43, PointFlags::NotTaken, 1);
+    r.SettingB = quint8(HochikiVolumeCode(9) | 0x20);  // volume 9, frequency 2
+    context.ModelSoftwareNumber = sw;
+    const TPointReadResult read = ReadPointRecord(loop, r, expanded, context);
+    EXPECT_EQ(s->OutputPoints.Item(1)->Level, sw >= 824 ? 9 : 4) << sw;
+    EXPECT_EQ(s->OutputPoints.Item(1)->Mode, sw >= 824 ? 2 : 0) << sw;
+    EXPECT_EQ(read.DefaultedOutputs, sw >= 824 ? std::vector<quint8>{} : std::vector<quint8>{1}) << sw;
+  }
+}
+
 // Ten addresses in a row taken by one device: the actions past the eighth read as 0.
 TEST_F(PointRead, ExpandedDeviceBeyondEightAddresses) {
   TLoop loop(LoopProtocols::Apollo);
@@ -421,14 +438,32 @@ TEST_F(PointRead, ExpandedDeviceBeyondEightAddresses) {
 
 TEST_F(PointRead, InputCountRules) {
   TLoop loop(LoopProtocols::Apollo);
-  // An I/O unit takes the catalogue's inputs less its outputs.
-  context.DeviceInputCount = [](quint32) { return 3; };
+  // A device with outputs writes their count as its point count: its inputs are its
+  // type's, an I/O unit of two inputs and two outputs keeping both inputs and their actions.
+  context.DeviceInputCount = [](quint32) { return 2; };
   TAddressSlot* io = loop.Item(30);
+  io->OutputPoints.Reset(2);
+  TPointRecord twoInTwoOut = Record(30, 3, 12, PointFlags::NotTaken, 2);
+  twoInTwoOut.Actions = {3, 4, 0, 0, 0, 0, 0, 0};
+  ReadPointRecord(loop, twoInTwoOut, expanded, context);
+  ASSERT_EQ(io->InputPoints.Count(), 2);
+  EXPECT_EQ(io->InputPoints.Item(2)->Action, 4);
   io->OutputPoints.Reset(1);
   ReadPointRecord(loop, Record(30, 3, 12, PointFlags::NotTaken, 1), expanded, context);
   EXPECT_EQ(io->InputPoints.Count(), 2);
-  // A type the catalogue does not list falls back to the point count.
+  // A catalogued type without inputs has none, with outputs or without; without outputs
+  // the point count is the input count as written.
   context.DeviceInputCount = [](quint32) { return 0; };
+  context.NewInputPoint = [](quint32) { return std::optional<TInputPoint>(TInputPoint{}); };
+  TAddressSlot* module = loop.Item(33);
+  module->OutputPoints.Reset(4);
+  ReadPointRecord(loop, Record(33, 13, 0, PointFlags::NotTaken, 4), expanded, context);
+  EXPECT_EQ(module->InputPoints.Count(), 0);
+  module->OutputPoints.Reset(0);
+  ReadPointRecord(loop, Record(33, 11, 0, PointFlags::NotTaken, 0), expanded, context);
+  EXPECT_EQ(module->InputPoints.Count(), 0);
+  // A type the catalogue does not list falls back to the point count.
+  context.NewInputPoint = nullptr;
   ReadPointRecord(loop, Record(30, 3, 13, PointFlags::NotTaken, 4), expanded, context);
   EXPECT_EQ(io->InputPoints.Count(), 3);
   // Others: the point count less the outputs.
