@@ -346,7 +346,7 @@ TEST_F(EditorMadeDevices, ComeBackAsMadeAndSendingThemBackChangesNothing) {
   ASSERT_EQ(CurrentPanel->Loops.Item(1)->Item(5)->InputPoints.Item(1)->Action, 3);
   const std::unique_ptr<TLYPanel> sent = ClonePanel(*CurrentPanel);
   const PanelMemory panelHeld(panel);
-  const QString path = Write(*sent, row, QStringLiteral("made.lyf"));
+  const QString path = WriteConfigurationFile(folder.File("made.lyf"), *sent, row);
 
   // A new configuration holds no base sounder whose level and mode it could keep.
   NewConfiguration(row);
