@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "ProgramCopy.h"
 #include "TempProgramFolder.h"
 #include "WaitFor.h"
 
@@ -38,9 +39,7 @@ QByteArray Contents(const char* kind, const char* shippedName) {
 TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialog) {
   const StartCase& c = GetParam();
   TempProgramFolder folder;
-  folder.CopyShippedFiles();  // the tables the main window opens
-  ASSERT_TRUE(QFile::copy(QStringLiteral(OSTLE_BIN_DIR "/ostle6"), folder.File("ostle6")));
-  QFile(folder.File("ostle6")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ASSERT_TRUE(CopyProgramInto(folder));
   if (QByteArray(c.icon) != "none") folder.Write("Ostle6.ico", Contents(c.icon, "Ostle6.ico"));
   if (QByteArray(c.logo) != "none") folder.Write("logo.jpg", Contents(c.logo, "logo.jpg"));
 

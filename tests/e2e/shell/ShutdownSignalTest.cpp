@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <csignal>
 
+#include "ProgramCopy.h"
 #include "TempProgramFolder.h"
 #include "WaitFor.h"
 
@@ -17,10 +18,7 @@ namespace {
 class ProgramEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.CopyShippedFiles();
-    ASSERT_TRUE(QFile::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OSTLE_BIN_DIR "/ostle6"), folder.File("ostle6")));
-    QFile(folder.File("ostle6")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(CopyProgramInto(folder));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", folder.File("user-settings"));

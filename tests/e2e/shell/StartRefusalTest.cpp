@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "OneInstance.h"
+#include "ProgramCopy.h"
 #include "TempProgramFolder.h"
 
 namespace {
@@ -21,10 +22,7 @@ struct StartResult {
 class StartRefusal : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.CopyShippedFiles();
-    ASSERT_TRUE(QFile::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OSTLE_BIN_DIR "/ostle6"), folder.File("ostle6")));
-    QFile(folder.File("ostle6")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(CopyProgramInto(folder));
   }
   StartResult Start() {
     QProcess program;
