@@ -127,6 +127,8 @@ class SimulatedPanel : public QObject {
   // Copies of requests that came again (resends) and answers the plan put on the line.
   int ResentCopies() const { return resentCopies_; }
   int PlannedAnswers() const { return plannedAnswers_; }
+  // Answers the plan has queued that are not on the line yet.
+  int QueuedAnswers() const { return int(lineQueue_.size()); }
 
   int ReplyDelayMs = 50;
   int SecondAnswerMs = 100;

@@ -133,7 +133,10 @@ void TTovanCommsMgr::NoteOwedAnswers() {
 
 void TTovanCommsMgr::ForgetPastAnswers() {
   const qint64 now = clock_.elapsed();
-  std::erase_if(owed_, [now](const TOwedAnswers& o) { return o.Count <= 0 || o.Until <= now; });
+  // A record named by a request whose copies may still be answered is never the
+  // answer to another request, however often the line repeats it: such an entry lasts
+  // its whole window. A nameless one ends when every owed answer has come.
+  std::erase_if(owed_, [now](const TOwedAnswers& o) { return o.Until <= now || (o.Count <= 0 && o.Record.isEmpty()); });
 }
 
 // The current request cannot tell these owed answers from its own reply.
@@ -159,6 +162,9 @@ void TTovanCommsMgr::SendOrHold() {
   }
   busy_ = true;
   holding_ = true;
+  // What came with the answer taken may be the line repeating that answer rather than
+  // another copy's: it is not counted (waiting longer is safe; counting it is not).
+  port_->FlushInBuffer();
   capture_.SetPort(port_);
   capture_.SetStartString(ReplyStart());
   capture_.SetEnabled(true);
@@ -205,14 +211,10 @@ bool TTovanCommsMgr::IsOwedAnswer(const TTovanPacketFrame& reply) {
   if (named.isEmpty() || named == key.OfRequest(current_.Data())) return false;
   const AnsiString start = ReplyStart();
   ForgetPastAnswers();
-  for (TOwedAnswers& o : owed_) {
-    if (o.Start == start && o.Key == key && o.Record == named) {
-      --o.Count;
-      return true;
-    }
-  }
-  // Without a copy owing it, such a reply is a panel answering another record than
-  // asked, which the exchange reads as it always did.
+  for (const TOwedAnswers& o : owed_)
+    if (o.Start == start && o.Key == key && o.Record == named) return true;
+  // Without a resent request naming it, such a reply is a panel answering another
+  // record than asked, which the exchange reads as it always did.
   return false;
 }
 

@@ -4,7 +4,9 @@
 // the same, and so are the empty 6 and 7. Points, an I/O unit, sounders with different
 // outputs, peripheral modules, twelve ringing-pattern entries (two reads), zone texts
 // and the first onboard output.
-#include "TransferFixture.h"
+#include "PlaceDevice.h"
+#include "PointRecord.h"
+#include "classTPanel.h"
 
 inline void FillNeighbourRecords(TLYPanel& p) {
   TLoop& loop = *p.Loops.Item(1);

@@ -622,10 +622,10 @@ TEST_P(EveryCopy, TheHoldLastsThreeReplyPeriodsPastTheLastCopy) {
 INSTANTIATE_TEST_SUITE_P(Copies, EveryCopy, ::testing::Values(2, 3),
                          [](const auto& info) { return std::to_string(info.param) + "Copies"; });
 
-// Replies that name their record: an answer owed by a copy of a request two requests
-// back is dropped as well, as many times as copies owe it; after that a reply naming
-// that record is delivered as it came.
-TEST_F(SecondAnswer, AnswersOwedByCopiesOfAnEarlierRequestAreDroppedWhileOwed) {
+// Replies that name their record: while the copies of a resent request may still be
+// answered, a reply naming its record is dropped, also two requests later and however
+// often the line repeats it.
+TEST_F(SecondAnswer, RepliesNamingAResentRecordAreDroppedWhileItsCopiesMayBeAnswered) {
   packet.RecordKey = TRecordKey{1, 1, 1};
   QElapsedTimer lastCopy;
   AnswerAfterCopies(3, lastCopy);
@@ -647,9 +647,11 @@ TEST_F(SecondAnswer, AnswersOwedByCopiesOfAnEarlierRequestAreDroppedWhileOwed) {
   record = 7;
   mgr.Transmit(&packet);
   port.Drain();
-  port.Deliver(Named(4));
+  DeliverDropped(Named(4));
+  DeliverDropped(Named(4));
+  port.Deliver(Named(7, "0707"));
   ASSERT_TRUE(WaitForState([&] { return replies.size() == 4; }));
-  EXPECT_EQ(replies[3].Data()[1], char(4));
+  EXPECT_EQ(replies[3].Data(), QByteArray("d") + char(7) + Hex("0707"));
 }
 
 // A request given up after its copies went unanswered owes the answers of all of them.
