@@ -132,8 +132,9 @@ class SimulatedPanel : public QObject {
 
   int ReplyDelayMs = 50;
   int SecondAnswerMs = 100;
-  // A second answer to a resent request is still to come, or is on its way to the
-  // program: until the next request comes, the program may still read it.
+  // A second answer to a resent request (or an answer the plan queued) is still to
+  // come, or is on its way to the program: until the next request comes, the program
+  // may still read it.
   bool SecondAnswerOwed() const {
     return secondAnswer_.has_value() || secondAnswerWritten_ || !lineQueue_.isEmpty();
   }

@@ -14,11 +14,11 @@
 // requests of one kind share their reply's start string). So the manager counts the
 // answers each request still owes. A reply that names its record
 // (TTovanPacket::RecordKey) and names the record of an earlier resent request, while
-// that request's copies may still be answered, is dropped, and the wait goes on. For replies that name nothing, the next
-// request whose reply has that start string is held back until every owed answer has
-// come and been dropped, or until the last copy's three reply periods have passed;
-// an answer later than that is not waited for (a panel that slow is outside what the
-// link can tell apart). A request sent once owes nothing and holds nothing back.
+// that request's copies may still be answered, is dropped, and the wait goes on. For
+// replies that name nothing, the next request whose reply has that start string is
+// held back until every owed answer has come and been dropped, or until the last
+// copy's three reply periods have passed; an answer later than that is not waited for.
+// A request answered at its first copy owes nothing and holds nothing back.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
