@@ -42,14 +42,15 @@ inline bool EndHoldWait(TTovanCommsMgr& mgr) {
 // attempt dropped, nothing to say) has its wait ended as soon as the manager awaits its
 // reply, instead of after the long timeout; replies that do come keep all their time.
 // Likewise a request that the manager holds back for answers owed to the copies of a
-// resent request goes at once when the panel owes none of them any more, so that none
-// can come. For exchanges of one request at a time, each ended by its reply or its timeout.
+// resent request goes at once when the panel has no answer left to put on the line. For exchanges of one request at a time, each ended by its reply or its timeout.
 class UnansweredRequestClock {
  public:
   UnansweredRequestClock(SimulatedPanel& panel, TTovanCommsMgr& mgr) : panel_(panel), mgr_(mgr) {
     unanswered_ = QObject::connect(&panel, &SimulatedPanel::Unanswered, [this] { pending_ = true; });
     QObject::connect(&tick_, &QTimer::timeout, [this] {
-      if (mgr_.Holding() && !panel_.SecondAnswerOwed()) EndHoldWait(mgr_);
+      // An answer already written and not yet read is thrown away by the held request's
+      // own write, so it cannot be taken for that request's reply.
+      if (mgr_.Holding() && !panel_.AnswerToCome()) EndHoldWait(mgr_);
       if (!pending_) return;
       if (!mgr_.Enabled()) pending_ = false;  // the exchange was given up
       else if (EndReplyWait(mgr_)) pending_ = false;

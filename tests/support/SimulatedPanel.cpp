@@ -159,7 +159,6 @@ void SimulatedPanel::Feed(const QByteArray& bytes) {
 
 void SimulatedPanel::Handle(const Frame& frame) {
   received_.append(frame);
-  secondAnswerWritten_ = false;
   emit FrameReceived(frame);
   if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
   if (Plan) {
@@ -210,7 +209,6 @@ void SimulatedPanel::SendSecondAnswer() {
   if (!secondAnswer_) return;
   const Frame resend = *secondAnswer_;
   secondAnswer_.reset();
-  secondAnswerWritten_ = true;
   Reply(resend);
 }
 
@@ -238,8 +236,7 @@ void SimulatedPanel::WriteDueAnswers() {
   const qint64 now = lineClock_.elapsed();
   while (!lineQueue_.isEmpty() && lineQueue_.first().due <= now) {
     ++plannedAnswers_;
-    secondAnswerWritten_ = true;
-    WriteRaw(lineQueue_.takeFirst().bytes);
+      WriteRaw(lineQueue_.takeFirst().bytes);
   }
   if (!lineQueue_.isEmpty()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
 }

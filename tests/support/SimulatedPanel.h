@@ -132,12 +132,8 @@ class SimulatedPanel : public QObject {
 
   int ReplyDelayMs = 50;
   int SecondAnswerMs = 100;
-  // A second answer to a resent request (or an answer the plan queued) is still to
-  // come, or is on its way to the program: until the next request comes, the program
-  // may still read it.
-  bool SecondAnswerOwed() const {
-    return secondAnswer_.has_value() || secondAnswerWritten_ || !lineQueue_.isEmpty();
-  }
+  // An answer to a resent request (or one the plan queued) is still to go on the line.
+  bool AnswerToCome() const { return secondAnswer_.has_value() || !lineQueue_.isEmpty(); }
   int SplitPieceSize = 3;
   int SplitGapMs = 5;
 
@@ -208,7 +204,6 @@ class SimulatedPanel : public QObject {
   QByteArray lastRequestWire_;  // for DropFirstAttempt
   std::optional<Frame> held_;   // a request answered late, until its resend comes
   std::optional<Frame> secondAnswer_;  // a resend of it still to be answered
-  bool secondAnswerWritten_ = false;   // since the last request came
   QSet<QByteArray> lateDone_;   // requests already answered late
   int lateAnswers_ = 0;
   // Pieces of replies still to go on the line, oldest first. One timer writes them, one
