@@ -169,6 +169,7 @@ void TfrmEventLog::ResetForm() {
 void TfrmEventLog::FormShow() {
   closed_ = false;
   ResetForm();
+  logWatch_ = TMissedLogWatch(Comms->ActivityLog.get());
   session_ = std::make_unique<TEventLogSession>(*Comms->Mgr, Comms->ActivityLog.get(),
                                                 [] { return Comms->NetAddress; });
   session_->OnRow = [this](const TEventLogRow& row) { AddRow(row); };
@@ -283,4 +284,5 @@ void TfrmEventLog::FormClose() {
   if (!Comms->IsModemConnected() && Comms->ActivityLog)
     Comms->ActivityLog->LogActivity(ActivityCode::ConnectionEnded, "Ended local connection");
   Comms->EndExchange(this);
+  if (const QString missed = logWatch_.Take(); !missed.isEmpty()) prompts_.Warn(missed);
 }

@@ -9,6 +9,7 @@
 
 #include "EventLogSession.h"
 #include "EventLogTable.h"
+#include "Logger.h"
 #include "PanelPrompts.h"
 
 namespace Ui {
@@ -72,6 +73,7 @@ class TfrmEventLog : public QDialog {
   TTableModel* model_;
   std::unique_ptr<TEventLogSession> session_;
   TMessagePrompts prompts_;  // the silent-panel question
+  TMissedLogWatch logWatch_{nullptr};  // the records of this download that were not written
   TEventLogFilter filter_ = TEventLogFilter::All;
   bool closed_ = true;
 };

@@ -205,6 +205,7 @@ void TfrmPanel::showEvent(QShowEvent* e) {
 
 void TfrmPanel::FormShow() {
   closing_ = false;
+  logWatch_ = TMissedLogWatch(Link()->ActivityLog.get());
   front_->ShowEvacuation = [this] { return RunEvacuation(); };
   front_->Prompts = &prompts_;
   ResetDisplay();
@@ -508,6 +509,7 @@ void TfrmPanel::done(int) {
   front_->ClearQueue();
   session_.Close();
   if (Link()) Link()->EndExchange(this);
+  if (const QString missed = logWatch_.Take(); !missed.isEmpty()) prompts_.Warn(missed);
   // The main window always receives OK.
   QDialog::done(mrOk);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "Logger.h"
 #include "Intdisplay.h"
 #include "LiveSession.h"
 #include "PanelPrompts.h"
@@ -109,6 +110,7 @@ class TfrmPanel : public QDialog {
   TIPanel* front_;
   TComms* comms_;
   TLiveSession session_;
+  TMissedLogWatch logWatch_{nullptr};  // the records of this display that were not written
   // Made when first needed: a panel shows one of them, and making all six held up the
   // program's start, when this dialog is made.
   std::array<TFaciaLook*, 6> looks_{};

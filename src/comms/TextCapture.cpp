@@ -69,6 +69,8 @@ TTovanPacket* TfrmTextCapture::MakePacket(TTextRequest request, const char* name
   p->Description = QString::fromLatin1(description);
   p->SetID(TTextCaptureSession::Command(request));
   p->RecordKey = TTextCaptureSession::RecordKey(request);
+  // Each text is stored under the zone or address asked: a reply for another is not the answer.
+  p->AnswerOnlyTheRecordAsked();
   p->BeforeTx = [this, p, request](QObject*) {
     p->SetTo(Comms->NetAddress);
     p->SetData(session_.RequestData(request));

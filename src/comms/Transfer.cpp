@@ -178,6 +178,9 @@ TfrmTransfer::~TfrmTransfer() {
 TTovanPacket* TfrmTransfer::MakePacket(TTransferRequest request, const char* name, const char* description) {
   TTovanPacket* p = NewRequestPacket(this, name, description, TransferRequestCommand(request));
   p->RecordKey = TransferRecordKey(request);
+  p->IsAnswer = [this, request](const AnsiString& asked, const AnsiString& reply) {
+    return !session_ || session_->IsAnswer(request, asked, reply);
+  };
   p->BeforeTx = [this, request](QObject*) { PacketBeforeTx(request); };
   p->OnRxReply = [this, request](QObject*, TTovanPacketFrame reply) {
     const AnsiString data = reply.Data();
@@ -202,6 +205,7 @@ int TfrmTransfer::Run(quint8 direction) {
   if (direction == TTransferSession::TO_PC) received_ = ClonePanel(*CurrentPanel);
   TSessionContext context;
   context.ActivityLog = Comms->ActivityLog.get();
+  logWatch_ = TMissedLogWatch(context.ActivityLog);
   context.Prompts = &prompts_;
   context.RemoteLink = [] { return Comms && Comms->IsModemConnected(); };
   session_ = std::make_unique<TTransferSession>(received_ ? *received_ : *CurrentPanel, std::move(context));
@@ -256,6 +260,7 @@ void TfrmTransfer::showEvent(QShowEvent* e) {
 void TfrmTransfer::ResetForm() {
   session_->ResetForm(session_->Direction);
   receiveClosed_ = false;
+  transferring_ = false;
   const bool toPC = session_->Direction == TTransferSession::TO_PC;
   lblCentre->setText(QStringLiteral("Searching for Panel..."));
   lblCentre->show();
@@ -278,6 +283,7 @@ void TfrmTransfer::ResetForm() {
 void TfrmTransfer::FormShow() {
   ResetForm();
   if (!StartPanelExchange(this, &prompts_)) return;
+  Comms->SetConnectionLostNote(this, [this] { return ConnectionLostNote(); });
   Guarded([this] { Send(TTransferRequest::GetInfo); });
 }
 
@@ -344,6 +350,7 @@ void TfrmTransfer::butTransferClick() {
   const bool go = session_->Direction == TTransferSession::TO_PANEL ? session_->CheckUpload(phase)
                                                                      : session_->CheckDownload(phase);
   if (!go) return;
+  transferring_ = true;
   session_->SetProgressMax();
   ShowProgress();
   butTransfer->setEnabled(false);
@@ -375,6 +382,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       // What was missed, or had to be cut to fit a file, is said, not hidden.
       if (const QString unread = session_->UnreadRecordsText(); !unread.isEmpty()) prompts_.Warn(unread);
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
+      if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
+      TellMissedLog();
       break;
   }
 }
@@ -393,7 +402,16 @@ void TfrmTransfer::ShowProgress() {
   ProgressBar->setValue(std::min(session_->ProgressPosition, ProgressBar->maximum()));
 }
 
+QString TfrmTransfer::ConnectionLostNote() const {
+  if (!transferring_) return QString();
+  if (session_->Direction == TTransferSession::TO_PC)
+    return QStringLiteral("The configuration was only partly received, and the configuration on the PC "
+                          "has been left as it was.");
+  return QStringLiteral("The configuration was only partly sent: send it again once the panel is connected.");
+}
+
 void TfrmTransfer::Finish() {
+  transferring_ = false;
   lblProgress->setText(ToQString(session_->StatusText));
   butTransfer->hide();
   butAbort->hide();
@@ -418,6 +436,12 @@ void TfrmTransfer::Fail(const QString& what) {
   butAbort->hide();
   butClose->show();
   MessageDlg(QString::fromLatin1(TransferStoppedText) + what, MsgType::Error, mbOK);
+  TellMissedLog();
+}
+
+void TfrmTransfer::TellMissedLog() {
+  // The link's work is done either way; the engineer learns that the log lacks it.
+  if (const QString missed = logWatch_.Take(); !missed.isEmpty()) prompts_.Warn(missed);
 }
 
 // ---- Closing -----------------------------------------------------------------------

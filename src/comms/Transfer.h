@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "Logger.h"
 #include "TransferSession.h"
 #include "classTPanel.h"
 
@@ -125,8 +126,14 @@ class TfrmTransfer : public QDialog {
   void CommitReceived();
   std::unique_ptr<TTransferSession> session_;
   TMessagePrompts prompts_;
+  TMissedLogWatch logWatch_{nullptr};  // the records of this transfer that were not written
+  void TellMissedLog();
   QMap<TTransferRequest, TTovanPacket*> packets_;
   bool receiveClosed_ = false;
+  // From the start of the phases to the end: a lost connection cut the transfer short.
+  bool transferring_ = false;
+  // What a lost connection left undone, for the message that says it was lost.
+  QString ConnectionLostNote() const;
 };
 
 extern TfrmTransfer* frmTransfer;

@@ -35,8 +35,10 @@ struct TWrittenFile {
 TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protocol);
 
 // Writes CurrentPanel to path (".lyf" appended unless path ends in it, in any letter case). The open
-// editor is committed first. The file is replaced only once all of it is written;
-// on failure the engineer is told, the old file stays, and the result is false.
+// editor is committed first; a value typed there that the commit refuses (told at
+// its cell) stops the save with nothing written. The file is replaced only once all
+// of it is written; on failure the engineer is told, the old file stays, and the
+// result is false.
 bool SaveConfigFile(const QString& path);
 // The name SaveConfigFile writes to: the path with ".lyf" appended unless it ends in
 // exactly ".lyf" (letter case counts).

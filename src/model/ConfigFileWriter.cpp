@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "MainWindowLink.h"
 #include "Messages.h"
+#include "Table.h"
 #include "Utilities.h"
 #include "classTPanel.h"
 
@@ -281,11 +282,26 @@ bool SaveConfigFile(const QString& path) {
     MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
     return false;
   }
-  if (MainWindowLink) MainWindowLink->StoreOpenEditor();
   const QString name = ConfigFileName(path);
-  const TWrittenFile data =
-      WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
-  QString error = data.Error;
+  QString error;
+  const TRefusalWatch refusals;
+  try {
+    if (MainWindowLink) MainWindowLink->StoreOpenEditor();
+  } catch (const ETableFileFault& e) {
+    // The editor's rows could not be written to its table: nothing is saved without them.
+    error = e.Message();
+  }
+  if (error.isEmpty() && refusals.Refused()) {
+    // What the engineer typed was refused (the reason is shown at its cell): the file
+    // keeps what it held until the value is corrected or the cell left as it is.
+    if (MainWindowLink) MainWindowLink->RestoreEditorRow();
+    return false;
+  }
+  TWrittenFile data;
+  if (error.isEmpty()) {
+    data = WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
+    error = data.Error;
+  }
   if (error.isEmpty()) {
     // The old file is replaced only once the new one is written whole.
     SaveFileWhole(name, data.Bytes, error);

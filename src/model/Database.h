@@ -40,10 +40,21 @@ class TWorkingTables {
 
   // Held from OpenWorkingTables to CloseWorkingTables: one copy of the program per folder.
   std::unique_ptr<TFileLock> Lock;
+
+  // What OpenWorkingTables found wrong with the activity log and what the engineer can
+  // do about it; empty when the log is in order. The start goes on either way.
+  QString ActivityLogNotice;
 };
 
 // The main window's tables; null while there is no main window.
 extern TWorkingTables* WorkingTables;
+
+// The second line of the message that a working table's write was refused.
+inline const QString TableFileBehindNote =
+    QStringLiteral("What the editor shows is kept; it is written to the table once the folder can be written again.");
+
+// How long a record of the activity log waits for another program's lock on its file.
+inline constexpr int ActivityLogLockWaitMs = 200;
 
 // The lock file in the program folder that keeps a second copy of the program out.
 inline const QString WorkingTablesLockName = QStringLiteral("ostle6.lck");
@@ -52,6 +63,9 @@ inline const QString WorkingTablesLockName = QStringLiteral("ostle6.lck");
 // and opens or creates the activity log. Throws ETableError with a message for the
 // engineer (a missing shipped file, a folder in use by another copy, an engine error);
 // after a failure nothing stays open or locked and no file of this call remains.
+// An activity log that cannot be used stops nothing: a damaged one is kept under
+// another name and a new one begun, a read-only or locked one stays as it is, and
+// ActivityLogNotice says so.
 void OpenWorkingTables();
 // Closes and deletes the re-created tables, closes the catalogue and the contacts, and
 // releases the lock. "Report" and "ALog" stay open until the tables object goes.

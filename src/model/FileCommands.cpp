@@ -78,9 +78,15 @@ void ResetConfigurationState() {
 
 bool SaveOldFilePrompt() {
   if (NoConfigLoaded) return true;
+  const TRefusalWatch refusals;
   if (MessageDlg(kSaveOldFilePrompt, MsgType::Confirmation, mbYesNo) != mrYes) return true;
-  // The engineer wants the edits kept: a save that failed (its error shown) or whose
-  // Save As was cancelled must not let the configuration go.
+  // A cell still open when the question took the keyboard has been taken then; a value
+  // refused there (its reason shown at the cell) was not kept, and the save stops as
+  // it would have done on it.
+  if (refusals.Refused()) return false;
+  // The engineer wants the edits kept: a save that failed (its error shown), that
+  // refused a typed value, or whose Save As was cancelled must not let the
+  // configuration go.
   return SaveFileCommand();
 }
 
@@ -150,6 +156,7 @@ bool SaveFileCommand() {
 }
 
 bool SaveFileAsCommand() {
+  const TRefusalWatch refusals;
   FileDialogRequest request;
   request.kind = FileDialogRequest::Save;
   request.title = QStringLiteral("Save As");
@@ -162,6 +169,9 @@ bool SaveFileAsCommand() {
   if (QFileInfo::exists(name) &&
       MessageDlg(kOverwritePrompt, MsgType::Confirmation, mbOKCancel) != mrOk)
     return false;
+  // A cell still open when the dialog took the keyboard has been taken then: a value
+  // refused there stops the save, as the save's own store would.
+  if (refusals.Refused()) return false;
   if (!SaveConfigFile(name)) return false;  // the configuration keeps its previous name
   CurrentFileName = name;
   HasFileName = true;

@@ -27,8 +27,9 @@ QString FileCaption(const QString& path);
 
 // When a configuration is loaded, asks whether to save it first; Yes saves it under
 // its current name (or asks for one). False when the engineer asked to save and the
-// save did not happen (it failed, and said so, or its Save As was cancelled): the
-// caller must then stop and leave the configuration as it is, unsaved edits included.
+// save did not happen (it failed, and said so; a value typed into the open editor was
+// refused, its reason shown at the cell; or its Save As was cancelled): the caller
+// must then stop and leave the configuration as it is, unsaved edits included.
 bool SaveOldFilePrompt();
 
 // The save prompt (a save asked for that did not happen stops here), then a new

@@ -1,3 +1,5 @@
 #include "MainWindowLink.h"
 
 IMainWindow* MainWindowLink = nullptr;
+
+int RefusedEdits() { return MainWindowLink ? MainWindowLink->RefusedEdits() : 0; }

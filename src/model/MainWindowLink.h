@@ -43,6 +43,10 @@ class IMainWindow {
   virtual void CommitCellEdit(uint8_t editor) {}
   // After a save: put the loop editor back on the row it showed.
   virtual void RestoreEditorRow() {}
+  // How many values typed into the editors have been refused so far (a number past its
+  // cell's limits, a value its table does not take), each shown where it was typed. A
+  // save counts across its store: one that refused what was typed did not keep it.
+  virtual int RefusedEdits() const { return 0; }
   // The general-options editor's fields as the engineer left them; nothing when
   // the main window has no such editor (then nothing is copied into the model).
   virtual std::optional<TGeneralOptionsFields> GeneralOptionsFields() const { return std::nullopt; }
@@ -69,3 +73,16 @@ class IMainWindow {
 
 // The main window's link; null while no main window exists (then nothing is asked).
 extern IMainWindow* MainWindowLink;
+
+// The main window's count of refused edits; 0 without a main window.
+int RefusedEdits();
+
+// Watches for a value typed into the editors being refused from its making on: a
+// store, or a dialog that took the keyboard from a cell still open, may refuse one.
+class TRefusalWatch {
+ public:
+  bool Refused() const { return RefusedEdits() != start_; }
+
+ private:
+  int start_ = RefusedEdits();
+};

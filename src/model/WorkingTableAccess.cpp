@@ -76,9 +76,9 @@ void KeepFilledRows(TTable& table) {
   all[&table] = std::move(rows);
 }
 
-// Ends a walk's batch of writes where no error may leave: the rows in memory are the
-// table's truth while the program runs, so a batch the engine could not finish loses
-// nothing the editors show.
+// Ends a walk's batch of writes where no error may leave. A working table keeps what
+// its file refused in memory and says so itself (TTable::FileFellBehind); only a
+// durable table throws here, and the walk's own error, if any, is the one to report.
 void EndWritesQuietly(TTable& table) {
   try {
     table.EndWrites();
@@ -100,6 +100,9 @@ TTableWalk::TTableWalk(TTable& table, Kind kind)
     : table_(table), kind_(kind), uncaught_(std::uncaught_exceptions()) {
   if (kind == Store && (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert))
     table.Post();
+  // Nothing is stored from a table whose rows could not be written: the store stops with
+  // the reason, and the rows stay in the editor until the file can take them.
+  if (kind == Store) table.CatchUpFile();
   table.DisableControls();
   // The rows a walk writes reach the table's file together.
   table.BeginWrites();

@@ -15,7 +15,8 @@ TTable& SupportedDevicesTable();
 TTable& InputActionsTable();   // "Input Actions"
 
 // The bracket of every walk over a working table. On entry: a pending edit is
-// posted (stores), the table's controls are disabled, so its grid neither follows
+// posted and a file behind the table's rows is made afresh, or the store stops with
+// ETableFileFault (stores), the table's controls are disabled, so its grid neither follows
 // nor redraws the walk, the table is emptied (fillers) and the cursor goes to the
 // first row. On every way out, an error included, an unfinished row is cancelled,
 // the cursor goes to the first row and the controls are enabled again, which has

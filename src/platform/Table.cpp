@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "ProgramFolder.h"
+#include "WriteFailureReason.h"
 
 namespace {
 
@@ -244,6 +245,12 @@ void TTable::EngineError(const QString& what, const QString& detail) const {
                         .arg(what, schema_.Name, Path(FileName()), detail));
 }
 
+void TTable::EngineError(const QString& what, const QSqlError& error) const {
+  throw ETableError(QString("%1 table \"%2\" (file \"%3\"): %4")
+                        .arg(what, schema_.Name, Path(FileName()), error.text()),
+                    error.nativeErrorCode().toInt());
+}
+
 void TTable::RestrictToOwner() const {
   if (!ownerOnly_) return;
   constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -258,7 +265,9 @@ void TTable::RestrictToOwner() const {
   constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-  if ((file.permissions() & kOthers) && !file.setPermissions(kOwnerOnly))
+  // Only taken away: a file the engineer made read-only stays read-only.
+  const QFileDevice::Permissions have = file.permissions();
+  if ((have & kOthers) && !file.setPermissions(have & (kOwnerOnly | QFileDevice::ExeOwner)))
     EngineError("Cannot protect", file.errorString());
 }
 
@@ -269,23 +278,24 @@ void TTable::OpenConnection(Connection& c, bool mustExist) const {
   c.name = QString("ostle-table-%1-%2").arg(++connectionCounter).arg(schema_.Name);
   c.db = QSqlDatabase::addDatabase("QSQLITE", c.name);
   c.db.setDatabaseName(FileName());
-  if (!c.db.open()) EngineError("Cannot open", c.db.lastError().text());
+  if (lockWaitMs_ >= 0) c.db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs_));
+  if (!c.db.open()) EngineError("Cannot open", c.db.lastError());
   QSqlQuery q(c.db);
   const QStringList pragmas =
       scratch_ ? QStringList{"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF",
                              "PRAGMA locking_mode=EXCLUSIVE"}
                : QStringList{"PRAGMA synchronous=NORMAL"};
   for (const QString& p : pragmas)
-    if (!q.exec(p)) EngineError("Cannot open", q.lastError().text());
+    if (!q.exec(p)) EngineError("Cannot open", q.lastError());
 }
 
 namespace {
 void Exec(QSqlDatabase& db, const QString& sql, const QVariantList& binds,
-          const std::function<void(const QString&)>& fail) {
+          const std::function<void(const QSqlError&)>& fail) {
   QSqlQuery q(db);
-  if (!q.prepare(sql)) fail(q.lastError().text());
+  if (!q.prepare(sql)) fail(q.lastError());
   for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-  if (!q.exec()) fail(q.lastError().text());
+  if (!q.exec()) fail(q.lastError());
 }
 
 QString IndexSql(const TTableSchema& s, const TIndexDef& d) {
@@ -326,18 +336,22 @@ QList<TIndexDef> ReadIndexes(QSqlDatabase& db, const QString& table) {
 
 std::unique_ptr<TTable::Connection> TTable::CreateFile() {
   Close();
+  return MakeFile();
+}
+
+std::unique_ptr<TTable::Connection> TTable::MakeFile() {
   for (const QString& f : {FileName(), FileName() + "-journal"})
     if (QFile::exists(f) && !QFile::remove(f))
       throw ETableError(QString("The table file \"%1\" cannot be overwritten.").arg(Path(f)));
   auto c = std::make_unique<Connection>();
   OpenConnection(*c, false);
-  auto fail = [this](const QString& e) { EngineError("Cannot create", e); };
+  auto fail = [this](const QSqlError& e) { EngineError("Cannot create", e); };
   QStringList cols;
   for (const TFieldDef& f : schema_.Fields) cols << Q(f.Name) + ' ' + SqlType(f.Type);
   c->db.transaction();
   Exec(c->db, QString("CREATE TABLE %1 (%2)").arg(Q(schema_.Name), cols.join(", ")), {}, fail);
   for (const TIndexDef& d : schema_.Indexes) Exec(c->db, IndexSql(schema_, d), {}, fail);
-  if (!c->db.commit()) fail(c->db.lastError().text());
+  if (!c->db.commit()) fail(c->db.lastError());
   return c;
 }
 
@@ -356,7 +370,7 @@ void TTable::DeleteTable() {
 
 void TTable::EmptyTable() {
   auto run = [this](QSqlDatabase& db) {
-    auto fail = [this](const QString& e) { EngineError("Cannot empty", e); };
+    auto fail = [this](const QSqlError& e) { EngineError("Cannot empty", e); };
     Exec(db, QString("DELETE FROM %1").arg(Q(schema_.Name)), {}, fail);
     // Auto-increment numbers start again from 1.
     for (const TFieldDef& f : schema_.Fields)
@@ -370,16 +384,35 @@ void TTable::EmptyTable() {
     return;
   }
   if (state_ != TDataSetState::Browse) Cancel();
-  run(conn_->db);
+  if (!FileBehind()) {
+    try {
+      run(conn_->db);
+    } catch (const ETableError& e) {
+      if (!scratch_) throw;
+      FallBehind(e.EngineCode());
+    }
+  }
   rowsPending_ = false;  // nothing left to read
   view_.clear();
   rows_.clear();
   pos_ = -1;
   eof_ = bof_ = true;
   NotifyReset();
+  EndWriteUnit();
 }
 
 void TTable::Open() { OpenOn(nullptr); }
+
+void TTable::CheckWritable() {
+  CheckActive();
+  QSqlQuery q(conn_->db);
+  if (!q.exec("BEGIN IMMEDIATE")) EngineError("Cannot write", q.lastError());
+  // The lock alone does not find a read-only file: a row is written and taken back.
+  QSqlQuery write(conn_->db);
+  const bool written = write.exec(QString("INSERT INTO %1 DEFAULT VALUES").arg(Q(schema_.Name)));
+  q.exec("ROLLBACK");
+  if (!written) EngineError("Cannot write", write.lastError());
+}
 
 void TTable::OpenOn(std::unique_ptr<Connection> connection) {
   if (Active()) return;
@@ -397,11 +430,13 @@ void TTable::OpenOn(std::unique_ptr<Connection> connection) {
       QSqlQuery q(conn_->db);
       q.prepare("SELECT name FROM pragma_table_info(?)");
       q.addBindValue(schema_.Name);
-      if (!q.exec()) EngineError("Cannot open", q.lastError().text());
+      if (!q.exec()) EngineError("Cannot open", q.lastError());
       QStringList have;
       while (q.next()) have << q.value(0).toString();
       if (have.isEmpty())
-        EngineError("Cannot open", "the file does not hold the table");
+        throw ETableError(QString("Cannot open table \"%1\" (file \"%2\"): the file does not hold the table")
+                              .arg(schema_.Name, Path(FileName())),
+                          ETableError::Fault::Damaged);
       for (const TFieldDef& f : schema_.Fields)
         if (!have.contains(f.Name)) EngineError("Cannot open", QString("the field \"%1\" is missing").arg(f.Name));
       fileIndexes_ = ReadIndexes(conn_->db, schema_.Name);
@@ -432,12 +467,13 @@ void TTable::LoadRows() {
   QSqlQuery q(conn_->db);
   q.setForwardOnly(true);
   if (!q.exec(QString("SELECT %1 FROM %2 ORDER BY rowid").arg(cols.join(", "), Q(schema_.Name))))
-    EngineError("Cannot read", q.lastError().text());
+    EngineError("Cannot read", q.lastError());
   rows_.clear();
   const int n = int(fields_.size());
   while (q.next()) {
     auto r = std::make_unique<Row>();
     r->rowid = q.value(0).toLongLong();
+    lastRowid_ = std::max(lastRowid_, r->rowid);
     r->values.resize(size_t(n));
     for (int i = 0; i < n; ++i) r->values[size_t(i)] = FromSql(q.value(i + 1), schema_.Fields[i].Type);
     rows_.push_back(std::move(r));
@@ -466,7 +502,7 @@ void TTable::PrepareStatements() {
   }
   auto prepare = [this](std::unique_ptr<QSqlQuery>& q, const QString& sql) {
     q = std::make_unique<QSqlQuery>(conn_->db);
-    if (!q->prepare(sql)) EngineError("Cannot open", q->lastError().text());
+    if (!q->prepare(sql)) EngineError("Cannot open", q->lastError());
   };
   const QString t = Q(schema_.Name);
   if (names.isEmpty()) {  // only an auto-increment field: nothing to write but the row
@@ -481,17 +517,93 @@ void TTable::PrepareStatements() {
 
 void TTable::BeginWrites() {
   if (writeBatches_++ > 0 || !Active()) return;
-  batchOpen_ = conn_->db.transaction();
+  batchOpen_ = !FileBehind() && conn_->db.transaction();
 }
 
 void TTable::EndWrites() {
-  if (writeBatches_ == 0 || --writeBatches_ > 0 || !batchOpen_) return;
-  batchOpen_ = false;
-  if (Active() && !conn_->db.commit()) {
-    const QString error = conn_->db.lastError().text();
-    conn_->db.rollback();
-    EngineError("Cannot write to", error);
+  if (writeBatches_ == 0 || --writeBatches_ > 0) return;
+  if (batchOpen_) {
+    batchOpen_ = false;
+    if (Active() && !conn_->db.commit()) {
+      const QSqlError error = conn_->db.lastError();
+      conn_->db.rollback();
+      KeepInMemoryOrThrow("Cannot write to", error);
+    }
   }
+  EndWriteUnit();
+}
+
+// --- a scratch table's file behind its rows ---------------------------------------
+
+void TTable::KeepInMemoryOrThrow(const QString& what, const QSqlError& error) {
+  if (!scratch_) EngineError(what, error);
+  FallBehind(error.nativeErrorCode().toInt());
+}
+
+void TTable::FallBehind(int engineCode) {
+  if (!FileBehind()) faultUntold_ = true;
+  fileFault_ = FaultMessage(engineCode);
+  // The engine may have left the file half written: it is not written again until it is
+  // made afresh, so what it holds now can do no harm.
+  if (batchOpen_) conn_->db.rollback();
+  batchOpen_ = false;
+  conn_.reset();
+}
+
+QString TTable::FaultMessage(int engineCode) const {
+  return QString("The table \"%1\" cannot be written to %2 \"%3\": %4.")
+      .arg(schema_.Name, folder_.isEmpty() ? QStringLiteral("the program folder") : QStringLiteral("the folder"),
+           Path(Folder()), WriteFailureReason(FileName(), engineCode));
+}
+
+void TTable::RewriteFile() {
+  conn_.reset();
+  std::vector<qint64> rowids;
+  rowids.reserve(rows_.size());
+  try {
+    conn_ = MakeFile();
+    PrepareStatements();
+    auto fail = [this](const QSqlError& e) { EngineError("Cannot write to", e); };
+    if (!conn_->db.transaction()) fail(conn_->db.lastError());
+    QSqlQuery& q = *conn_->insert;
+    for (const auto& r : rows_) {
+      BindRow(q, conn_->insertBound, r->values);
+      if (!q.exec()) fail(q.lastError());
+      rowids.push_back(q.lastInsertId().toLongLong());
+    }
+    if (!conn_->db.commit()) fail(conn_->db.lastError());
+  } catch (const ETableError& e) {
+    conn_.reset();
+    fileFault_ = FaultMessage(e.EngineCode());
+    return;
+  }
+  // The file numbers its rows afresh; the rows in memory take its numbers.
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = *rows_[i];
+    r.rowid = rowids[i];
+    lastRowid_ = std::max(lastRowid_, r.rowid);
+    for (size_t f = 0; f < fields_.size(); ++f)
+      if (schema_.Fields[int(f)].Type == TFieldType::AutoInc) r.values[f] = int(r.rowid);
+  }
+  fileFault_.clear();
+  faultUntold_ = false;
+}
+
+void TTable::EndWriteUnit() {
+  if (writeBatches_ > 0 || !FileBehind() || !Active()) return;
+  RewriteFile();
+  if (FileBehind() && faultUntold_) {
+    faultUntold_ = false;
+    emit FileFellBehind(fileFault_);
+  }
+}
+
+void TTable::CatchUpFile() {
+  if (!Active() || !FileBehind()) return;
+  RewriteFile();
+  if (!FileBehind()) return;
+  faultUntold_ = false;  // the caller tells it
+  throw ETableFileFault(fileFault_);
 }
 
 void TTable::Close() {
@@ -502,6 +614,8 @@ void TTable::Close() {
   }
   state_ = TDataSetState::Inactive;
   rowsPending_ = false;
+  fileFault_.clear();
+  faultUntold_ = false;
   conn_.reset();
   view_.clear();
   rows_.clear();
@@ -524,8 +638,9 @@ void TTable::AddIndex(const TIndexDef& def) {
     if (schema_.FieldIndex(f) < 0)
       throw ETableError(QString("The index \"%1\" names the unknown field \"%2\" of table \"%3\".")
                             .arg(def.Name, f, schema_.Name));
-  auto fail = [this](const QString& e) { EngineError("Cannot add an index to", e); };
+  auto fail = [this](const QSqlError& e) { EngineError("Cannot add an index to", e); };
   if (Active()) {
+    if (FileBehind()) throw ETableFileFault(fileFault_);
     Exec(conn_->db, IndexSql(schema_, def), {}, fail);
     fileIndexes_ << def;
   } else {
@@ -947,23 +1062,35 @@ void TTable::Append() {
 }
 
 void TTable::Post() {
+  PostRow();
+  EndWriteUnit();
+}
+
+void TTable::PostRow() {
   CheckActive();
   if (state_ == TDataSetState::Browse) return;
   CheckRequired();
   if (state_ == TDataSetState::Insert) {
-    QSqlQuery& q = *conn_->insert;
-    BindRow(q, conn_->insertBound, buffer_);
-    if (!q.exec()) {
-      conn_->insertBound.clear();
-      EngineError("Cannot add a row to", q.lastError().text());
+    qint64 rowid = 0;
+    if (!FileBehind()) {
+      QSqlQuery& q = *conn_->insert;
+      BindRow(q, conn_->insertBound, buffer_);
+      if (q.exec()) {
+        rowid = q.lastInsertId().toLongLong();
+      } else {
+        conn_->insertBound.clear();
+        KeepInMemoryOrThrow("Cannot add a row to", q.lastError());
+      }
     }
+    if (rowid == 0) rowid = lastRowid_ + 1;  // kept in memory alone
+    lastRowid_ = std::max(lastRowid_, rowid);
     if (rowsPending_) {
       // The row is in the file; it is read with the others when the table is read.
       state_ = TDataSetState::Browse;
       return;
     }
     auto row = std::make_unique<Row>();
-    row->rowid = q.lastInsertId().toLongLong();
+    row->rowid = rowid;
     row->values = buffer_;
     for (size_t i = 0; i < fields_.size(); ++i)
       if (schema_.Fields[int(i)].Type == TFieldType::AutoInc) row->values[i] = int(row->rowid);
@@ -990,13 +1117,7 @@ void TTable::Post() {
     state_ = TDataSetState::Browse;
     return;
   }
-  QSqlQuery& q = *conn_->update;
-  BindRow(q, conn_->updateBound, buffer_);
-  q.bindValue(kRowIdMark, r->rowid);
-  if (!q.exec()) {
-    conn_->updateBound.clear();
-    EngineError("Cannot change a row of", q.lastError().text());
-  }
+  WriteUpdate(*r, buffer_);
   r->values = buffer_;
   state_ = TDataSetState::Browse;
   if (indexFields_.empty() && !filtered_) {
@@ -1036,14 +1157,30 @@ int TTable::Reposition(int old) {
   return pos;
 }
 
+void TTable::WriteUpdate(const Row& r, const std::vector<QVariant>& values) {
+  if (FileBehind()) return;
+  QSqlQuery& q = *conn_->update;
+  BindRow(q, conn_->updateBound, values);
+  q.bindValue(kRowIdMark, r.rowid);
+  if (!q.exec()) {
+    conn_->updateBound.clear();
+    KeepInMemoryOrThrow("Cannot change a row of", q.lastError());
+  }
+}
+
 void TTable::SetValueAt(int row, int field, const QVariant& value) {
+  SetValueInRow(row, field, value);
+  EndWriteUnit();
+}
+
+void TTable::SetValueInRow(int row, int field, const QVariant& value) {
   CheckActive();
   ReadPendingRows();
   if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount())
     throw ETableError(QString("The table \"%1\" has no cell at row %2, field %3.").arg(schema_.Name).arg(row + 1).arg(field));
   if (row == pos_ && state_ == TDataSetState::Edit) {
     Assign(field, value);
-    Post();
+    PostRow();
     return;
   }
   const TFieldDef& d = schema_.Fields[field];
@@ -1060,13 +1197,7 @@ void TTable::SetValueAt(int row, int field, const QVariant& value) {
   const QVariant& v = values[size_t(field)];
   if (d.Required && (v.isNull() || (d.Type == TFieldType::Text && v.toByteArray().isEmpty())))
     throw ETableError(QString("Field '%1' must have a value.").arg(d.Name));
-  QSqlQuery& q = *conn_->update;
-  BindRow(q, conn_->updateBound, values);
-  q.bindValue(kRowIdMark, r->rowid);
-  if (!q.exec()) {
-    conn_->updateBound.clear();
-    EngineError("Cannot change a row of", q.lastError().text());
-  }
+  WriteUpdate(*r, values);
   r->values = std::move(values);
   if (indexFields_.empty() && !filtered_) {
     Notify(&TTable::RowChanged, row);
@@ -1091,6 +1222,11 @@ void TTable::Cancel() {
 }
 
 void TTable::Delete() {
+  DeleteRow();
+  EndWriteUnit();
+}
+
+void TTable::DeleteRow() {
   CheckActive();
   ReadPendingRows();
   if (state_ == TDataSetState::Insert) {
@@ -1101,9 +1237,11 @@ void TTable::Delete() {
   if (view_.empty())
     throw ETableError(QString("The table \"%1\" has no row to delete.").arg(schema_.Name));
   Row* r = view_[size_t(pos_)];
-  QSqlQuery& q = *conn_->remove;
-  q.bindValue(kRowIdMark, r->rowid);
-  if (!q.exec()) EngineError("Cannot delete a row of", q.lastError().text());
+  if (!FileBehind()) {
+    QSqlQuery& q = *conn_->remove;
+    q.bindValue(kRowIdMark, r->rowid);
+    if (!q.exec()) KeepInMemoryOrThrow("Cannot delete a row of", q.lastError());
+  }
   const int old = pos_;
   Notify(&TTable::RowAboutToBeRemoved, old);
   view_.erase(view_.begin() + old);
@@ -1121,7 +1259,7 @@ void TTable::KeepLastRows(int count) {
   CheckActive();
   CheckBrowseMode();
   count = std::max(count, 0);
-  auto fail = [this](const QString& e) { EngineError("Cannot delete rows of", e); };
+  auto fail = [this](const QSqlError& e) { EngineError("Cannot delete rows of", e); };
   if (rowsPending_) {
     // The rows stay unread: the engine finds the first ones by the index's order (the
     // order in which the rows were added without one) and deletes those beyond the count.
@@ -1152,12 +1290,13 @@ void TTable::KeepLastRows(int count) {
     first.resize(drop);
   }
   // All of them go from the file or none; then from memory.
+  if (FileBehind()) throw ETableFileFault(fileFault_);
   Exec(conn_->db, "SAVEPOINT keep_last_rows", {}, fail);
   for (const Row* r : first) {
     QSqlQuery& q = *conn_->remove;
     q.bindValue(kRowIdMark, r->rowid);
     if (!q.exec()) {
-      const QString error = q.lastError().text();
+      const QSqlError error = q.lastError();
       QSqlQuery undo(conn_->db);
       undo.exec("ROLLBACK TO keep_last_rows");
       undo.exec("RELEASE keep_last_rows");

@@ -7,6 +7,8 @@
 // the engine. The program has exclusive use of its folder, so the memory copy is
 // the truth. A table that is written far more than it is read (the activity log)
 // can leave its rows in the file until something reads it (SetRowsOnDemand).
+// A table re-created each run (SetScratch) keeps a write that its file refuses (a full
+// disk, a folder that cannot be written): see FileBehind.
 // Every value written into a field is checked against the declared schema (type,
 // width, range, read-only) at once, and required fields on post; a refused value
 // throws ETableError and leaves the row as it was.
@@ -28,7 +30,14 @@
 
 class TTable;
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
+
+// A scratch table's file could not be brought in step with its rows (FileBehind).
+class ETableFileFault : public ETableError {
+ public:
+  using ETableError::ETableError;
+};
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 
@@ -98,6 +107,19 @@ class TTable : public QObject {
   void SetScratch(bool scratch) { scratch_ = scratch; }
   bool Scratch() const { return scratch_; }
 
+  // A scratch table whose file refuses a write (a full disk, a folder that cannot be
+  // written) keeps the change in memory, where every reader finds it, and its file falls
+  // behind: the half-done write may have damaged it, so it is not written again but made
+  // afresh from the rows in memory at the end of each later write or batch. The first
+  // time it falls behind, FileFellBehind says so, naming the folder and the reason; it
+  // says it again only after the file has caught up once. A durable table refuses such
+  // a write instead (ETableError) and keeps its row as it was.
+  bool FileBehind() const { return !fileFault_.isEmpty(); }
+  // Makes a file that is behind afresh from the rows; ETableFileFault with the reason
+  // when it cannot. What reads the rows to keep them elsewhere calls it first, so that
+  // nothing is taken from a table whose rows could not be written.
+  void CatchUpFile();
+
   // A table of private data (passwords) is readable and writable by its owner only:
   // its file is created so, and opening it takes away any wider permission it has.
   void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
@@ -110,6 +132,9 @@ class TTable : public QObject {
   // thousand. Set before Open.
   void SetRowsOnDemand(bool onDemand) { rowsOnDemand_ = onDemand; }
   bool RowsOnDemand() const { return rowsOnDemand_; }
+  // How long a write waits for another process's lock on the file before it fails
+  // (ETableError, Fault::Busy); negative: the engine's own default. Set before Open.
+  void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
   // Whether an open table holds its rows in memory (an on-demand table once something
   // has read it).
   bool RowsRead() const { return Active() && !rowsPending_; }
@@ -124,6 +149,9 @@ class TTable : public QObject {
   // CreateTable, then Open, on the one connection that made the file.
   void CreateAndOpen();
   void Close();  // a pending edit is cancelled
+  // Takes the file's write lock, adds a row and takes it back at once, so the file is as
+  // it was: throws ETableError, with its fault, when the open table could not be written now.
+  void CheckWritable();
   bool Active() const { return state_ != TDataSetState::Inactive; }
   TDataSetState State() const { return state_; }
 
@@ -198,7 +226,8 @@ class TTable : public QObject {
   QVariant ValueAt(int row, int field) const;
   // Writes one field of one row through the field's checks and leaves the cursor on
   // the record it was on (a pending edit of another row is posted first; a pending
-  // edit of this row takes the value and is posted). Throws ETableError when refused.
+  // edit of this row takes the value and is posted). Throws ETableError when refused;
+  // a value that only the file refuses stays in a scratch table (FileBehind).
   void SetValueAt(int row, int field, const QVariant& value);
 
  signals:
@@ -212,6 +241,8 @@ class TTable : public QObject {
   void RowRemoved(int row);
   void CurrentRowChanged(int row);
   void FieldsChanged();         // a field was shown or hidden
+  // A scratch table's file fell behind its rows: why, naming the folder (FileBehind).
+  void FileFellBehind(const QString& message);
 
  private:
   friend class TField;
@@ -222,6 +253,8 @@ class TTable : public QObject {
   struct Connection;
   // Removes the file and makes it afresh on a new connection, which is returned.
   std::unique_ptr<Connection> CreateFile();
+  // The same without closing the table first (CreateFile, RewriteFile).
+  std::unique_ptr<Connection> MakeFile();
   // Opens on the connection that has just made the file (CreateFile), or on a new one
   // when null.
   void OpenOn(std::unique_ptr<Connection> connection);
@@ -254,6 +287,22 @@ class TTable : public QObject {
   void BindRow(QSqlQuery& q, std::vector<std::optional<QVariant>>& bound,
                const std::vector<QVariant>& values) const;
   [[noreturn]] void EngineError(const QString& what, const QString& detail) const;
+  [[noreturn]] void EngineError(const QString& what, const QSqlError& error) const;
+  // A write the file refused: a scratch table keeps it in memory and falls behind; a
+  // durable one throws.
+  void KeepInMemoryOrThrow(const QString& what, const QSqlError& error);
+  void FallBehind(int engineCode);
+  QString FaultMessage(int engineCode) const;
+  // Makes the file afresh from the rows in memory; the table stays behind when it cannot.
+  void RewriteFile();
+  // After a write outside a batch, or a batch's end: a file behind is made afresh, and a
+  // new fault is told.
+  void EndWriteUnit();
+  void PostRow();
+  // Writes a row's new values to the file (nothing while the file is behind).
+  void WriteUpdate(const Row& r, const std::vector<QVariant>& values);
+  void SetValueInRow(int row, int field, const QVariant& value);
+  void DeleteRow();
   // Takes the row at view position old out and puts it back where its key and the
   // filter place it, signalling each move; the new position, -1 when filtered out.
   int Reposition(int old);
@@ -265,6 +314,7 @@ class TTable : public QObject {
   bool scratch_ = false;
   bool ownerOnly_ = false;
   bool rowsOnDemand_ = false;
+  int lockWaitMs_ = -1;
   bool rowsPending_ = false;  // open, with its rows still only in the file
   std::vector<std::unique_ptr<TField>> fields_;
   TDataSetState state_ = TDataSetState::Inactive;
@@ -286,4 +336,7 @@ class TTable : public QObject {
   int disabled_ = 0;
   int writeBatches_ = 0;
   bool batchOpen_ = false;  // the engine transaction of the outer batch is open
+  QString fileFault_;        // why a scratch table's file is behind its rows; empty when in step
+  bool faultUntold_ = false; // FileFellBehind has not been signalled for it yet
+  qint64 lastRowid_ = 0;     // the highest row number given, so rows kept in memory alone get new ones
 };

@@ -72,12 +72,34 @@ struct TTableSchema {
 // The text is complete and meant for the engineer.
 class ETableError : public std::runtime_error {
  public:
-  explicit ETableError(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
+  // What the engine said of the file, where a caller acts on it: a file it may not
+  // write, a file another process holds, a file that is not (or no longer) a database.
+  enum class Fault { Other, ReadOnly, Busy, Damaged };
+  // engineCode: the engine's result code where the engine refused (a full disk, a
+  // read-only file); the fault is read from it.
+  explicit ETableError(const QString& message, int engineCode = 0)
+      : std::runtime_error(message.toStdString()), message_(message), engineCode_(engineCode),
+        fault_(FaultOf(engineCode)) {}
+  ETableError(const QString& message, Fault fault)
+      : std::runtime_error(message.toStdString()), message_(message), engineCode_(0), fault_(fault) {}
   const QString& Message() const { return message_; }
+  // The engine's result code where the engine refused; else 0.
+  int EngineCode() const { return engineCode_; }
+  Fault FileFault() const { return fault_; }
 
  private:
+  // SQLite's primary result codes: 5 busy, 6 locked, 8 read-only, 11 corrupt, 26 not a database.
+  static Fault FaultOf(int engineCode) {
+    switch (engineCode & 0xFF) {
+      case 5: case 6: return Fault::Busy;
+      case 8: return Fault::ReadOnly;
+      case 11: case 26: return Fault::Damaged;
+      default: return Fault::Other;
+    }
+  }
   QString message_;
+  int engineCode_;
+  Fault fault_;
 };
 
 // Short builders for schema declarations.

@@ -1,14 +1,30 @@
 #include "WholeFileSave.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 // The reason of the step that failed: the system's error where there is one.
 QString Reason(const QSaveFile& file, int systemError) {
   if (systemError != 0) return QString::fromLocal8Bit(std::strerror(systemError));
   return file.errorString();
+}
+
+// The rename that puts the new file in place is itself kept only once its folder is
+// synced; 0, or the system's error.
+int SyncFolderOf(const QString& path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // EINVAL: a file system that cannot sync a folder (some network and FUSE ones); the
+  // rename is as safe there as it can be made.
+  const int result = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  ::close(fd);
+  return result;
 }
 }  // namespace
 
@@ -33,9 +49,20 @@ bool SaveFileWhole(const QString& path, const QByteArray& bytes, QString& error)
     error = Reason(file, errno);
     return false;
   }
+  // The bytes reach the disk before the new file takes the old one's name, so that a
+  // power cut leaves the old file or the whole new one, never an empty or cut file.
+  if (::fsync(file.handle()) != 0) {
+    error = Reason(file, errno);
+    file.cancelWriting();
+    return false;
+  }
   errno = 0;
   if (!file.commit()) {
     error = Reason(file, errno);
+    return false;
+  }
+  if (const int e = SyncFolderOf(path); e != 0) {
+    error = Reason(file, e);
     return false;
   }
   return true;

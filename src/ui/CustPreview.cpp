@@ -259,8 +259,8 @@ void TfrmSelection::FillReportList() {
 void TfrmSelection::ReportItemClick(QListWidgetItem* item) {
   if (!item) return;
   const uint8_t type = uint8_t(item->data(Qt::UserRole).toInt());
-  if (type == CurrentReportType) return;
-  // A report that cannot be shown says why.
+  // The report already shown is shown again too: the configuration may have been
+  // edited since it was laid out. A report that cannot be shown says why.
   TApplication::RunGuarded([type] {
     // As the preview's Print: what was typed since is stored before the report is set up.
     CommitShownEditor();

@@ -90,7 +90,8 @@ class TfrmSelection : public QWidget {
   // Lists the reports of the open configuration.
   void FillReportList();
   QListWidgetItem* AddReportItem(const QString& text, uint8_t type);
-  // The list's click: another report, from its first page.
+  // The list's click: the report clicked, from its first page, laid out as the
+  // configuration now is (also when it is the report shown).
   void ReportItemClick(QListWidgetItem* item);
 
   std::unique_ptr<Ui::TfrmSelection> ui;

@@ -9,11 +9,13 @@
 #include "Application.h"
 #include "ApplicationContext.h"
 #include "Main.h"
+#include "MessageLoop.h"
 #include "MessageBoxes.h"
 #include "OneInstance.h"
 #include "PluginPreload.h"
 #include "ProductNames.h"
 #include "ProgramFolder.h"
+#include "ShutdownSignals.h"
 #include "Startup.h"
 #include "Utilities.h"
 
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
   // Every program-wide object is owned here and freed, in its stated order, on every
   // way out of main.
   TApplicationContext context;
+  // A logout or shutdown during the start is heard once the message loop runs.
+  TShutdownSignals shutdownSignals;
 
   // 1. The splash window, painted at once.
   context.ShowSplash();
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
 
     // 5. The message loop until the main window closes.
     window.showMaximized();
-    result = app.exec();
+    result = RunMessageLoop(window, shutdownSignals);
   } catch (...) {
     // An exception during start-up (a missing table file, a folder in use) ends the
     // program after it has been shown; no window of a half-made start stays up.

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <cstdio>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -137,6 +138,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     OpenWorkingTables();
     if (Comms) Comms->SetLogTable(&tables_->tblTracker);
     InstallReportFilter(tables_->tblReport);
+    // The start goes on; the engineer learns now, not at the first transfer.
+    if (!tables_->ActivityLogNotice.isEmpty()) MessageDlg(tables_->ActivityLogNotice, MsgType::Warning, mbOK);
   } catch (...) {
     tables_.reset();
     MainWindowLink = nullptr;
@@ -533,7 +536,21 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TfrmMain::ShutDown() {
+void TfrmMain::EndWithoutQuestions(int signal) {
+  if (shutDown_) return;
+  if (!NoConfigLoaded && CurrentPanel) {
+    const QString what = HasFileName ? QStringLiteral("the configuration \"%1\"").arg(CurrentFileName)
+                                     : QStringLiteral("the new configuration");
+    std::fprintf(stderr, "%s ended on signal %d without saving %s.\n", ProductCaption, signal, qPrintable(what));
+  }
+  ShutDown(false);
+  Timer->stop();
+  tmrRemoteWatch->stop();
+  // A dialog whose loop the signal ended is still up; nothing is shown any more.
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+}
+
+void TfrmMain::ShutDown(bool onScreen) {
   shutDown_ = true;
   FreeCurrentPanel();
   if (frmLoopEdit1) frmLoopEdit1->ClearDeviceTypes();
@@ -548,7 +565,10 @@ void TfrmMain::ShutDown() {
     try {
       CloseWorkingTables();
     } catch (const ETableError& e) {
-      MessageDlg(e.Message(), MsgType::Error, mbOK);
+      if (onScreen)
+        MessageDlg(e.Message(), MsgType::Error, mbOK);
+      else
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
     }
   }
   FreeComms();

@@ -21,12 +21,21 @@ class QGridLayout;
 class TfrmShadow;
 class TKeyPreview;
 class TWorkingTables;
+class TMissedLogWatch;
 
 class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   Q_OBJECT
  public:
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
+
+  // Ends the program's work as Exit does, without a question or a message box (a
+  // logout or shutdown waits for nobody): the recent-file list and the COM port stored,
+  // the working tables removed, the lock released. The configuration is not saved, as
+  // after No to the save question: a configuration in the middle of its edits is not
+  // written over the file that goes to the panels. Standard error names what was not
+  // saved. Nothing happens after a close.
+  void EndWithoutQuestions(int signal);
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
   void EnableConfigurationCommands() override;
@@ -160,6 +169,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   void StoreOpenEditor() override;
   void CommitCellEdit(uint8_t editor) override;
   void RestoreEditorRow() override;
+  int RefusedEdits() const override { return refusedEdits_; }
   std::optional<TGeneralOptionsFields> GeneralOptionsFields() const override;
   void SetGeneralOptionsFields(const TGeneralOptionsFields& fields) override;
   void ShowGeneralEditor(bool commit) override;
@@ -218,6 +228,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   bool ConnectIfNeeded();
   bool ChooseConnection();
   void EndRemoteConnection();
+  // Tells the engineer when a record of the remote connection was not logged.
+  static void TellMissedLog(TMissedLogWatch& watch);
   // The remote connection has ended: requests go to the address used before the dial.
   void RestoreLocalAddress();
   bool ConfirmDisconnect();
@@ -226,7 +238,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
 
   // The close past the save question: the model freed, the settings stored, the
   // tables closed.
-  void ShutDown();
+  // Failures are shown in a message box unless onScreen is false (then on standard error).
+  void ShutDown(bool onScreen = true);
   // The six editor frames, hidden, in the client area, and the data sources between
   // the working tables and their grids (MainEditors.cpp).
   void CreateEditorFrames();
@@ -257,6 +270,8 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // The "Address" of the loop editor's current row while a save commits the editor,
   // which leaves the table on its first row; 0 when there was no row.
   int savedLoopRowAddress_ = 0;
+  // Values typed into this window's editors and refused, from the start on.
+  int refusedEdits_ = 0;
   // The panel address in use before a remote connection set the contact's
   // (dialledAddress_); nothing while no dialled connection changed it.
   std::optional<quint8> addressBeforeDial_;

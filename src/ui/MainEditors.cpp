@@ -7,9 +7,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "Application.h"
 #include "DatabaseCopies.h"
 #include "Editors.h"
 #include "Evlogicframe.h"
@@ -19,6 +21,7 @@
 #include "Outpframe.h"
 #include "Patternframe.h"
 #include "ReportSetup.h"
+#include "InputRefusal.h"
 #include "Inputactions.h"
 #include "Messages.h"
 #include "Setupform.h"
@@ -51,6 +54,13 @@ void TfrmMain::CreateEditorFrames() {
   frmEvLogEdit1 = new TfrmEvLogEdit;
   frmInputAction = new TfrmInputAction(this);
   for (QWidget* frame : EditorFrames()) AddEditorFrame(frame);
+  // Every refusal of what was typed into the editors is counted: a save across which
+  // one came did not keep what was typed, and stops.
+  connect(&TInputRefusals::Instance(), &TInputRefusals::Refused, this, [this](QWidget* field) {
+    if (field && field->window() == this) ++refusedEdits_;
+  });
+  for (TTableModel* source : {tdsDevices, tdsZoneText, tdsOutputs, tdsRPSettings, tdsEventLogic})
+    connect(source, &TTableModel::EditRefused, this, [this] { ++refusedEdits_; });
 }
 
 void TfrmMain::WarmEditorFrames() {
@@ -113,13 +123,25 @@ void TfrmMain::SetLoopMenuItemEnabled(int loop, bool enabled) {
   if (loop >= 1 && loop <= int(LoopItems.size())) LoopItems[size_t(loop - 1)]->setEnabled(enabled);
 }
 
-// The editor commands commit the editor being left.
-void TfrmMain::ShowLoopEditorClick(int loop) { ::ShowLoopEditor(static_cast<uint8_t>(loop), true); }
-void TfrmMain::ZoneText1Click() { ::ShowZoneTextEditor(true); }
-void TfrmMain::Outputs1Click() { ::ShowOutputsEditor(true); }
-void TfrmMain::RingingPatterns1Click() { ::ShowPatternEditor(true); }
-void TfrmMain::EventLogic1Click() { ::ShowEventLogicEditor(true); }
-void TfrmMain::GeneralOptions1Click() { ::ShowGeneralEditor(true); }
+// The editor commands commit the editor being left. A commit that cannot be made (the
+// editor's rows could not be written to its table) is told, and the editor stays.
+namespace {
+void SwitchEditor(const std::function<void()>& show) {
+  TApplication::RunGuarded([&] {
+    show();
+    return true;
+  });
+}
+}  // namespace
+
+void TfrmMain::ShowLoopEditorClick(int loop) {
+  SwitchEditor([loop] { ::ShowLoopEditor(static_cast<uint8_t>(loop), true); });
+}
+void TfrmMain::ZoneText1Click() { SwitchEditor([] { ::ShowZoneTextEditor(true); }); }
+void TfrmMain::Outputs1Click() { SwitchEditor([] { ::ShowOutputsEditor(true); }); }
+void TfrmMain::RingingPatterns1Click() { SwitchEditor([] { ::ShowPatternEditor(true); }); }
+void TfrmMain::EventLogic1Click() { SwitchEditor([] { ::ShowEventLogicEditor(true); }); }
+void TfrmMain::GeneralOptions1Click() { SwitchEditor([] { ::ShowGeneralEditor(true); }); }
 
 void TfrmMain::ShowGeneralEditor(bool commit) {
   ::ShowGeneralEditor(commit);

@@ -126,12 +126,18 @@ bool TfrmMain::ChooseConnection() {
   if (chooser.exec() != mrOk) return false;
   if (!chooser.RemoteChosen()) return true;  // local: status bar and address as they are
   const TSiteContact contact = *chooser.Chosen();
+  TMissedLogWatch logWatch(Comms->ActivityLog.get());
   if (!Comms->RemoteConnect(contact.SiteName, contact.Connection)) return false;
+  TellMissedLog(logWatch);
   ShowRemoteConnection(ToQString(contact.SiteName));
   if (!addressBeforeDial_) addressBeforeDial_ = Comms->NetAddress;
   dialledAddress_ = static_cast<quint8>(contact.NetAddress);
   Comms->NetAddress = dialledAddress_;
   return true;
+}
+
+void TfrmMain::TellMissedLog(TMissedLogWatch& watch) {
+  if (const QString missed = watch.Take(); !missed.isEmpty()) MessageDlg(missed, MsgType::Warning, mbOK);
 }
 
 void TfrmMain::EndRemoteConnection() {
@@ -169,8 +175,10 @@ void TfrmMain::CloseRemoteOperation(int result) {
     return;
   }
   if (ConfirmDisconnect()) {
+    TMissedLogWatch logWatch(Comms->ActivityLog.get());
     if (Comms->ActivityLog) Comms->ActivityLog->LogActivity(0, "Ended remote connection");
     EndRemoteConnection();
+    TellMissedLog(logWatch);
   } else {
     tmrRemoteWatch->start();
   }

@@ -114,6 +114,9 @@ std::optional<QByteArray> SimulatedLivePanel::Answer(const Frame& request) {
     }
     case cmdPoint:
       d = PointRecords.value(Key(quint8(B(request.data, 1)), quint8(B(request.data, 2))), QByteArray(49, '\0'));
+      // The record names the loop and address it was asked for.
+      d[1] = B(request.data, 1);
+      d[2] = B(request.data, 2);
       break;
     case cmdZoneText:
       d = "d" + QByteArray(1, B(request.data, 1)) + Fixed(ZoneTexts.value(quint8(B(request.data, 1))), 20);

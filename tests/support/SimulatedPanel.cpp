@@ -176,7 +176,9 @@ void SimulatedPanel::Handle(const Frame& frame) {
   }
   lastRequestWire_ = frame.wire;
   SendSecondAnswer();  // before anything said to a later request
-  if (AnswerLate(frame)) return;
+  SendRepeat();
+  SendLateAnswersDue();
+  if (AnswerLate(frame) || AnswerAfterResend(frame)) return;
   Reply(frame);
 }
 
@@ -203,6 +205,35 @@ bool SimulatedPanel::AnswerLate(const Frame& frame) {
   held_ = frame;
   emit Unanswered(frame);  // for now: its answer comes once the resend has
   return true;
+}
+
+bool SimulatedPanel::AnswerAfterResend(const Frame& frame) {
+  if (failure_ != Failure::LateAfterResend || lateDone_.contains(frame.wire) || (LateRequest && !LateRequest(frame)))
+    return false;
+  lateDone_.insert(frame.wire);
+  lateOwed_.append({LateAfterRequests, frame});
+  emit Unanswered(frame);  // for now: its answer comes later
+  return true;
+}
+
+void SimulatedPanel::SendLateAnswersDue() {
+  for (qsizetype i = 0; i < lateOwed_.size();) {
+    if (--lateOwed_[i].requestsToCome > 0) {
+      ++i;
+      continue;
+    }
+    const Frame late = lateOwed_.takeAt(i).request;
+    ++lateAnswers_;
+    Reply(late);
+  }
+}
+
+void SimulatedPanel::SendRepeat() {
+  if (!repeat_) return;
+  const QByteArray wire = *repeat_;
+  repeat_.reset();
+  ++repeats_;
+  SendReply(wire);
 }
 
 void SimulatedPanel::SendSecondAnswer() {
@@ -236,7 +267,7 @@ void SimulatedPanel::WriteDueAnswers() {
   const qint64 now = lineClock_.elapsed();
   while (!lineQueue_.isEmpty() && lineQueue_.first().due <= now) {
     ++plannedAnswers_;
-      WriteRaw(lineQueue_.takeFirst().bytes);
+    WriteRaw(lineQueue_.takeFirst().bytes);
   }
   if (!lineQueue_.isEmpty()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
 }
@@ -248,6 +279,7 @@ void SimulatedPanel::Reply(const Frame& frame) {
     return;
   }
   SendReply(*wire);
+  if (failure_ == Failure::Twice && (!RepeatRequest || RepeatRequest(frame))) repeat_ = *wire;
 }
 
 std::optional<QByteArray> SimulatedPanel::BuildReply(const Frame& frame) {

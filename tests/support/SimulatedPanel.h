@@ -71,6 +71,16 @@ class SimulatedPanel : public QObject {
     // late answer.
     LateThenResend,
     LateOnly,         // the same, but the resend goes unanswered
+    // A request that LateRequest picks has its first copy answered late: just before the
+    // panel answers the LateAfterRequests-th request that comes after it (the program's
+    // resend is the first, and is answered at once). So with 2 or more the late answer
+    // comes after the resend's, while a later request waits for its own. Each request is
+    // late once.
+    LateAfterResend,
+    // Every reply to a request that RepeatRequest picks (none set: every one) comes
+    // twice, as from a line that repeats a frame: the copy goes just before the panel
+    // answers the next request, so it reaches the program while that request waits.
+    Twice,
   };
 
   // One answer to one copy of a request, as the line brings it to the program.
@@ -105,6 +115,8 @@ class SimulatedPanel : public QObject {
     failure_ = failure;
     held_.reset();
     secondAnswer_.reset();
+    repeat_.reset();
+    lateOwed_.clear();
     lateDone_.clear();
   }
   Failure CurrentFailure() const { return failure_; }
@@ -129,8 +141,13 @@ class SimulatedPanel : public QObject {
   int PlannedAnswers() const { return plannedAnswers_; }
   // Answers the plan has queued that are not on the line yet.
   int QueuedAnswers() const { return int(lineQueue_.size()); }
+  // The requests that Twice answers twice (none set: every one).
+  std::function<bool(const Frame& request)> RepeatRequest;
+  // Replies Twice has sent again so far.
+  int Repeats() const { return repeats_; }
 
   int ReplyDelayMs = 50;
+  int LateAfterRequests = 2;
   int SecondAnswerMs = 100;
   // An answer to a resent request (or one the plan queued) is still to go on the line.
   bool AnswerToCome() const { return secondAnswer_.has_value() || !lineQueue_.isEmpty(); }
@@ -186,6 +203,12 @@ class SimulatedPanel : public QObject {
   // LateThenResend and LateOnly; true when the request is dealt with.
   bool AnswerLate(const Frame& frame);
   void SendSecondAnswer();
+  // LateAfterResend; true when the request is dealt with.
+  bool AnswerAfterResend(const Frame& frame);
+  // Twice: the copy of the last reply goes on the line.
+  void SendRepeat();
+  // LateAfterResend: a request has come; the late answers now due go on the line.
+  void SendLateAnswersDue();
   void SendReply(const QByteArray& wire);
   // Writes the oldest piece of a reply in pieces and times the next one.
   void WriteNextPiece();
@@ -206,6 +229,13 @@ class SimulatedPanel : public QObject {
   std::optional<Frame> secondAnswer_;  // a resend of it still to be answered
   QSet<QByteArray> lateDone_;   // requests already answered late
   int lateAnswers_ = 0;
+  std::optional<QByteArray> repeat_;  // Twice: the reply to send again
+  struct LateOwed {
+    int requestsToCome = 0;
+    Frame request;
+  };
+  QList<LateOwed> lateOwed_;  // LateAfterResend: first copies still to answer
+  int repeats_ = 0;
   // Pieces of replies still to go on the line, oldest first. One timer writes them, one
   // at a time, so they keep their order however late the event loop turns to it.
   QList<QByteArray> pieces_;

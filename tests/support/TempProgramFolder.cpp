@@ -7,8 +7,8 @@
 
 #include "ProgramFolder.h"
 
-#ifndef OSTLE_BIN_DIR_SUPPORT
-#define OSTLE_BIN_DIR_SUPPORT ""
+#ifndef OSTLE_SHIPPED_DIR_SUPPORT
+#define OSTLE_SHIPPED_DIR_SUPPORT ""
 #endif
 #ifndef OSTLE_SHIPPED_FILES_SUPPORT
 #define OSTLE_SHIPPED_FILES_SUPPORT "SupportedDevices.db|ContactDetails.db|Report.db|ostle6.ini"
@@ -35,7 +35,7 @@ QStringList TempProgramFolder::ShippedFiles() {
   return QStringLiteral(OSTLE_SHIPPED_FILES_SUPPORT).split('|', Qt::SkipEmptyParts);
 }
 
-void TempProgramFolder::CopyShippedFiles() const { CopyShippedFiles(QStringLiteral(OSTLE_BIN_DIR_SUPPORT)); }
+void TempProgramFolder::CopyShippedFiles() const { CopyShippedFiles(QStringLiteral(OSTLE_SHIPPED_DIR_SUPPORT)); }
 
 void TempProgramFolder::CopyShippedFiles(const QString& from) const {
   const QDir bin(from);

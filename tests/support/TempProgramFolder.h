@@ -13,9 +13,9 @@ class TempProgramFolder {
   QString File(const QString& name) const;
   // Writes a text file into the folder.
   void Write(const QString& name, const QByteArray& contents) const;
-  // Copies the shipped data files (ini file, shipped tables) from the build's
-  // program folder (or `from`), when they have been built. Only those: working
-  // tables or an activity log that a run of the program left there stay behind.
+  // Copies the shipped data files (ini file, shipped tables) as the build wrote them
+  // (or from `from`), when they have been built: never the build's program folder's,
+  // where a run of the program leaves its contacts, port lines, working tables and log.
   void CopyShippedFiles() const;
   void CopyShippedFiles(const QString& from) const;
   // The names of the shipped data files.

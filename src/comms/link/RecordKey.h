@@ -17,6 +17,13 @@ struct TRecordKey {
   // The name in a request's or a reply's data; empty when the data is too short to hold it.
   AnsiString OfRequest(const AnsiString& data) const { return Take(data, RequestOffset); }
   AnsiString OfReply(const AnsiString& data) const { return Take(data, ReplyOffset); }
+  // Whether a reply answers the request: it names the record asked, or it names nothing
+  // that can be read (too short to hold a name; the reader then finds it too short).
+  bool Answers(const AnsiString& request, const AnsiString& reply) const {
+    const AnsiString named = OfReply(reply);
+    const AnsiString asked = OfRequest(request);
+    return named.isEmpty() || asked.isEmpty() || named == asked;
+  }
   bool operator==(const TRecordKey&) const = default;
 
  private:

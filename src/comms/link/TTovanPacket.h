@@ -12,6 +12,8 @@
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TRxReplyEvent = std::function<void(QObject* Sender, TTovanPacketFrame RxPacket)>;
+// Whether a reply (its data) is the answer to the request (the data sent).
+using TIsAnswerEvent = std::function<bool(const AnsiString& request, const AnsiString& reply)>;
 
 class TTovanPacket : public QObject {
   Q_OBJECT
@@ -51,6 +53,16 @@ class TTovanPacket : public QObject {
   // copies: the link manager drops it and waits on. Without such a resend a reply
   // naming another record is delivered as it came.
   TRecordKey RecordKey;
+  // Whether a reply is this request's answer; none: every reply that matches the
+  // request's command is. A reply that is not (a repeated or late reply, one for another
+  // record) is dropped by the link manager, and the wait goes on with the timeout and
+  // resends as they are, so that the exchange finds its place again by itself.
+  TIsAnswerEvent IsAnswer;
+  // IsAnswer by RecordKey: only a reply naming the record asked is the answer.
+  void AnswerOnlyTheRecordAsked() {
+    const TRecordKey key = RecordKey;
+    IsAnswer = [key](const AnsiString& request, const AnsiString& reply) { return key.Answers(request, reply); };
+  }
 
   TNotifyEvent BeforeTx;    // Sender: this packet
   TNotifyEvent AfterTx;     // Sender: the port

@@ -11,7 +11,16 @@ const char* const kPanelNotResponding = "Panel not responding.";
 const char* const kRemoteConnectionLost =
     "The remote connection has been lost.\n\n"
     "Do you want to try and reestablish the remote connection ?";
-const char* const kPortFailed = "The communications port has stopped working.\n\n";
+const char* const kConnectionLost = "The connection to the panel was lost.";
+
+QString ConnectionLostText(const QString& reason, const QString& consequence) {
+  // The engineer first reads what happened and what it left undone; the port's own
+  // words, which name the device and the system's error, come last for whoever looks
+  // further.
+  QString text = QString::fromLatin1(kConnectionLost) + QStringLiteral("\n\n");
+  if (!consequence.isEmpty()) text += consequence + QStringLiteral("\n\n");
+  return text + QStringLiteral("The system reported: ") + reason;
+}
 
 QString StrayCarrierText(const QString& port, bool panelAnswered) {
   // A port that is no modem's (an unused on-board port, a lead that ties carrier detect
@@ -183,6 +192,11 @@ void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort, TPane
   owner_ = owner;
   abort_ = std::move(abort);
   prompts_ = prompts;
+  lostNote_ = nullptr;
+}
+
+void TComms::SetConnectionLostNote(QObject* owner, std::function<QString()> note) {
+  if (owner_ == owner) lostNote_ = std::move(note);
 }
 
 TPanelPrompts& TComms::Prompts() {
@@ -195,6 +209,7 @@ void TComms::ReleaseExchangeOwner(QObject* owner) {
   owner_ = nullptr;
   abort_ = nullptr;
   prompts_ = nullptr;
+  lostNote_ = nullptr;
 }
 
 bool TComms::StartExchange(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts) {
@@ -256,7 +271,8 @@ void TComms::MgrPortError(QObject*, const QString& text) {
   // Noticed once: after the first error the exchange is over and the link disabled.
   if (!Mgr->Enabled()) return;
   Mgr->SetEnabled(false);
-  Prompts().ShowError(QString::fromLatin1(kPortFailed) + text);
+  const QString consequence = owner_ && lostNote_ ? lostNote_() : QString();
+  Prompts().ShowError(ConnectionLostText(text, consequence));
   GiveUp();
 }
 

@@ -103,6 +103,10 @@ class TComms : public QObject {
   // line on the owner's behalf; without them the message boxes ask.
   void SetExchangeOwner(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts = nullptr);
   void ReleaseExchangeOwner(QObject* owner);
+  // What the registered owner's exchange leaves undone when the connection is lost
+  // ("The configuration was only partly received ..."), asked for at that moment;
+  // empty: nothing to add. Ends with the owner's registration.
+  void SetConnectionLostNote(QObject* owner, std::function<QString()> note);
   // The pattern of every panel dialog: reset the timeout count, open the port, enable
   // Mgr and register the owner. False, with the port's error in PortError(), when
   // the port cannot be opened.
@@ -118,8 +122,8 @@ class TComms : public QObject {
   // Mgr's events.
   void MgrRxTimeout(QObject* Sender, bool& retransmit);
   void MgrRxPacket(QObject* Sender, TTovanPacketFrame RxPacket, bool& ignore_reply);
-  // The port failed during an exchange (the device went away): one message, and the
-  // exchange ends at once, as when the port cannot be opened.
+  // The port failed during an exchange (the cable pulled, the adapter gone): one
+  // message that the connection was lost, and the exchange ends at once.
   void MgrPortError(QObject* Sender, const QString& text);
 
  private:
@@ -132,6 +136,7 @@ class TComms : public QObject {
   QPointer<QObject> owner_;
   std::function<void()> abort_;
   TPanelPrompts* prompts_ = nullptr;
+  std::function<QString()> lostNote_;
 };
 
 // The one instance, created at start-up before the main window.
@@ -143,5 +148,7 @@ extern const char* const kPanelNotResponding;
 // it: on which port (PortText), and whether a panel answered there or nothing did.
 QString StrayCarrierText(const QString& port, bool panelAnswered);
 extern const char* const kRemoteConnectionLost;
-// The port failed while an exchange ran; the port's own words follow.
-extern const char* const kPortFailed;
+// The port failed while an exchange ran: "The connection to the panel was lost.", then
+// what the exchange left undone (may be empty), then the port's own words as the detail.
+extern const char* const kConnectionLost;
+QString ConnectionLostText(const QString& reason, const QString& consequence = {});

@@ -92,6 +92,7 @@ void TTovanCommsMgr::Transmit(TTovanPacket* packet) {
   current_.OnRxReply = packet->OnRxReply;
   current_.MinReplyData = packet->MinReplyData;
   current_.RecordKey = packet->RecordKey;
+  current_.IsAnswer = packet->IsAnswer;
   current_.SetPacket(packet->GetPacket());
   SendOrHold();
 }
@@ -107,6 +108,7 @@ void TTovanCommsMgr::Transmit(const TTovanPacketFrame& frame) {
   current_.OnRxReply = nullptr;
   current_.MinReplyData = 0;
   current_.RecordKey = {};
+  current_.IsAnswer = nullptr;
   current_.SetPacket(frame);
   SendOrHold();
 }
@@ -286,6 +288,11 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (!reply.Decode(bytes)) return;
   if (IsOwedAnswer(reply)) {
     // Neither this request's reply nor a timeout: the wait goes on.
+    capture_.SetEnabled(true);
+    return;
+  }
+  // A reply the request's form says is not its answer: the wait goes on as well.
+  if (const TIsAnswerEvent isAnswer = current_.IsAnswer; isAnswer && !isAnswer(current_.Data(), reply.Data())) {
     capture_.SetEnabled(true);
     return;
   }

@@ -19,6 +19,10 @@
 // held back until every owed answer has come and been dropped, or until the last
 // copy's three reply periods have passed; an answer later than that is not waited for.
 // A request answered at its first copy owes nothing and holds nothing back.
+//
+// The form that sent a request may also tell that a reply is not its answer
+// (TTovanPacket::IsAnswer: a reply for a record already received, or for another
+// record than the one asked): it is dropped the same way, and the wait goes on.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>

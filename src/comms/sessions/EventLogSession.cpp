@@ -36,6 +36,8 @@ TEventLogSession::TEventLogSession(TTovanCommsMgr& link, TLogger* logger,
   LogEntryPacket->SetID(LogEntryCommand);
   LogEntryPacket->SetTo(1);
   LogEntryPacket->RecordKey = RecordKeys::LogEntry;
+  // A repeated or late entry is not the one asked: it would take the next one's row.
+  LogEntryPacket->AnswerOnlyTheRecordAsked();
   LogEntryPacket->BeforeTx = [this](QObject*) {
     LogEntryPacket->SetTo(netAddress_());
     ++EntryCounter;

@@ -20,6 +20,7 @@ TInspectSession::TInspectSession(QObject* parent) : QObject(parent) {
   };
   PointPacket = make("PointPacket", "Transfer Point Configuration to PC", cmdPoint);
   PointPacket->RecordKey = RecordKeys::Point;
+  PointPacket->AnswerOnlyTheRecordAsked();
   PointPacket->BeforeTx = [this](QObject*) {
     PointPacket->SetTo(netAddress_());
     PointPacket->SetData(PointReadRequest(Loop, Address));
@@ -27,6 +28,7 @@ TInspectSession::TInspectSession(QObject* parent) : QObject(parent) {
   PointPacket->OnRxReply = [this](QObject*, TTovanPacketFrame r) { PointPacketRxReply(r.Data()); };
   ZoneTextPacket = make("ZoneTextPacket", "Download Zone Text", cmdZoneText);
   ZoneTextPacket->RecordKey = RecordKeys::Zone;
+  ZoneTextPacket->AnswerOnlyTheRecordAsked();
   ZoneTextPacket->BeforeTx = [this](QObject*) {
     ZoneTextPacket->SetTo(netAddress_());
     ZoneTextPacket->SetData(ByteReadRequest(Zone));

@@ -7,6 +7,7 @@
 #include "ConfigFile.h"
 #include "Constants.h"
 #include "Logger.h"
+#include "LoopsInUseTexts.h"
 #include "PanelSoftware.h"
 #include "classTPanel.h"
 
@@ -35,6 +36,26 @@ QString ListedLines(const List& list, Line line, const char* more) {
   return text;
 }
 
+// Numbers in rising order as the engineer reads them: "3", "3, 9", "1 to 200", "2, 5 to 7".
+QString NumberRuns(std::vector<quint16> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  QStringList runs;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t last = i;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+    // Two neighbours read better apart than as a run.
+    if (last >= i + 2) {
+      runs << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[last]);
+      i = last + 1;
+    } else {
+      runs << QString::number(numbers[i]);
+      ++i;
+    }
+  }
+  return runs.join(QStringLiteral(", "));
+}
+
 // "1 zone text", "3 zone texts".
 QString Counted(size_t n, const char* one, const char* many) {
   return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -55,7 +76,7 @@ void TTransferSession::ResetForm(quint8 direction) {
   SoftwareNumber = 0;
   SoftwareLetter = 0;
   PanelProtocol = PanelVariant = 0;
-  LoopsInUse = 0;
+  PanelLoops = LoopsInUse = 0;
   ZonesInUse = 0;
   CurrentLoop = 0;
   CurrentAddress = direction == TO_PANEL ? 1 : 0;
@@ -63,6 +84,8 @@ void TTransferSession::ResetForm(quint8 direction) {
   LimitedDevices.clear();
   Unread = TUnreadRecords{};
   heldDevices_.clear();
+  deviceUnread_ = false;
+  zonesReceived_.clear();
   LastOutput = DEFAULT_LAST_OUTPUT;
   Finished = MismatchFound = DevicesOnly = false;
   Expanded = TExpandedState{};
@@ -89,6 +112,7 @@ TTransferSession::InfoResult TTransferSession::HandlePanelInfo(const AnsiString&
   ProtocolText = ProtocolName(PanelProtocol, PanelVariant);
   LoopsText = AnsiString::number(info->Loops);
   ZonesText = AnsiString::number(info->Zones);
+  PanelLoops = info->Loops;
   LoopsInUse = quint8(std::min<int>(info->Loops, Model().Loops.Count()));
   ZonesInUse = quint16(std::min<int>(info->Zones, Model().Zones.Count()));
   return SoftwareNumber < PanelSoftware::NameAndService ? InfoResult::Ready : InfoResult::ReadNameService;
@@ -185,10 +209,7 @@ void TTransferSession::Complete() {
     Log(ActivityCode::ReceiveComplete, whole ? "Download Complete." : "Download Incomplete.");
   if (IsLocalLink()) Log(ActivityCode::ConnectionEnded, "Ended local connection");
   StatusText = Direction == TO_PANEL ? "Upload Complete" : whole ? "Download Complete" : "Download Incomplete";
-  if (!whole) {
-    const int unread = int(Unread.Points.size()) + Unread.Outputs + Unread.Patterns + Unread.Zones + Unread.Logic;
-    ProgressPosition = std::max(0, std::min(ProgressPosition, ProgressMax - unread));
-  }
+  if (!whole) ProgressPosition = std::max(0, std::min(ProgressPosition, ProgressMax - int(Unread.Count())));
 }
 
 TTransferStep TTransferSession::HandleReply(TTransferRequest request, const AnsiString& data) {
@@ -224,33 +245,78 @@ QString TTransferSession::UnreadRecordsText() const {
     text += ListedLines(Unread.Points, [](const TUnreadRecords::TAddress& a) { return AddressText(a.Loop, a.Address); },
                         "addresses");
   }
-  const std::pair<int, std::pair<const char*, const char*>> kinds[] = {
-      {Unread.Outputs, {"output record", "output records"}},
-      {Unread.Patterns, {"ringing pattern record", "ringing pattern records"}},
-      {Unread.Zones, {"zone text", "zone texts"}},
-      {Unread.Logic, {"event logic sequence", "event logic sequences"}},
+  struct TNumberedKind {
+    const std::vector<quint16>& numbers;
+    const char* one;
+    const char* many;
+    const char* numberOne;  // what one of the numbers is
+    const char* numberMany;
   };
-  for (const auto& [count, names] : kinds)
-    if (count > 0) text += Counted(size_t(count), names.first, names.second) + QLatin1Char('\n');
+  const TNumberedKind kinds[] = {
+      {Unread.Outputs, "output record", "output records", "number", "numbers"},
+      {Unread.Patterns, "ringing pattern record", "ringing pattern records", "index", "indexes"},
+      {Unread.Zones, "zone text", "zone texts", "zone", "zones"},
+      {Unread.Logic, "event logic sequence", "event logic sequences", "number", "numbers"},
+  };
+  for (const TNumberedKind& kind : kinds)
+    if (!kind.numbers.empty())
+      text += Counted(kind.numbers.size(), kind.one, kind.many) + QStringLiteral(", ") +
+              QLatin1String(kind.numbers.size() == 1 ? kind.numberOne : kind.numberMany) + QLatin1Char(' ') +
+              NumberRuns(kind.numbers) + QLatin1Char('\n');
   text += QStringLiteral(
       "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.");
   return text;
 }
 
+QString TTransferSession::LoopsLeftOutText() const {
+  return ::LoopsLeftOutText(Direction == TO_PANEL, PanelLoops, Model().Loops.Count());
+}
+
 bool TTransferSession::NoteUnread(TTransferRequest request) {
   switch (request) {
-    case TTransferRequest::GetOutput: ++Unread.Outputs; return true;
+    case TTransferRequest::GetOutput: Unread.Outputs.push_back(OutputCounter); return true;
     case TTransferRequest::GetAddress: Unread.Points.push_back({ToWireLoop(CurrentLoop), CurrentAddress}); return true;
-    case TTransferRequest::GetPattern: ++Unread.Patterns; return true;
+    case TTransferRequest::GetPattern: Unread.Patterns.push_back(PatternCounter); return true;
     // Zone texts are taken only when the engineer lets them overwrite the configuration's.
-    case TTransferRequest::GetZone:
-      if (!ReadText) return false;
-      ++Unread.Zones;
-      return true;
-    case TTransferRequest::GetLogic: ++Unread.Logic; return true;
+    // A zone's reply may bring another zone's text: which zones did not come is told
+    // when the phase ends (NoteUnreadZones).
+    case TTransferRequest::GetZone: return ReadText;
+    case TTransferRequest::GetLogic: Unread.Logic.push_back(LogicCounter); return true;
     // Without the last output driver the outputs are read up to the default: none is lost.
     default: return false;
   }
+}
+
+bool TTransferSession::FollowsUnreadDevice(const AnsiString& reply) const {
+  // With DevicesOnly only zones and texts are read, which no other record gives.
+  if (!deviceUnread_ || DevicesOnly) return false;
+  const auto r = TPointRecord::Decode(reply);
+  return r && !(r->Flags & PointFlags::NotTaken) && (r->Flags & PointFlags::Expanded);
+}
+
+void TTransferSession::NoteUnreadZones() {
+  if (!ReadText) return;
+  for (quint16 z = 1; z <= ZonesInUse; ++z)
+    if (!ZoneReceived(z)) Unread.Zones.push_back(z);
+}
+
+bool TTransferSession::IsAnswer(TTransferRequest request, const AnsiString& asked, const AnsiString& reply) {
+  if (Direction != TO_PC) return true;
+  const TRecordKey key = TransferRecordKey(request);
+  if (key.Answers(asked, reply)) return true;
+  if (request != TTransferRequest::GetZone) return false;
+  // A zone the receive does not read changes nothing (ReadZoneText): the answer, as
+  // the panel sent it.
+  const int zone = quint8(key.OfReply(reply).at(0));
+  if (zone < 1 || zone > ZonesInUse) return true;
+  // Another zone's text, taken when it has not come yet and can be read.
+  if (CheckReply(request, AnsiString(), reply) == TReplyOutcome::Ok)
+    if (const auto r = DecodeZoneRecord(reply); r && !ZoneReceived(zone)) ReadZoneText(*r);
+  return false;
+}
+
+bool TTransferSession::ZoneReceived(int zone) const {
+  return zone >= 0 && size_t(zone) < zonesReceived_.size() && zonesReceived_[size_t(zone)];
 }
 
 void TTransferSession::Advance(TTransferRequest request) {
@@ -330,6 +396,10 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (Model().Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
+  // The output table is cleared whole: outputs of loops the send does not write would go.
+  if (const QString loops = UnwrittenLoopsQuestion(PanelLoops, Model().Loops.Count());
+      !loops.isEmpty() && !Prompts().ConfirmWarning(loops))
+    return false;
   if (OnStart) OnStart();
   LogSummary(ActivityCode::SendStarted);
   if (OnMismatchClear) OnMismatchClear();
@@ -541,7 +611,10 @@ void TTransferSession::FillFlaggedPatterns() {
 }
 
 void TTransferSession::ReadZoneText(const TZoneRecord& record) {
-  if (record.Zone < 1 || record.Zone > ZonesInUse || !ReadText) return;
+  if (record.Zone < 1 || record.Zone > ZonesInUse) return;
+  if (zonesReceived_.size() <= ZonesInUse) zonesReceived_.resize(size_t(ZonesInUse) + 1, false);
+  zonesReceived_[record.Zone] = true;
+  if (!ReadText) return;
   *Model().Zones.Item(record.Zone) = record.Text;
 }
 
@@ -590,9 +663,14 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
   // The request is made again only for a reply long enough to be compared with it.
   const TReplyOutcome outcome =
       CheckReply(request, reply.size() >= RequiredReplyLength(request) ? ReadRequest(request) : AnsiString(), reply);
-  const AnsiString data = outcome == TReplyOutcome::Ok ? reply : AnsiString();
+  bool readable = outcome == TReplyOutcome::Ok;
+  if (request == TTransferRequest::GetAddress) {
+    if (readable && FollowsUnreadDevice(reply)) readable = false;
+    deviceUnread_ = !readable;
+  }
+  const AnsiString data = readable ? reply : AnsiString();
   // The bar counts the records received; the ones missed are told at the end.
-  const bool unread = outcome != TReplyOutcome::Ok && NoteUnread(request);
+  const bool unread = !readable && NoteUnread(request);
   if (request != TTransferRequest::GetLastOutputDriver && !unread) ++ProgressPosition;
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
@@ -646,6 +724,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
     case TTransferRequest::GetZone:
       if (const auto r = DecodeZoneRecord(data)) ReadZoneText(*r);
       if (ZoneCounter < ZonesInUse) return {TTransferStep::Send, request, {}};
+      NoteUnreadZones();
       if (DevicesOnly) return CompletionStep();
       return PhaseStep(TTransferRequest::GetLogic, PhaseTexts::DownLogic);
     case TTransferRequest::GetLogic:

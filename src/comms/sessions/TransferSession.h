@@ -119,6 +119,7 @@ class TTransferSession {
   quint8 SoftwareLetter = 0;
   quint8 PanelProtocol = 0;
   quint8 PanelVariant = 0;
+  quint8 PanelLoops = 0;  // the loops the panel reports
   quint8 LoopsInUse = 0;
   quint16 ZonesInUse = 0;
   quint8 CurrentLoop = 0;
@@ -147,23 +148,32 @@ class TTransferSession {
   std::vector<TLimitedDevice> LimitedDevices;
   // The engineer's note on LimitedDevices; empty when there are none.
   QString LimitedDevicesText() const;
-  // Receive: the records whose replies could not be read (too short, or for another
-  // record); the receive went on without them, and the model keeps what it held there.
+  // Receive: the records that did not come in a form that could be read (cut short, or
+  // a device's record that needs the record of its own address, which did not come);
+  // the receive went on without them. A device address not read keeps what the model
+  // held there, and so do a zone text and a logic sequence; an output record not read
+  // leaves its output out, as every device's outputs are made afresh from the records
+  // that came (ClearReceivedOutputs), and a pattern record not read leaves its settings
+  // out of a table that was cleared for the receive.
   struct TUnreadRecords {
     struct TAddress {
       quint8 Loop = 0;  // as the panel numbers it (6: the peripheral loop)
       quint8 Address = 0;
     };
     std::vector<TAddress> Points;
-    int Outputs = 0;
-    int Patterns = 0;
-    int Zones = 0;
-    int Logic = 0;
-    bool Any() const { return !Points.empty() || Outputs || Patterns || Zones || Logic; }
+    std::vector<quint16> Outputs;   // output record numbers
+    std::vector<quint16> Patterns;  // the ringing-pattern indexes asked for
+    std::vector<quint16> Zones;     // zone numbers
+    std::vector<quint16> Logic;     // logic sequence numbers
+    size_t Count() const { return Points.size() + Outputs.size() + Patterns.size() + Zones.size() + Logic.size(); }
+    bool Any() const { return Count() > 0; }
   };
   TUnreadRecords Unread;
   // The engineer's note on Unread; empty when every record was read.
   QString UnreadRecordsText() const;
+  // The engineer's note on the loops that only the panel or only the configuration has;
+  // empty when both have the same loops.
+  QString LoopsLeftOutText() const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;
@@ -218,6 +228,12 @@ class TTransferSession {
   void Advance(TTransferRequest request);
   // What a reply does; the next step.
   TTransferStep HandleReply(TTransferRequest request, const AnsiString& data);
+  // Whether a reply is the answer to a request sent with `asked` as its data. A receive
+  // takes a record only as itself: a reply naming another point, output record or zone
+  // of the receive than the one asked is not the answer. A zone text for another zone
+  // not yet received is stored here under the zone it names (the panel names the zone
+  // it sends), and the wait for the zone asked goes on.
+  bool IsAnswer(TTransferRequest request, const AnsiString& asked, const AnsiString& reply);
   // Logs the end of the transfer and sets the final status text.
   void Complete();
 
@@ -259,6 +275,12 @@ class TTransferSession {
   TTransferStep CompletionStep();
   // Notes a receive reply that could not be read; false when its record is not taken anyway.
   bool NoteUnread(TTransferRequest request);
+  // A point record of an address taken by an expanded device whose own address's record
+  // did not come: its types and actions are that record's, so it cannot be read either.
+  bool FollowsUnreadDevice(const AnsiString& reply) const;
+  // The end of the zone phase: the zones whose texts did not come.
+  void NoteUnreadZones();
+  bool ZoneReceived(int zone) const;
   bool Ask(const char* text) const;
   TPanelPrompts& Prompts() const;
   void Log(quint8 activity, const AnsiString& text) const;
@@ -277,6 +299,8 @@ class TTransferSession {
   // The devices with outputs that ClearReceivedOutputs found, by loop (0: the peripheral
   // loop) and address.
   std::map<std::pair<int, int>, TDevice> heldDevices_;
+  bool deviceUnread_ = false;          // the last point record could not be read
+  std::vector<bool> zonesReceived_;    // by zone number, during the zone phase
   int loopStatusKey_ = -1;  // the loop, loop count and direction loopStatus_ was made for
   AnsiString loopStatus_;
 

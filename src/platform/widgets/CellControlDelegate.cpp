@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -156,6 +157,14 @@ bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {
   }
   // Of an open list nothing else concerns the grid: the combo that owns it commits.
   if (watched->property(kCellList).toBool()) return false;
+  if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    // A menu holds the keyboard only while it is open, and gives it back to the cell:
+    // the cell stays open with what was typed, and the command chosen takes it (or
+    // refuses it, saying why) as it would from the cell, instead of it being taken
+    // and refused under the menu as the menu opens.
+    if (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason) return false;
+  }
   auto* editor = qobject_cast<QWidget*>(watched);
   if (event->type() != QEvent::KeyPress || !editor || !editor->parentWidget()) return QStyledItemDelegate::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);

@@ -120,7 +120,17 @@ bool TLimitedSpinBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLimitedSpinBox::focusOutEvent(QFocusEvent* event) {
-  const QString reason = inCell_ ? QString() : TypedRefusal();
+  if (inCell_) {
+    // The grid takes the cell's number when it commits. Where the focus goes without a
+    // commit (a menu opened over the window), the spin's own focus-out would put the
+    // value from before back in place of a number it does not take, without a word:
+    // the text typed stays, to be taken or refused with the cell.
+    const QString typed = lineEdit()->text();
+    QSpinBox::focusOutEvent(event);
+    if (lineEdit()->text() != typed) lineEdit()->setText(typed);
+    return;
+  }
+  const QString reason = TypedRefusal();
   if (!reason.isEmpty()) {
     PutBackEntered();
     // A window hidden already (while the window system may still count it as shown)

@@ -38,7 +38,8 @@ class TLimitedSpinBox : public QSpinBox {
   // The value now shown is the one to put back after a refusal.
   void KeepAsEntered() { entered_ = value(); }
   // A grid cell's control: the grid's delegate takes the number when it commits, so
-  // the field does not refuse on its own when it is left or Enter is pressed.
+  // the field does not refuse on its own when it is left or Enter is pressed, and keeps
+  // the text typed where it loses the focus without a commit (a menu opened).
   void SetInCell(bool inCell) { inCell_ = inCell; }
 
  signals:

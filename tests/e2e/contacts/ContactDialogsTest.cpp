@@ -20,6 +20,7 @@
 
 #include "Connection.h"
 #include "Database.h"
+#include "FileModesBind.h"
 #include "Contact.h"
 #include "MessageScript.h"
 #include "Newcontact.h"
@@ -540,6 +541,27 @@ TEST_F(ContactsTable, FileIsOwnerOnlyWhenCreatedAndWhenFoundLooser) {
   table.Open();
   EXPECT_EQ(FileMode(table.FileName()), 0600);
   EXPECT_EQ(table.RecordCount(), 1);
+}
+
+// A contact file the engineer made read-only stays so (only others' permissions go), and
+// a contact saved into it is refused in words that say so; the typed value stays shown.
+TEST_F(ContactManagement, AReadOnlyContactFileStaysReadOnlyAndASaveIntoItSaysSo) {
+  Add({"Alpha"});
+  table.Close();
+  ASSERT_EQ(::chmod(QFile::encodeName(table.FileName()).constData(), 0444), 0);
+  TFileModesBind modesBind;
+  table.Open();
+  EXPECT_EQ(FileMode(table.FileName()), 0400);
+  Open();
+  dlg->edtTelno->setText("01632 999999");
+  MessageScript::Current().ExpectContaining("attempt to write a readonly database");
+  dlg->butClose->click();
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(dlg->edtTelno->text(), "01632 999999");
+  table.First();
+  EXPECT_EQ(table.FieldByName("Telephone").AsString(), "01632 960000");
+  dlg.reset();
 }
 
 TEST(ContactsFile, TheProgramTightensALooserShippedFile) {

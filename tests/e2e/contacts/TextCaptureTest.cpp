@@ -56,11 +56,14 @@ class TextCapture : public ::testing::Test {
     });
     sim.SetHandler(76, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
       const int zone = quint8(f.data.at(1));
-      if (zone == shortZone) return QByteArray("dL");
+      if (zone == shortZone) return QByteArray("d") + char(zone);  // the zone's number, and no text
       return QByteArray("d") + char(zone) + Padded("Zone text " + QByteArray::number(zone), 20);
     });
     sim.SetHandler(82, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+      // The point record names the loop and address it was asked for.
       QByteArray r(29, '\0');
+      r[1] = f.data.at(1);
+      r[2] = f.data.at(2);
       return r + Padded(Description(quint8(f.data.at(1)), quint8(f.data.at(2))), 20);
     });
   }

@@ -31,6 +31,7 @@
 #include "TableModel.h"
 #include "TableSchemas.h"
 #include "TempProgramFolder.h"
+#include "UnwritableActivityLog.h"
 #include "FreshActivityLog.h"
 #include "Tovancomms.h"
 #include "WaitFor.h"
@@ -123,6 +124,17 @@ TEST_P(EventLogDownload, AsksForEveryEntryOnceAndLogsTheSteps) {
 }
 INSTANTIATE_TEST_SUITE_P(EventLog, EventLogDownload, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An activity log that cannot be written (here made read-only) stops no download: every
+// entry comes, and the close says that the download's activity was not logged.
+TEST_F(EventLogDialog, ADownloadThatCannotBeLoggedCompletesAndSaysSo) {
+  TReadOnlyActivityLog readOnly(alog);
+  panel.Version = "800 A";
+  OpenUntilComplete();
+  EXPECT_EQ(window->Log().RecordCount(), 999);
+  CloseSaysNotLogged(window->butClose, window.get(), "readonly");
+  EXPECT_EQ(LogLines(), QStringList());
+}
 
 TEST_F(EventLogDialog, FiltersAndColoursFollowTheTab) {
   panel.SetSoftware(799);

@@ -76,11 +76,14 @@ TEST_F(EventLogSessionTest, AShortInformationReplyNeverStartsTheDownload) {
 }
 
 // A panel that answers entry requests only after their resend, and then (for the
-// LateThenResend cases) the resend too: the log downloaded equals the sound panel's.
+// LateThenResend cases) the resend too, or answers the first copy after the resend's
+// answer, or a line that delivers each entry twice: the log downloaded equals the sound
+// panel's.
 struct LateEntryCase {
   const char* name;
   SimulatedPanel::Failure failure;
-  int first, last;  // the entries answered late
+  int first, last;  // the entries answered late, or twice
+  int lateAfterRequests = 2;  // LateAfterResend: the answer comes with this many requests later
 };
 void PrintTo(const LateEntryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -111,9 +114,11 @@ TEST_P(LateEntryReply, EveryEntryIsStoredAsItself) {
     const int n = (quint8(f.data[0]) << 8) | quint8(f.data[1]);
     return n >= c.first && n <= c.last;
   };
+  panel.RepeatRequest = panel.LateRequest;
+  panel.LateAfterRequests = c.lateAfterRequests;
   panel.SetFailure(c.failure);
   const QList<TEventLogRow> late = Download();
-  EXPECT_EQ(panel.LateAnswers(), c.last - c.first + 1);
+  EXPECT_EQ(panel.LateAnswers() + panel.Repeats(), c.last - c.first + 1);
   EXPECT_EQ(late, sound);
   EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
 }
@@ -122,6 +127,11 @@ const LateEntryCase kLateEntries[] = {
     {"OneEntryBothCopiesAnswered", SimulatedPanel::Failure::LateThenResend, 3, 3},
     {"OneEntryResendUnanswered", SimulatedPanel::Failure::LateOnly, 3, 3},
     {"SlowPanel", SimulatedPanel::Failure::LateThenResend, 10, 20},
+    // The copy of the last entry would go with a request after the end: there is none.
+    {"EveryEntryTwice", SimulatedPanel::Failure::Twice, 1, 499},
+    {"OneEntryAfterTheResendsAnswer", SimulatedPanel::Failure::LateAfterResend, 3, 3},
+    {"OneEntryFortyRequestsLate", SimulatedPanel::Failure::LateAfterResend, 3, 3, 40},
+    {"SeveralEntriesLateAfterTheirResends", SimulatedPanel::Failure::LateAfterResend, 10, 20, 5},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, LateEntryReply, ::testing::ValuesIn(kLateEntries),
                          [](const auto& info) { return std::string(info.param.name); });

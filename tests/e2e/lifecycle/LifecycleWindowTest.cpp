@@ -1,7 +1,8 @@
 // The program's life as the engineer sees it in the main window: the commands a
 // configuration makes available, New, Open, Save and Save As from the menus with their
-// prompts and what a save tells, a save past a file-size limit, the recent-file items
-// across a restart, the close, and a start that cannot find a shipped table.
+// prompts and what a save tells, a save past a file-size limit, the editors and Save on a
+// full disk, the recent-file items across a restart, the close, and a start that cannot
+// find a shipped table.
 #include "WaitFor.h"
 #include <gtest/gtest.h>
 
@@ -24,27 +25,36 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "CellTyping.h"
 #include "Commssetup.h"
 #include "ConfigFile.h"
 #include "Database.h"
+#include "DatabaseCopies.h"
 #include "DialupHandler.h"
+#include "Evlogicframe.h"
 #include "FileCommands.h"
 #include "Globals.h"
+#include "GridCells.h"
 #include "Inifile.h"
 #include "Loopframe.h"
 #include "Main.h"
+#include "MessageLoop.h"
 #include "MessageScript.h"
+#include "Outpframe.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
 #include "Setupform.h"
+#include "ShutdownSignals.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
 #include "TestProgram.h"
 #include "CommsModule.h"
 #include "Tovancomms.h"
+#include "Zoneframe.h"
 #include "classTPanel.h"
 
 namespace {
@@ -135,8 +145,17 @@ class LifecycleWindow : public ::testing::Test {
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(inAChild ? QTest::qWaitForWindowActive(window) : WaitForWindowActive(window));
   }
+  // Ends a child process that ran part of a test: with `done` and success when it found
+  // no fault, else with each fault it found.
+  [[noreturn]] static void EndChild(const QStringList& faults, const char* done) {
+    std::fprintf(stderr, "%s\n", faults.isEmpty() ? done : qPrintable(faults.join("\n")));
+    std::fflush(stderr);
+    std::_Exit(faults.isEmpty() ? 0 : 1);
+  }
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
+  // A shutdown signal to the running program, in a child process; ends it (see its definition).
+  [[noreturn]] void EndOnSignal(int signal, bool duringADialog);
   // A key as the engineer presses it: to the control that has the keyboard.
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
@@ -640,15 +659,237 @@ TEST_F(LifecycleWindow, SaveTellsAgainWhenTheFileLosesMoreOfADeviceWithoutPoints
   check(fileBytes().size() > 60000, "Ctrl+S after the limit was lifted did not save the notes");
   check(messages().size() == 2, "messages: " + messages().join(" | "));
 
-  std::fprintf(stderr, "%s\n", faults.isEmpty() ? "lived on" : qPrintable(faults.join("\n")));
-  std::fflush(stderr);
-  std::_Exit(faults.isEmpty() ? 0 : 1);
+  EndChild(faults, "lived on");
 }
 
 TEST_F(LifecycleWindow, SaveAsPastAFileSizeLimitIsAFailedSaveAndTheProgramLivesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
   ShowWithNewConfiguration(1, "Apollo", true);
   EXPECT_EXIT(SaveAsUnderAFileSizeLimit(Site("Harbour.lyf")), ::testing::ExitedWithCode(0), "lived on");
+}
+
+// --- a full disk under the editors ----------------------------------------------------
+
+// Where the limit comes: before the editor fills its table, or once it has.
+struct FullDiskCase {
+  const char* name;
+  int editorKey;        // the function key that shows the editor
+  uint8_t editor;       // its EditorState
+  const char* table;    // its working table
+  const char* field;    // the column typed into
+  const char* typed;    // what is typed into rows 1 and 2 of it
+  QString (*stored)(int row);  // the configuration's value behind a row of that column
+  bool limitBeforeFill;
+};
+
+QString StoredLoopDescription(int row) { return QString::fromLatin1(CurrentPanel->Loops.Item(1)->Item(row + 1)->Description); }
+QString StoredContinuousEvent(int row) { return QString::number(CurrentPanel->OnboardOutputs.Item(row + 1)->PrimaryEvent); }
+QString StoredZoneText(int row) { return QString::fromLatin1(*CurrentPanel->Zones.Item(row + 1)); }
+QString StoredFirstCause(int row) { return QString::number(CurrentPanel->EventLogic.Item(row + 1)->GetCause(1)); }
+
+const FullDiskCase kFullDiskCases[] = {
+    {"LoopBeforeFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", StoredLoopDescription, true},
+    {"LoopAfterFill", Qt::Key_F1, EditorNumbers::LoopDevices, "Loop Devices", "Description", "Boiler room", StoredLoopDescription, false},
+    {"OutputsBeforeFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", StoredContinuousEvent, true},
+    {"OutputsAfterFill", Qt::Key_F8, EditorNumbers::Outputs, "Outputs", "Primary Event", "77", StoredContinuousEvent, false},
+    {"ZoneTextBeforeFill", Qt::Key_F7, EditorNumbers::ZoneText, "ZoneText", "Description", "East wing", StoredZoneText, true},
+    {"EventLogicAfterFill", Qt::Key_F10, EditorNumbers::EventLogic, "Event Logic", "Cause 1", "5", StoredFirstCause, false},
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+// The main window with its program folder unable to take more: a file-size limit below
+// the working table's size stands in for a full disk.
+class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterface<FullDiskCase> {
+ protected:
+  QTableView* Grid(uint8_t editor) const {
+    switch (editor) {
+      case EditorNumbers::LoopDevices: return window->LoopEditor().Grid();
+      case EditorNumbers::ZoneText: return window->ZoneTextEditor().Grid();
+      case EditorNumbers::Outputs: return window->OutputsEditor().Grid();
+      default: return window->EventLogicEditor().Grid();
+    }
+  }
+  // Runs in a child process of its own (the limit is the process's); ends it, saying
+  // "kept" when every check held and each fault found otherwise.
+  [[noreturn]] void EditUnderAFileSizeLimit(const FullDiskCase& c);
+};
+
+[[noreturn]] void FullDiskWindow::EditUnderAFileSizeLimit(const FullDiskCase& c) {
+  MessageScript::Install();  // the child hears none of the test's events, which install it
+  QStringList faults;
+  auto check = [&](bool ok, const QString& fault) {
+    if (!ok) faults << fault;
+  };
+  const QString path = Site("Harbour.lyf");
+  auto fileBytes = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  auto messages = [] {
+    QStringList texts;
+    for (const MessageRequest& r : MessageScript::Current().SeenRequests()) texts << r.text;
+    return texts;
+  };
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t unlimited = limit.rlim_cur;
+  auto setLimit = [&](rlim_t bytes) {
+    limit.rlim_cur = bytes;
+    check(setrlimit(RLIMIT_FSIZE, &limit) == 0, "the limit could not be changed");
+  };
+  // The cell's old text goes first, whether its control opens with it selected or not.
+  auto typeInto = [&](int row) {
+    return TypeIntoCell(Grid(c.editor), GridCell(Grid(c.editor), row, c.field), "\b\b\b" + QString(c.typed));
+  };
+  // Return in the cell's control: the grid commits once the key is handled.
+  auto commit = [&](QWidget* control, int row) {
+    if (!control) return;
+    QTest::keyClick(control, Qt::Key_Return);
+    const QModelIndex index = GridCell(Grid(c.editor), row, c.field);
+    check(WaitForState([&] { return Grid(c.editor)->indexWidget(index) == nullptr; }), "the cell stayed open");
+  };
+
+  window->GeneralEditor().edtName->setFocus();
+  MessageScript::Current().ExpectFileDialog(path);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  const QByteArray old = fileBytes();
+  check(!old.isEmpty(), "Save As did not write the file");
+  if (!c.limitBeforeFill) Press(c.editorKey);
+
+  // Beyond the table file's first page nothing can be written.
+  const QString tableLine = QString("The table \"%1\" cannot be written to the program folder \"%2\": "
+                                    "the program's file-size limit is reached.")
+                                .arg(c.table, QDir::toNativeSeparators(ProgramFolder::Path()));
+  const QString told = tableLine + "\n" + TableFileBehindNote;
+  MessageScript::Current().ExpectExactly(told, MsgType::Error, mbOK, mrOk);
+  setLimit(4096);
+  QWidget* cell = nullptr;
+  if (c.limitBeforeFill) {
+    Press(c.editorKey);  // the fill cannot reach the file: told at once
+    check(messages() == QStringList{told}, "after the fill: " + messages().join(" | "));
+    cell = typeInto(0);  // left open
+  } else {
+    cell = typeInto(0);
+    commit(cell, 0);  // the edit cannot reach the file: told at once
+    check(messages() == QStringList{told}, "after the edit: " + messages().join(" | "));
+  }
+  check(cell != nullptr, "the cell opened no control");
+  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is not shown");
+  check(Grid(c.editor)->model() && Grid(c.editor)->model()->rowCount() > 1,
+        "the grid shows no rows");
+
+  const QString refusal = "The configuration could not be saved to " + path + ":\n" + tableLine +
+                          "\nThe file was not changed.";
+  MessageScript::Current().ExpectExactly(refusal, MsgType::Error, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  check(messages().size() == 2 && messages().last() == refusal, "after Save: " + messages().join(" | "));
+  check(fileBytes() == old, "the file changed");
+  check(GridText(Grid(c.editor), 0, c.field) == c.typed,
+        "the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
+  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after Save");
+  // Leaving the editor would store it: refused the same way, and the editor stays.
+  MessageScript::Current().ExpectExactly(tableLine, MsgType::Error, mbOK, mrOk);
+  Press(Qt::Key_F11);
+  check(messages().size() == 3 && messages().last() == tableLine, "after F11: " + messages().join(" | "));
+  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after F11");
+  check(GridText(Grid(c.editor), 0, c.field) == c.typed,
+        "after F11 the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
+
+  setLimit(unlimited);
+  Press(Qt::Key_S, Qt::ControlModifier);
+  check(messages().size() == 3, "after Save with room again: " + messages().join(" | "));
+  check(fileBytes() != old, "Save with room again did not write the file");
+  check(!WorkingTables->tblDevices.FileBehind() && !WorkingTables->tblOutputs.FileBehind() &&
+            !WorkingTables->tblZoneText.FileBehind() && !WorkingTables->tblEventLogic.FileBehind(),
+        "a table file is still behind");
+  // The editor works on: an edit reaches its table, and leaving the editor stores it.
+  cell = typeInto(1);
+  commit(cell, 1);
+  Press(Qt::Key_F11);
+  check(EditorState == EditorNumbers::General, "the general options are not shown");
+  check(messages().size() == 3, "after the last edit: " + messages().join(" | "));
+  for (int row : {0, 1})
+    check(c.stored(row) == c.typed, QString("row %1's value in the configuration: ").arg(row + 1) + c.stored(row));
+
+  EndChild(faults, "kept");
+}
+
+// A full disk before and after an editor fills its table: the failure is told when it
+// happens, what the engineer typed stays in its cell, Save refuses with the reason and
+// leaves the file as it was, and once there is room again the editor and Save work on
+// without a restart.
+TEST_P(FullDiskWindow, TheFailureIsToldTheTypedValueStaysAndSaveRefusesUntilThereIsRoom) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
+  ShowWithNewConfiguration(1, "Apollo", true);
+  EXPECT_EXIT(EditUnderAFileSizeLimit(GetParam()), ::testing::ExitedWithCode(0), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, FullDiskWindow, ::testing::ValuesIn(kFullDiskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- a logout or shutdown ---------------------------------------------------------------
+
+// SIGTERM or SIGHUP (a logout, a shutdown) with a configuration open from its file ends
+// the program as Exit ends it, without a question: the file is in the recent list at the
+// next start, no working table or lock file is left, and the configuration is not saved
+// over its file, which standard error says. The signal comes while the main window waits,
+// or while a modal dialog (the start-up dialog of File > New) is up. Runs in a child
+// process of its own (the signals' dispositions are the process's), which reports each
+// fault it finds and says "ended cleanly" when there is none.
+[[noreturn]] void LifecycleWindow::EndOnSignal(int signal, bool duringADialog) {
+  MessageScript::Install();  // the child hears none of the test's events, which install it
+  QStringList faults;
+  auto check = [&](bool ok, const QString& fault) {
+    if (!ok) faults << fault;
+  };
+  const QString path = Site("North.lyf");
+  MessageScript::Current().ExpectFileDialog(path);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  check(QFileInfo::exists(path), "Save As wrote no file");
+  const QByteArray saved = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  window->GeneralEditor().edtName->setText("Typed after the save");
+  TShutdownSignals shutdown;  // as the entry point holds it from the start
+  if (duringADialog) {
+    MessageScript::Current().Expect(kSavePrompt, mrNo);
+    WhenStartupShown([signal] { ::kill(::getpid(), signal); });
+    QTimer::singleShot(0, window->NewFile, &QAction::trigger);
+  } else {
+    QTimer::singleShot(0, window, [signal] { ::kill(::getpid(), signal); });
+  }
+  check(RunMessageLoop(*window, shutdown) == 0, "the loop did not end as on Exit");
+  check(shutdown.Received() == signal, QString("received %1").arg(shutdown.Received()));
+  check(!frmStartup->isVisible(), "the start-up dialog is still up");
+  QStringList left;
+  for (const QString& name : QDir(folder.Path()).entryList(QDir::Files))
+    if (name.endsWith(".db") && !TempProgramFolder::ShippedFiles().contains(name) && name != "ALog.db") left << name;
+  check(left.isEmpty(), "working tables left: " + left.join(", "));
+  check(!QFileInfo::exists(folder.File(WorkingTablesLockName)), "the lock file was left");
+  QFile file(path);
+  check(file.open(QIODevice::ReadOnly) && file.readAll() == saved, "the configuration's file changed");
+
+  StopProgram();
+  FileHistory.Clear();
+  StartProgram();
+  check(VisibleHistory().value(0) == QStringLiteral("1    ") + path, "recent list: " + VisibleHistory().join(" | "));
+  NoConfigLoaded = true;
+  window->close();
+  StopProgram();
+
+  std::fprintf(stderr, "%s\n", faults.isEmpty() ? "ended cleanly" : qPrintable(faults.join("\n")));
+  std::fflush(stderr);
+  std::_Exit(faults.isEmpty() ? 0 : 1);
+}
+
+TEST_F(LifecycleWindow, ALogoutOrShutdownEndsTheProgramAsExitDoesWithoutQuestions) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
+  ShowWithNewConfiguration(1, "Apollo", true);
+  const QString told = "ended on signal %1 without saving the configuration \"[^\"]*/sites/North\\.lyf\"\\.(.|\n)*ended cleanly";
+  EXPECT_EXIT(EndOnSignal(SIGTERM, false), ::testing::ExitedWithCode(0), told.arg(SIGTERM).toStdString());
+  EXPECT_EXIT(EndOnSignal(SIGHUP, true), ::testing::ExitedWithCode(0), told.arg(SIGHUP).toStdString());
 }
 
 // A program folder without the device catalogue: the start stops with a message that

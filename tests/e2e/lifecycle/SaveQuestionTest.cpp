@@ -34,6 +34,7 @@
 
 #include "CellTyping.h"
 #include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "CustPreview.h"
 #include "Database.h"
 #include "DatabaseCopies.h"
@@ -128,12 +129,7 @@ class SaveQuestion : public ::testing::TestWithParam<SaveQuestionCase> {
   static void WriteSite(const QString& path, const char* projectName) {
     TLYPanel model(PanelTypes::OneLoop, LoopProtocols::Apollo);
     model.Settings.ProjectName = projectName;
-    const TLpProtocolDetails& apollo = LoopProtocols::Apollo;
-    const TWrittenFile written = WriteConfigBytes(model, TFileProtocol{apollo.Protocol, apollo.Variant, apollo.Name});
-    ASSERT_TRUE(written.Error.isEmpty()) << written.Error.toStdString();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written.Bytes);
+    WriteConfigurationFile(path, model, LoopProtocols::Apollo);
   }
 
   // Runs answer once the start-up dialog is up and on the screen (a click into a window the

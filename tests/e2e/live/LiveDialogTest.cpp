@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "UnwritableActivityLog.h"
 #include "ActivityLogLines.h"
 #include "Evacuation.h"
 #include "Facia.h"
@@ -179,6 +180,18 @@ TEST_F(LiveDialog, GeneralInfoTreeAndClosingLog) {
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_EQ(LogLines(), (QStringList{"1 Local connection started", "70 SOFT:834 A PROT:Tovan LOOPS:2 ZONES:200",
                                      "90 Finished inspecting panel", "0 Ended local connection"}));
+}
+
+// An activity log that cannot be written (here made read-only) stops no live display:
+// the panel is shown and polled, and the close says that the display's activity was not
+// logged.
+TEST_F(LiveDialog, ADisplayThatCannotBeLoggedRunsAndItsCloseSaysSo) {
+  TReadOnlyActivityLog readOnly(alog);
+  OpenDisplay();
+  ASSERT_TRUE(WaitForState([&] { return dialog->lblProtocol->text() == "Tovan"; }));
+  ASSERT_TRUE(Polls(2));
+  CloseSaysNotLogged(dialog->butClose, dialog.get(), "readonly");
+  EXPECT_EQ(LogLines(), QStringList());
 }
 
 TEST_F(LiveDialog, ReopeningClearsTheQueueAndShowsKeysAtRest) {
@@ -517,7 +530,7 @@ TEST_F(LiveDialog, PortThatCannotOpenSaysSoAndCloses) {
 // says so and the display ends at once, without waiting for "Panel not responding.".
 TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   OpenDisplay();
-  MessageScript::Current().ExpectContaining(QString::fromLatin1(kPortFailed).trimmed(), mrOk);
+  MessageScript::Current().ExpectContaining(QString::fromLatin1(kConnectionLost), mrOk);
   QSignalSpy errors(comms->Port, &TComPort::PortError);
   comms->ResetTimeoutCount();
   panel.Unplug();
@@ -525,7 +538,7 @@ TEST_F(LiveDialog, PortErrorEndsTheDisplayWithOneMessage) {
   EXPECT_EQ(comms->TimeoutCount, 0) << "the display waited for a reply before it ended";
   QTest::qWait(200);
   EXPECT_LE(errors.count(), 1);
-  EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kPortFailed).trimmed()).size(), 1);
+  EXPECT_EQ(MessageScript::Current().Seen().filter(QString::fromLatin1(kConnectionLost)).size(), 1);
   EXPECT_FALSE(comms->Port->IsOpen());
   EXPECT_FALSE(comms->Mgr->Enabled());
   EXPECT_EQ(dialog->result(), int(mrOk));

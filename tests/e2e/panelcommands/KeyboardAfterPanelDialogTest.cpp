@@ -57,7 +57,8 @@ class KeyboardAfterPanelDialog : public ::testing::TestWithParam<PanelDialogEndi
   void SetUp() override {
     folder.CopyShippedFiles();
     ASSERT_TRUE(QFileInfo::exists(folder.File("SupportedDevices.db"))) << "shipped tables not built";
-    ASSERT_TRUE(panel.Start());  // an Apollo panel, as the configuration
+    ASSERT_TRUE(panel.Start());  // an Apollo panel of one loop, as the configuration
+    panel.Loops = 1;
     program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
     window = program.window;
     // The engineer's desktop: the window comes up, the start-up dialog over it asks

@@ -36,6 +36,7 @@ class PanelCommands : public ::testing::Test {
     ASSERT_TRUE(panel.Start());
     panel.Protocol = LoopProtocols::Apollo.Protocol;
     panel.Variant = LoopProtocols::Apollo.Variant;
+    panel.Loops = 1;  // as many as a new configuration of New() has
     EditorState = 0;
     // The port is named after the window, which loads the stored port number.
     program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);

@@ -23,8 +23,10 @@
 #include <memory>
 #include <tuple>
 
+#include "UnwritableActivityLog.h"
 #include "ActivityLogLines.h"
 #include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "Commssetup.h"
 #include "Connection.h"
 #include "Database.h"
@@ -307,11 +309,7 @@ class ReceivedDeviceNames : public PanelCommands, public ::testing::WithParamInt
       RichConfiguration::PlaceCatalogue(p.PeripheralLoop, RichConfiguration::CatalogueTypes(catalogue, 15), 1, 2,
                                         LoopProtocols::Peripheral.MaxAddress);
     }
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{c.row.Protocol, c.row.Variant, c.row.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
+    return WriteConfigurationFile(folder.File(name), p, c.row);
   }
   void Open(const QString& path) {
     MessageScript::Current().ExpectFileDialog(path);
@@ -409,13 +407,6 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
     if (m.Inputs + m.Outputs > 0 && modules.size() < 4) modules << m;
   ASSERT_EQ(types.size(), 10);
   ASSERT_EQ(modules.size(), 4);
-  auto write = [&](const TLYPanel& p, const QString& name) {
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{kestova.Protocol, kestova.Variant, kestova.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
-  };
   auto open = [&](const QString& path) {
     if (!NoConfigLoaded) MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
     MessageScript::Current().ExpectFileDialog(path);
@@ -446,7 +437,7 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
   TLYPanel site(PanelTypes::OneLoop, kestova);
   RichConfiguration::PlaceCatalogue(*site.Loops.Item(1), types, 1, 1, kestova.MaxAddress);
   RichConfiguration::PlaceCatalogue(site.PeripheralLoop, modules, 1, 2, LoopProtocols::Peripheral.MaxAddress);
-  open(write(site, QStringLiteral("site.lyf")));
+  open(WriteConfigurationFile(folder.File("site.lyf"), site, kestova));
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
   Trigger(window->SendToPanel);
   ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
@@ -466,7 +457,7 @@ TEST_F(PanelCommands, AReceiveTypesTheDevicesAnEarlierKestovaFileLeftUnknown) {
     if (const quint32 dbref = site.PeripheralLoop.Item(a)->DBRef; dbref != 0 && dbref != TDevice::EXPANDED_SLOT)
       expected << line(0, a, names.byDBRef.value(dbref));
   for (const QString& l : expected) ASSERT_FALSE(l.endsWith(": ")) << l.toStdString();
-  const QString earlier = write(site, QStringLiteral("earlier.lyf"));
+  const QString earlier = WriteConfigurationFile(folder.File("earlier.lyf"), site, kestova);
 
   // Opened, it shows what it holds: 10 of its 14 devices are unknown.
   open(earlier);
@@ -661,6 +652,7 @@ class RemotePanelCommands : public PanelCommands {
     if (HasFatalFailure()) return;
     far.Protocol = panel.Protocol;
     far.Variant = panel.Variant;
+    far.Loops = panel.Loops;
     AttachSimModem(modem, far);
     window->tmrRemoteWatch->setInterval(20);
     New();
@@ -697,6 +689,27 @@ TEST_P(ReceiveRemotely, UsesTheLineThenAsksToDisconnect) {
 INSTANTIATE_TEST_SUITE_P(Answers, ReceiveRemotely,
                          ::testing::Values(DisconnectCase{"Yes", mrYes, false}, DisconnectCase{"No", mrNo, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With an activity log that cannot be written, a remote receive goes through and the
+// line is ended as asked; the transfer's end and the hang-up each say that their activity
+// was not logged.
+TEST_F(RemotePanelCommands, ARemoteReceiveThatCannotBeLoggedCompletesAndEachEndSaysSo) {
+  TReadOnlyActivityLog readOnly(WorkingTables->tblTracker);
+  far.Name = QByteArray("Far Site").leftJustified(20, ' ');
+  const QString notLogged = QStringLiteral("This activity was not logged:\n");
+  MessageScript::Current()
+      .Expect(kOverwritePC, mrYes)
+      .ExpectContaining(notLogged)
+      .ExpectExactly(kDisconnect, MsgType::Confirmation, mbYesNo, mrYes)
+      .ExpectContaining(notLogged);
+  Trigger(window->ReceiveFromPanel);
+  MessageScript::Current().VerifyAllShown();
+  EXPECT_EQ(CurrentPanel->Settings.ProjectName, "Far Site");
+  EXPECT_FALSE(Comms->IsModemConnected());
+  EXPECT_EQ(window->StatusText(), "");
+  // Only what came before the log became read-only: the dial of the fixture.
+  EXPECT_EQ(LogLines(), QStringList{"2 Connected to Head Office on 0123456"});
+}
 
 TEST_F(RemotePanelCommands, KeptLineThatDropsIsReportedByTheWatch) {
   MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(kDisconnect, mrNo);

@@ -4,7 +4,6 @@
 // whose replies could not all be read says which records it went on without.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QVariant>
 #include <algorithm>
 #include <QLabel>
@@ -12,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "Database.h"
 #include "MessageScript.h"
 #include "PanelCommandsFixture.h"
@@ -113,14 +112,6 @@ class ReceiveFixture : public PanelCommands {
     return p;
   }
 
-  QString Write(const TLYPanel& p, const TLpProtocolDetails& row, const QString& name) {
-    const TWrittenFile file = WriteConfigBytes(p, TFileProtocol{row.Protocol, row.Variant, row.Name});
-    EXPECT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
-    QFile out(folder.File(name));
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(file.Bytes) == file.Bytes.size());
-    return out.fileName();
-  }
-
   void Open(const QString& path) {
     if (!NoConfigLoaded) MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
     MessageScript::Current().ExpectFileDialog(path);
@@ -169,7 +160,7 @@ class ReceiveIntoFile : public ReceiveFixture, public ::testing::WithParamInterf
 TEST_P(ReceiveIntoFile, EveryDeviceIsWhatANewConfigurationGetsAndSendingItBackChangesNothing) {
   const IntoFileCase& c = GetParam();
   PanelOf(c.row, c.catalogueCode, c.software);
-  Open(Write(*Build(c.row, c.panelHolds, 1), c.row, QStringLiteral("site.lyf")));
+  Open(WriteConfigurationFile(folder.File("site.lyf"), *Build(c.row, c.panelHolds, 1), c.row));
   Send();
   const PanelMemory panelHeld(panel);
 
@@ -182,7 +173,7 @@ TEST_P(ReceiveIntoFile, EveryDeviceIsWhatANewConfigurationGetsAndSendingItBackCh
                             : intoNew->PeripheralLoop.Item(-d.address)->DBRef, 0u)
         << "the panel holds no device at " << d.address;
 
-  Open(Write(*Build(c.row, c.fileHolds, 2), c.row, QStringLiteral("other.lyf")));
+  Open(WriteConfigurationFile(folder.File("other.lyf"), *Build(c.row, c.fileHolds, 2), c.row));
   Receive();
   ASSERT_EQ(frmTransfer->lblProgress->text(), "Download Complete");
   EXPECT_EQ(DeviceLines(*CurrentPanel->Loops.Item(1)), DeviceLines(*intoNew->Loops.Item(1)));
@@ -251,6 +242,8 @@ struct ShortRepliesCase {
   // The length a reply is cut to (0: not cut), by command and the request's data.
   std::function<int(quint8 command, const QByteArray& request, int pointReads)> cut;
   const char* told;
+  // The line also delivers every point, output and zone record twice.
+  bool twice = false;
 };
 void PrintTo(const ShortRepliesCase& c, std::ostream* os) { *os << c.name; }
 
@@ -265,8 +258,15 @@ TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
   const std::unique_ptr<TLYPanel> site = Build(row, devices, 1);
   for (int z : {5, 7, 9}) *site->Zones.Item(z) = "Zone " + AnsiString::number(z);
   site->EventLogic.Item(3)->EffectEvent = 77;
-  Open(Write(*site, row, QStringLiteral("site.lyf")));
+  Open(WriteConfigurationFile(folder.File("site.lyf"), *site, row));
   Send();
+  if (c.twice) {
+    panel.RepeatRequest = [](const SimulatedPanel::Frame& f) {
+      const bool outputRecord = f.command == 0x4E && f.data.size() == 3 && (f.data[1] != 0 || f.data[2] != 0);
+      return f.data.startsWith('d') && (f.command == 0x52 || f.command == 0x4C || outputRecord);
+    };
+    panel.SetFailure(SimulatedPanel::Failure::Twice);
+  }
   if (!c.intoFile) NewConfiguration(row);
   const std::unique_ptr<TLYPanel> before = ClonePanel(*CurrentPanel);
 
@@ -294,6 +294,7 @@ TEST_P(ShortReplies, AreSkippedAndTheEndSaysWhatWasNotReceived) {
   const int skipped = c.intoFile ? 4 : 60;
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->DBRef, before->Loops.Item(1)->Item(skipped)->DBRef);
   EXPECT_EQ(CurrentPanel->Loops.Item(1)->Item(skipped)->InputPoints, before->Loops.Item(1)->Item(skipped)->InputPoints);
+  if (c.twice) EXPECT_GT(panel.Repeats(), 200);
 }
 
 // Every point record from the 50th on (the peripheral loop comes first) is cut to 30
@@ -311,31 +312,35 @@ constexpr const char* kFiftiethOnTold =
     "peripheral loop, address 59\nand 193 more addresses\n"
     "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
 
+// One record of every kind: the point record of loop 1 address 4, output record 3,
+// the ringing patterns from index 1, zone 7's text and logic sequence 3.
+int CutOneOfEveryKind(quint8 command, const QByteArray& d, int) {
+  const auto at = [&d](int i) { return d.size() > i ? quint8(d[i]) : -1; };
+  switch (command) {
+    case 0x52: return at(1) == 1 && at(2) == 4 ? 30 : 0;
+    case 0x4E: return at(1) == 3 && at(2) == 0 ? 5 : 0;
+    case 0x50: return at(1) == 1 && at(2) == 0 ? 6 : 0;
+    case 0x4C: return at(1) == 7 ? 10 : 0;
+    case 0x54: return at(1) == 3 ? 10 : 0;
+    default: return 0;
+  }
+}
+constexpr const char* kOneOfEveryKindTold =
+    "Some of the panel's replies could not be read, and the receive went on without them. "
+    "These were not received:\n\n"
+    "1 device record, at:\nloop 1, address 4\n"
+    "1 output record, number 3\n1 ringing pattern record, index 1\n1 zone text, zone 7\n"
+    "1 event logic sequence, number 3\n"
+    "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
+
 INSTANTIATE_TEST_SUITE_P(
     Receives, ShortReplies,
     ::testing::Values(
         ShortRepliesCase{"PointRecordsIntoANewConfiguration", false, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
         ShortRepliesCase{"PointRecordsIntoTheFile", true, CutFromTheFiftiethPointRecord, kFiftiethOnTold},
-        // One record of every kind: the point record of loop 1 address 4, output record 3,
-        // the ringing patterns from index 1, zone 7's text and logic sequence 3.
-        ShortRepliesCase{"OneOfEveryKindIntoTheFile", true,
-                         [](quint8 command, const QByteArray& d, int) {
-                           const auto at = [&d](int i) { return d.size() > i ? quint8(d[i]) : -1; };
-                           switch (command) {
-                             case 0x52: return at(1) == 1 && at(2) == 4 ? 30 : 0;
-                             case 0x4E: return at(1) == 3 && at(2) == 0 ? 5 : 0;
-                             case 0x50: return at(1) == 1 && at(2) == 0 ? 6 : 0;
-                             case 0x4C: return at(1) == 7 ? 10 : 0;
-                             case 0x54: return at(1) == 3 ? 10 : 0;
-                             default: return 0;
-                           }
-                         },
-                         "Some of the panel's replies could not be read, and the receive went on without them. "
-                         "These were not received:\n\n"
-                         "1 device record, at:\nloop 1, address 4\n"
-                         "1 output record\n1 ringing pattern record\n1 zone text\n1 event logic sequence\n"
-                         "\nThe configuration received is not complete: receive it again before it is saved or sent "
-                         "to a panel."}),
+        ShortRepliesCase{"OneOfEveryKindIntoTheFile", true, CutOneOfEveryKind, kOneOfEveryKindTold},
+        ShortRepliesCase{"OneOfEveryKindEachRecordTwice", true, CutOneOfEveryKind, kOneOfEveryKindTold, true},
+        ShortRepliesCase{"PointRecordsEachTwice", false, CutFromTheFiftiethPointRecord, kFiftiethOnTold, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

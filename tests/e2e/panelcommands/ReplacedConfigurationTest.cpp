@@ -29,6 +29,7 @@
 #include "BandReport.h"
 #include "CellTyping.h"
 #include "ConfigFile.h"
+#include "ConfigurationFile.h"
 #include "CustPreview.h"
 #include "DatabaseCopies.h"
 #include "FileCommands.h"
@@ -49,15 +50,6 @@
 namespace {
 
 const QString kSaveOldFile = QStringLiteral("Do you want to save the old file?");
-
-// Writes a configuration file straight from a model, as an earlier session left it.
-void WriteSite(const QString& path, const TLYPanel& model, const TLpProtocolDetails& protocol) {
-  const TWrittenFile written = WriteConfigBytes(model, TFileProtocol{protocol.Protocol, protocol.Variant, protocol.Name});
-  ASSERT_TRUE(written.Error.isEmpty()) << written.Error.toStdString();
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(written.Bytes);
-}
 
 // The main window with a five-loop and a one-loop site on disk, the one-loop one in the
 // recent list, a panel of one loop behind the port, and the report windows.
@@ -109,10 +101,10 @@ class Replacing : public PanelCommands {
     });
     TLYPanel five(PanelTypes::FiveLoop, LoopProtocols::Apollo);
     RichConfiguration::Fill(five, WorkingTables->tblSupportedDevices, LoopProtocols::Apollo, 0);
-    WriteSite(fiveLoops, five, LoopProtocols::Apollo);
+    WriteConfigurationFile(fiveLoops, five, LoopProtocols::Apollo);
     TLYPanel one(PanelTypes::OneLoop, LoopProtocols::Hochiki);
     RichConfiguration::Fill(one, WorkingTables->tblSupportedDevices, LoopProtocols::Hochiki, 2);
-    WriteSite(oneLoop, one, LoopProtocols::Hochiki);
+    WriteConfigurationFile(oneLoop, one, LoopProtocols::Hochiki);
     // The one-loop file was worked on in an earlier session.
     FileHistory.Update(oneLoop);
     window->ShowFileHistory(FileHistory.Captions());
@@ -233,7 +225,12 @@ const Replacement kReplacements[] = {
      1, [] { EXPECT_EQ(ProtocolId, LoopProtocols::Hochiki.Protocol); }},
     {"Receive",
      [](Replacing& t) {
-       MessageScript::Current().Expect(QString::fromLatin1(TransferTexts::OverwritePC), mrYes);
+       // The panel has one loop: the site's others stay as they were, and the receive says so.
+       MessageScript::Current()
+           .Expect(QString::fromLatin1(TransferTexts::OverwritePC), mrYes)
+           .Expect("The panel has 1 loop, but the configuration has 5.\n\n"
+                   "Loops 2 to 5 of the configuration were left as they were.",
+                   mrOk);
        t.Trigger(t.Window().ReceiveFromPanel);
      },
      5, [] { EXPECT_EQ(*CurrentPanel->Zones.Item(4), "Boiler House"); }},

@@ -1,9 +1,10 @@
 // A panel that answers a request after the reply timeout, once the program has resent
-// it, and then answers the resend as well: every record read must still land where it
-// belongs. Each case reads the same panel twice, once sound and once with the late
-// answer, into new configurations, and the two must be equal. The late answer comes
-// when the resend has reached the panel, so "late" does not depend on the machine's
-// speed.
+// it, and then answers the resend as well, or a line that delivers a reply twice: every
+// record read must still land where it belongs. Each case reads the same panel twice,
+// once sound and once with the late or repeated answers, into new configurations, and
+// the two must be equal. A late answer comes when a later request has reached the
+// panel, and a repeated one just before the panel answers the next request, so "late"
+// does not depend on the machine's speed.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
 #include "PointRecord.h"
@@ -21,6 +22,8 @@ using Page = TfrmTextCapture::Page;
 bool Asks(const Frame& f, quint8 command, QByteArray rest) {
   return f.command == command && f.data == QByteArray("d") + rest;
 }
+// A read request of the command ("d" first).
+bool IsRead(const Frame& f, quint8 command) { return f.command == command && f.data.startsWith('d'); }
 QByteArray Word(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
 QByteArray Bytes(std::initializer_list<int> bytes) {
   QByteArray b;
@@ -36,7 +39,10 @@ struct LateCase {
   Failure failure;
   // Which requests come late, given the panel holding the configuration.
   std::function<bool(const SimulatedConfigPanel&, const Frame&)> late;
-  int lateAnswers;  // how many late answers the case makes at least
+  int lateAnswers;  // how many late (or repeated) answers the case makes at least
+  // LateAfterResend: the late answer comes as the panel answers this many requests after
+  // the first copy (the resend is the first of them).
+  int lateAfterRequests = 2;
 };
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
 
@@ -95,6 +101,44 @@ const LateCase kCases[] = {
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},
     {"TextRetrievalLastLoopAddress", Operation::TextRetrieval, Failure::LateThenResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 126})); }, 1},
+    // A line that delivers every reply of a kind twice: the copy reaches the program
+    // while the next request waits for its own answer.
+    {"ZoneTextsTwice", Operation::Receive, Failure::Twice,
+     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4C); }, 100},
+    {"OutputRecordsTwice", Operation::Receive, Failure::Twice,
+     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4E) && !Asks(f, 0x4E, Word(0)); }, 5},
+    {"PointRecordsTwice", Operation::Receive, Failure::Twice,
+     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x52); }, 200},
+    {"TextRetrievalTwice", Operation::TextRetrieval, Failure::Twice,
+     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4C) || IsRead(f, 0x52); }, 300},
+    // The resend is answered at once and the first copy's answer comes after it, while a
+    // later request waits.
+    {"ZoneTextAfterTheResendsAnswer", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1},
+    {"ZoneTextFiveRequestsLate", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1, 5},
+    {"OutputAfterTheResendsAnswer", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); },
+     1},
+    // Answered as the last output record waits.
+    {"OutputThreeRequestsLate", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); }, 1,
+     3},
+    {"PointAfterTheResendsAnswer", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},
+    // At 9600 baud a point read and its record take about 60 ms: a reply 4.5 s (6 s) late,
+    // whose resend went after the 2 s timeout and was answered at once, comes about 40
+    // (60) requests later.
+    {"PointFourAndAHalfSecondsLate", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1, 40},
+    {"PointSixSecondsLate", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1, 60},
+    {"PeripheralPointSixSecondsLate", Operation::Receive, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({6, 3})); }, 1, 60},
+    {"TextRetrievalZoneTextAfterTheResendsAnswer", Operation::TextRetrieval, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1, 3},
+    {"TextRetrievalDeviceTextSixSecondsLate", Operation::TextRetrieval, Failure::LateAfterResend,
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1, 60},
 };
 
 class LateReply : public TransferTest, public ::testing::WithParamInterface<LateCase> {
@@ -151,9 +195,11 @@ TEST_P(LateReply, EveryRecordLandsWhereItBelongs) {
   ASSERT_EQ(panel.LateAnswers(), 0);
 
   panel.LateRequest = [&](const Frame& f) { return c.late(panel, f); };
+  panel.RepeatRequest = panel.LateRequest;
+  panel.LateAfterRequests = c.lateAfterRequests;
   panel.SetFailure(c.failure);
   const std::unique_ptr<TLYPanel> late = Read();
-  EXPECT_GE(panel.LateAnswers(), c.lateAnswers) << "the panel never answered late";
+  EXPECT_GE(panel.LateAnswers() + panel.Repeats(), c.lateAnswers) << "the panel never answered late or twice";
   EXPECT_EQ(PanelDiff(*sound, *late), QStringList());
   EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
 }

@@ -41,6 +41,8 @@ inline void FillNeighbourRecords(TLYPanel& p) {
   *p.Zones.Item(6) = "Boiler room";
   *p.Zones.Item(7) = "Plant room";
   *p.Zones.Item(8) = "Store";
+  *p.Zones.Item(11) = "Stairs";  // whose reply a late one for zone 7 five requests on would push out
+  *p.Zones.Item(200) = "Last zone";  // lost when the zone replies fall a step behind
   // Logic: 2 used and 3 empty; 4 and 5 the same; 6 and 7 empty, 8 used; 1 to 10 differ otherwise.
   auto use = [&](int s, quint16 effect, quint16 cause) {
     TLogicSequence* seq = p.EventLogic.Item(s);

@@ -181,11 +181,16 @@ TEST_F(TransferTest, EmptyAddressEmptiesTheSlotAndTextsCanBeKept) {
 TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
   panel.SetSoftware(834);
-  panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+  QSet<int> namedAnother;  // addresses whose first answer named another record
+  panel.SetHandler(0x52, [&](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
     QByteArray r = panel.ReadPoint(quint8(f.data[1]), quint8(f.data[2]));
     const int address = quint8(f.data[1]) == 1 ? quint8(f.data[2]) : 0;
-    if (address == 10) r[2] = char(200);  // an address the loop does not have
-    if (address == 11) r[1] = 0;          // no loop
+    // Records for no address of the receive, in answer to the first copy: not the
+    // record asked, so the resend brings it.
+    const bool first = (address == 10 || address == 11) && !namedAnother.contains(address);
+    if (first) namedAnother.insert(address);
+    if (address == 10 && first) r[2] = char(200);  // an address the loop does not have
+    if (address == 11 && first) r[1] = 0;          // no loop
     if (address == 12) { r[5] = 6; r[4] = 0; }  // zone 0
     if (address == 13) { r[5] = 3; r[7] = 0x09; r[3] = char(255); }  // expanded, 255 points
     return r;
@@ -194,7 +199,8 @@ TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
     const int n = quint8(f.data[1]) | (quint8(f.data[2]) << 8);
     if (n == 0) return QByteArray("d\xFF\xFF", 3);  // an impossible last output driver
     QByteArray r(13, '\0');
-    r[1] = char(n);
+    r[1] = char(n & 0xFF);
+    r[2] = char(n >> 8);
     r[4] = char(n == 1 ? 9 : 1);     // loop 9
     r[5] = char(n == 2 ? 200 : 1);   // address 200
     r[6] = char(n == 3 ? 0 : 2);
@@ -213,18 +219,19 @@ TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
     return QByteArray("d") + char(quint8(f.data[1]) == 1 ? 0 : 250) + QByteArray(20, 'z');
   });
   const auto before = ClonePanel(p);
-  // The records for another address are not taken, and the engineer hears of them.
+  // No zone text came for any zone of the receive, and the engineer hears of it.
   MessageScript::Current()
       .Expect(kOverwritePC, mrYes)
       .Expect(QStringLiteral("Some of the panel's replies could not be read, and the receive went on without them. "
-                             "These were not received:\n\n2 device records, at:\nloop 1, address 10\n"
-                             "loop 1, address 11\n\nThe configuration received is not complete: receive it again "
+                             "These were not received:\n\n200 zone texts, zones 1 to 200\n\n"
+                             "The configuration received is not complete: receive it again "
                              "before it is saved or sent to a panel."),
               mrOk);
   Download();
   EXPECT_EQ(transfer->lblProgress->text(), "Download Incomplete");
-  // Only the two records that were whole arrive: a sensor at address 12 (zone 0 read as
-  // 1) and an expanded device at 13 (its 255 points read as one input).
+  EXPECT_EQ(namedAnother.size(), 2);
+  // The records for no address changed nothing; the devices are a sensor at address 12
+  // (zone 0 read as 1) and an expanded device at 13 (its 255 points read as one input).
   EXPECT_EQ(PanelDiff(*before, p),
             QStringList({"settings SoftwareVersion.Number: 0 -> 834", "settings SoftwareVersion.Letter: 0 -> 65",
                          "loop 1 address 12 DBRef base type: 0 -> 6", "loop 1 address 12 BaseType: 0 -> 6",
@@ -386,12 +393,14 @@ namespace {
 // A point-record reply that names another address than the one asked for (a panel
 // answering late, or a line that mixed two replies) is not written anywhere: the
 // address already read keeps what the panel said for it, and the address asked for is
-// told as not received.
+// read from the answer to its resend.
 TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
-  panel.SetHandler(0x52, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+  bool namedAnother = false;
+  panel.SetHandler(0x52, [&](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
     const int loop = quint8(f.data[1]), address = quint8(f.data[2]);
-    if (loop != 1 || address != 5) return panel.ReadPoint(loop, address);
+    if (loop != 1 || address != 5 || namedAnother) return panel.ReadPoint(loop, address);
+    namedAnother = true;
     // Asked for address 5, the panel sends a manual call point at address 3.
     QByteArray r(49, '\0');
     r[0] = 'd';
@@ -404,15 +413,10 @@ TEST_F(TransferTest, PointRecordForAnotherAddressIsNotTaken) {
     r[7] = 0x01;
     return r;
   });
-  MessageScript::Current()
-      .Expect(kOverwritePC, mrYes)
-      .Expect(QStringLiteral("Some of the panel's replies could not be read, and the receive went on without them. "
-                             "These were not received:\n\n1 device record, at:\nloop 1, address 5\n\n"
-                             "The configuration received is not complete: receive it again before it is saved or "
-                             "sent to a panel."),
-              mrOk);
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
   Download();
-  EXPECT_EQ(transfer->lblProgress->text(), "Download Incomplete");
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_TRUE(namedAnother);
   EXPECT_EQ(p.Loops.Item(1)->Item(3)->BaseType, 0);
   EXPECT_EQ(p.Loops.Item(1)->Item(3)->InputPoints.Count(), 0);
 }

@@ -88,6 +88,8 @@ class UnreliablePanel : public TransferTest,
     sim->ReplyDelayMs = 60;
     MessageScript::Current().AlwaysAnswer(QString::fromLatin1(kPanelNotResponding), mrAbort);
     QObject::connect(sim, &SimulatedPanel::FrameReceived, [this](const SimulatedPanel::Frame&) {
+      // Pulled outside the panel's own handling of the frame.
+      if (pullLeft > 0 && --pullLeft == 0) QTimer::singleShot(0, sim, [this] { sim->Unplug(); });
       if (spoilLeft > 0 && --spoilLeft == 0) {
         sim->SetFailure(Failure::None);
         recoveredAt = sim->ReceivedCount();
@@ -98,6 +100,12 @@ class UnreliablePanel : public TransferTest,
   // A panel that never answers so that the reply can be taken is timed out by the
   // manager's own short timeout: nothing it sends can race that.
   void Misbehave() {
+    if (pullAfter > 0) {
+      // The cable is pulled once the panel has had a few more requests; the timeout
+      // stays long, so a lost connection cannot pass for a silent panel.
+      pullLeft = pullAfter;
+      return;
+    }
     sim->SetFailure(failure.failure);
     spoilLeft = failure.completes ? kMisbehavingRequests : 0;
     if (!failure.completes) comms->Mgr->SetRxTimeout(kTimeoutUnderTestMs);
@@ -122,8 +130,12 @@ class UnreliablePanel : public TransferTest,
     text.SetHandler(76, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
       return QByteArray("d") + f.data.at(1) + QByteArray("Zone text").leftJustified(20, ' ');
     });
-    text.SetHandler(82, [](const SimulatedPanel::Frame&) -> std::optional<QByteArray> {
-      return QByteArray(29, '\0') + QByteArray("Device").leftJustified(20, ' ');
+    text.SetHandler(82, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+      // The point record names the loop and address it was asked for.
+      QByteArray r(29, '\0');
+      r[1] = f.data.at(1);
+      r[2] = f.data.at(2);
+      return r + QByteArray("Device").leftJustified(20, ' ');
     });
   }
 
@@ -263,6 +275,8 @@ class UnreliablePanel : public TransferTest,
 
   Dialog which = Dialog::Send;
   int spoilLeft = 0;
+  int pullAfter = 0;  // > 0: the cable is pulled after this many requests of the operation
+  int pullLeft = 0;
   int recoveredAt = -1;  // frames received when the panel recovered
   FailureCase failure{};
   SimulatedPanel* sim = nullptr;
@@ -289,6 +303,38 @@ TEST_P(UnreliablePanel, DialogEndsItsExchangeAndCompletesWhenTheReplyComes) {
     EXPECT_GE(asked, 1);
   }
 }
+
+// The cable pulled in the middle of each dialog's exchange: one message says that the
+// connection to the panel was lost, what that left undone, and the system's own words
+// last; the dialog ends at once, with the link manager disabled and the port closed.
+class PulledCable : public UnreliablePanel {};
+
+TEST_P(PulledCable, IsToldAsALostConnection) {
+  const QString lost = QString::fromLatin1(kConnectionLost);
+  pullAfter = 10;
+  MessageScript::Current().ExpectContaining(lost, mrOk);
+  EXPECT_FALSE(Run());
+  EXPECT_FALSE(comms->Mgr->Enabled());
+  EXPECT_FALSE(comms->Port->IsOpen());
+  EXPECT_EQ(pullLeft, 0) << "the dialog ended before the cable was pulled";
+  const QStringList told = MessageScript::Current().Seen().filter(lost);
+  ASSERT_EQ(told.size(), 1);
+  QString consequence;
+  if (which == Dialog::Send)
+    consequence = "The configuration was only partly sent: send it again once the panel is connected.\n\n";
+  if (which == Dialog::Receive)
+    consequence = "The configuration was only partly received, and the configuration on the PC has been left as "
+                  "it was.\n\n";
+  const QString start = lost + "\n\n" + consequence + "The system reported: ";
+  EXPECT_TRUE(told[0].startsWith(start)) << told[0].toStdString();
+  EXPECT_GT(told[0].size(), start.size()) << "the system's reason is missing";
+  EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PulledCable,
+                         ::testing::Combine(::testing::ValuesIn(kDialogs),
+                                            ::testing::Values(FailureCase{"Unplugged", Failure::None, false})),
+                         [](const auto& info) { return std::string(std::get<0>(info.param).name); });
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, UnreliablePanel,
                          ::testing::Combine(::testing::ValuesIn(kDialogs), ::testing::ValuesIn(kFailures)),

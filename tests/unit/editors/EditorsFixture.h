@@ -44,6 +44,17 @@ void ShowLogic(TfrmMain& w);
 void ShowZones(TfrmMain& w);
 }  // namespace EditorGrids
 
+// A case of a number typed into a cell of an editor: the editor's show function and
+// grid, the cell's row (from 0) and field, and the text typed.
+struct TypedCell {
+  const char* name;
+  void (*show)(TfrmMain&);
+  QTableView* (*grid)(TfrmMain&);
+  int row;
+  const char* field;
+  const char* typed;
+};
+
 class EditorsFixture : public ::testing::Test {
  protected:
   void SetUp() override;

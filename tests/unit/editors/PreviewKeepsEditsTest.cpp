@@ -4,6 +4,7 @@
 // value is typed into the cell's control and either committed with Return or left
 // open; the preview is driven with mouse clicks.
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
@@ -16,7 +17,9 @@
 #include "EditorsFixture.h"
 #include "GridCells.h"
 #include "MessageScript.h"
+#include "Loopframe.h"
 #include "Outpframe.h"
+#include "Setupform.h"
 #include "Printer.h"
 #include "ReportWindows.h"
 #include "WorkingTableAccess.h"
@@ -104,6 +107,7 @@ struct PreviewAction {
 
 const PreviewAction kPreviewActions[] = {
     {"Print", nullptr, nullptr, true},
+    {"ListClickOnTheReportShown", nullptr, nullptr, false},
     {"ListClick", "General Options", nullptr, false},
     {"ListClickAfterAnother", "General Options", "Event Logic", false},
 };
@@ -112,8 +116,9 @@ void PrintTo(const std::tuple<PreviewEdit, PreviewAction>& p, std::ostream* os) 
   *os << std::get<0>(p).name << " then " << std::get<1>(p).name;
 }
 
-class PreviewKeepsEdits : public EditorsFixture,
-                          public ::testing::WithParamInterface<std::tuple<PreviewEdit, PreviewAction>> {
+// A configuration with a sounder on loop 1, the main window shown, the report windows
+// made; printed reports are kept as their lines.
+class PreviewFixture : public EditorsFixture {
  protected:
   void SetUp() override {
     SetPrinterListSource([] { return QStringList{"Office Laser"}; });
@@ -142,6 +147,13 @@ class PreviewKeepsEdits : public EditorsFixture,
     ASSERT_EQ(items.size(), 1) << text.toStdString();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
   }
+
+  QStringList printed;
+};
+
+class PreviewKeepsEdits : public PreviewFixture,
+                          public ::testing::WithParamInterface<std::tuple<PreviewEdit, PreviewAction>> {
+ protected:
   // The grid row that shows the value: zone 103 (the second half's third) or the
   // sounder's output.
   int RowOf(const PreviewEdit& edit) const {
@@ -159,8 +171,6 @@ class PreviewKeepsEdits : public EditorsFixture,
       if (zone ? line.contains(edit.shown) : line.startsWith("7 Loop 1 3 ")) return line;
     return QString();
   }
-
-  QStringList printed;
 };
 
 TEST_P(PreviewKeepsEdits, WhatIsTypedIsShownPrintedAndSaved) {
@@ -202,6 +212,82 @@ TEST_P(PreviewKeepsEdits, WhatIsTypedIsShownPrintedAndSaved) {
   ASSERT_TRUE(OpenAsOpenDoes(file));
   edit.check(*CurrentPanel);
 }
+
+// A click on the report the preview shows lays it out again as the configuration now
+// is, for every report of the list: what was typed since, left open where it was typed,
+// is in it.
+struct ShownAgainCase {
+  const char* name;
+  const char* report;
+  // Shows the editor through its menu item and types `typed` where the report shows
+  // it, leaving the field or cell open; the control typed into.
+  QWidget* (*typeInto)(TfrmMain&, const QString& typed);
+  const char* typed;
+};
+void PrintTo(const ShownAgainCase& c, std::ostream* os) { *os << c.name; }
+
+QWidget* TypeProjectName(TfrmMain& w, const QString& typed) {
+  w.GeneralOptions1->trigger();
+  QLineEdit* name = w.GeneralEditor().edtName;
+  QTest::mouseClick(name, Qt::LeftButton);
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  TypeKeys(name, typed);
+  return name;
+}
+QWidget* TypeLogicCause(TfrmMain& w, const QString& typed) {
+  EditorGrids::ShowLogic(w);
+  QTableView* grid = EditorGrids::LogicGrid(w);
+  return TypeIntoCell(grid, GridCell(grid, 2, "Cause 1"), typed);
+}
+QWidget* TypeLoopDescription(TfrmMain& w, const QString& typed) {
+  w.LoopItems[0]->trigger();
+  QTableView* grid = EditorGrids::LoopGrid(w);
+  return TypeIntoCell(grid, GridCell(grid, kSounderAddress - 1, "Description"), typed);
+}
+QWidget* TypePeripheralDescription(TfrmMain& w, const QString& typed) {
+  w.PeripheralLoop1->trigger();
+  TfrmLoopEdit& loop = w.LoopEditor();
+  loop.cbDeviceTypes->setCurrentIndex(0);
+  loop.GoToAddress(1);
+  loop.InsertOrRemoveAtCursor();
+  QTableView* grid = EditorGrids::LoopGrid(w);
+  return TypeIntoCell(grid, GridCell(grid, 0, "Description"), typed);
+}
+QWidget* TypePatternEndZone(TfrmMain& w, const QString& typed) {
+  EditorGrids::ShowPatterns(w);
+  QTableView* grid = EditorGrids::PatternGrid(w);
+  return TypeIntoCell(grid, GridCell(grid, 0, "End Zone"), typed);
+}
+
+const ShownAgainCase kShownAgainCases[] = {
+    {"GeneralOptions", "General Options", TypeProjectName, "Harbour Works"},
+    {"EventLogic", "Event Logic", TypeLogicCause, "123"},
+    {"Loop1", "Loop 1", TypeLoopDescription, "Plant Room"},
+    {"Peripherals", "Peripherals", TypePeripheralDescription, "Boiler Panel"},
+    {"RingingPatterns", "Ringing Patterns", TypePatternEndZone, "123"},
+};
+
+class PreviewShowsAgain : public PreviewFixture, public ::testing::WithParamInterface<ShownAgainCase> {};
+
+TEST_P(PreviewShowsAgain, AClickOnTheReportShownShowsItAsTheConfigurationNowIs) {
+  const ShownAgainCase& c = GetParam();
+  const QString typed = QString::fromLatin1(c.typed);
+  window_->actPreview->setEnabled(true);
+  window_->actPreview->trigger();
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  ClickReport(c.report);
+  ASSERT_FALSE(ReportLines(frmCustPreview->Pages()).join('\n').contains(typed));
+
+  ASSERT_NE(c.typeInto(*window_, typed), nullptr);
+  ClickReport(c.report);
+  ASSERT_TRUE(frmCustPreview->isVisible());
+  EXPECT_TRUE(ReportLines(frmCustPreview->Pages()).join('\n').contains(typed))
+      << ReportLines(frmCustPreview->Pages()).join('\n').toStdString();
+  EXPECT_EQ(frmCustPreview->ui->spnPage->value(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReport, PreviewShowsAgain, ::testing::ValuesIn(kShownAgainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryEditAndPreviewCommand, PreviewKeepsEdits,
                          ::testing::Combine(::testing::ValuesIn(kPreviewEdits), ::testing::ValuesIn(kPreviewActions)),

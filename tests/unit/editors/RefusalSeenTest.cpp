@@ -19,24 +19,18 @@
 
 namespace {
 
-struct SeenCase {
-  const char* name;
-  void (*show)(TfrmMain&);
-  QTableView* (*grid)(TfrmMain&);
-  int row;  // from 0
-  const char* field;
-  const char* typed;
+struct SeenCase : TypedCell {
   Qt::Key key;  // the key that commits the cell
 };
 void PrintTo(const SeenCase& c, std::ostream* os) { *os << c.name; }
 
 const SeenCase kSeenCases[] = {
-    {"LoopZoneReturn", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Zone", "900", Qt::Key_Return},
-    {"LoopZoneTab", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Zone", "900", Qt::Key_Tab},
-    {"LoopPreReturn", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "PreAlarm Level", "200", Qt::Key_Return},
-    {"LoopPreTab", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "PreAlarm Level", "200", Qt::Key_Tab},
-    {"OutputsContinuousEventReturn", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Primary Event", "999", Qt::Key_Return},
-    {"OutputsContinuousEventTab", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Primary Event", "999", Qt::Key_Tab},
+    {{"LoopZoneReturn", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Zone", "900"}, Qt::Key_Return},
+    {{"LoopZoneTab", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 3, "Zone", "900"}, Qt::Key_Tab},
+    {{"LoopPreReturn", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "PreAlarm Level", "200"}, Qt::Key_Return},
+    {{"LoopPreTab", EditorGrids::ShowLoopWithSensors, EditorGrids::LoopGrid, 7, "PreAlarm Level", "200"}, Qt::Key_Tab},
+    {{"OutputsContinuousEventReturn", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Primary Event", "999"}, Qt::Key_Return},
+    {{"OutputsContinuousEventTab", EditorGrids::ShowOutputs, EditorGrids::OutputsGrid, 0, "Primary Event", "999"}, Qt::Key_Tab},
 };
 
 // The shown object of that name on the accessibility tree below `at`; the cells of a

@@ -564,6 +564,29 @@ TEST_F(SecondAnswer, WithoutAResendAReplyNamingTheRecordBeforeIsDeliveredAsItCam
   EXPECT_EQ(replies[1].Data()[1], char(4));
 }
 
+// A request whose form takes only the record asked: a reply for any other record, after
+// a resend or not, is neither its answer nor a timeout; the right one that follows is.
+TEST_F(SecondAnswer, AReplyTheFormSaysIsNotTheAnswerIsDroppedAndTheWaitGoesOn) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  packet.AnswerOnlyTheRecordAsked();
+  AskAfterAnAnsweredRequest();
+  mgr.SetRxTimeout(Patient(60000));
+  port.Drain();
+  // The record answered before, and one not yet asked for.
+  port.Deliver(Named(4) + Named(9));
+  Settle();
+  Settle();
+  EXPECT_EQ(replies.size(), 1);
+  EXPECT_TRUE(mgr.Busy());
+  EXPECT_TRUE(mgr.ReplyTimer()->isActive());
+  EXPECT_TRUE(mgr.Capture()->Enabled());
+  port.Deliver(Named(5));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies[1].Data()[1], char(5));
+  EXPECT_EQ(timeouts, 0);
+  EXPECT_EQ(port.Written.size(), 2);  // nothing was asked for again
+}
+
 TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
   packet.RecordKey = TRecordKey{1, 1, 1};
   AskAfterAResentRequest();

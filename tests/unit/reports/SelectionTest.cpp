@@ -274,9 +274,12 @@ TEST_F(ReportPreview, OpensAtTheTopOfTheFirstPage) {
 TEST_F(ReportPreview, TheListSwitchesReportsFromPageOne) {
   PreviewReport(ReportTypes::EventLogic);
   Ui().spnPage->setValue(2);
-  // The report already shown: nothing happens.
+  // The report already shown is shown again, as the configuration now is, from page 1.
   frmSelection->ReportItemClick(Item("Event Logic"));
-  EXPECT_EQ(Ui().spnPage->value(), 2);
+  EXPECT_EQ(frmCustPreview->Report(), repEventLogic);
+  EXPECT_EQ(Ui().spnPage->value(), 1);
+  EXPECT_TRUE(frmCustPreview->isVisible());
+  Ui().spnPage->setValue(2);
   frmSelection->ReportItemClick(Item("Zone Text"));
   EXPECT_EQ(frmCustPreview->Report(), repZoneText);
   EXPECT_EQ(frmSelection->CurrentReportType, ReportTypes::ZoneText);

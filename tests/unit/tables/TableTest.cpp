@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <optional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -422,6 +424,137 @@ TEST_F(TableTest, AWriteBeyondAFileSizeLimitIsRefusedAndTheTableStaysWhole) {
   EXPECT_TRUE(report.contains(QFile::encodeName(QDir::toNativeSeparators(table.FileName())))) << report.constData();
   table.Open();
   EXPECT_EQ(Names(), QStringList({"before"}));
+}
+
+// A table re-created each run keeps what its file refuses past a file-size limit: a
+// batch of rows and a single cell written beyond it stay in the rows, the table says
+// once, naming the folder and the reason, that its file fell behind, and a store's
+// check refuses with the same words. Once the limit is lifted, the next write makes the
+// file afresh from the rows, and the file holds every one of them. Runs in a child
+// process (the limit is the process's), which reports each fault it finds.
+TEST(ScratchTableFile, WritesPastAFileSizeLimitAreKeptAndReachTheFileOnceItCanGrow) {
+  TempProgramFolder folder;
+  TTable t(OddSchema());
+  t.SetScratch(true);
+  t.CreateAndOpen();
+  const TChildEnd child = RunInChildProcess([&] {
+    TreatFileSizeLimitAsWriteError();
+    QStringList faults;
+    auto check = [&](bool ok, const QString& fault) {
+      if (!ok) faults << fault;
+    };
+    QStringList told;
+    QObject::connect(&t, &TTable::FileFellBehind, [&](const QString& m) { told << m; });
+    auto addRows = [&](int count, const char* name) {
+      for (int i = 0; i < count; ++i) {
+        t.Append();
+        t.FieldByName("Name").SetAsString(name);
+        t.FieldByName("Description").SetAsString("twenty characters...");
+        t.Post();
+      }
+    };
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(QFileInfo(t.FileName()).size());
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return QByteArray("the limit could not be set");
+    const QString expected = QString("The table \"Odd Names\" cannot be written to the program folder \"%1\": "
+                                     "the program's file-size limit is reached.")
+                                 .arg(QDir::toNativeSeparators(folder.Path()));
+    try {
+      t.BeginWrites();
+      addRows(500, "batch");
+      t.EndWrites();
+      check(told == QStringList{expected}, "told after the batch: " + told.join(" | "));
+      check(t.FileBehind(), "the file is not behind");
+      t.SetValueAt(0, t.FieldByName("Name").Index(), QByteArray("typed"));
+      check(t.ValueAt(0, t.FieldByName("Name").Index()).toByteArray() == "typed", "the typed value was not kept");
+      check(t.RecordCount() == 500, QString("%1 rows kept").arg(t.RecordCount()));
+      check(told.size() == 1, "told again: " + told.join(" | "));
+      try {
+        t.CatchUpFile();
+        faults << "the store's check passed with the file behind";
+      } catch (const ETableFileFault& e) {
+        check(e.Message() == expected, "the store's check said: " + e.Message());
+      }
+      limit.rlim_cur = unlimited;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return QByteArray("the limit could not be lifted");
+      addRows(1, "after");
+      check(!t.FileBehind(), "the file is still behind with the limit lifted");
+      t.Close();
+      t.Open();
+      check(t.RecordCount() == 501, QString("the file holds %1 rows").arg(t.RecordCount()));
+      t.First();
+      check(t.FieldByName("Name").AsString() == "typed", "the file's first row is " + t.FieldByName("Name").AsString());
+      t.Last();
+      check(t.FieldByName("Name").AsString() == "after", "the file's last row is " + t.FieldByName("Name").AsString());
+    } catch (const ETableError& e) {
+      faults << "thrown: " + e.Message();
+    }
+    check(told.size() == 1, "told: " + told.join(" | "));
+    return faults.isEmpty() ? QByteArray("kept") : faults.join("\n").toUtf8();
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  EXPECT_EQ(child.report, "kept");
+}
+
+// The same on a disk that is really full: a small file system of its own (a tmpfs
+// mounted over the folder in a mount namespace of the child process, which needs root,
+// as CI has; skipped without). The batch that finds no room is kept, the reason told is
+// the full disk, and once room is made the next write catches the file up.
+TEST(ScratchTableFile, OnAFullDiskTheRowsAreKeptAndReachTheFileOnceThereIsRoom) {
+  TempProgramFolder folder;
+  const TChildEnd child = RunInChildProcess([&]() -> QByteArray {
+    const QByteArray dir = QFile::encodeName(folder.Path());
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
+      return "no file system of its own";
+    QStringList faults;
+    auto check = [&](bool ok, const QString& fault) {
+      if (!ok) faults << fault;
+    };
+    TTable t(OddSchema());
+    t.SetScratch(true);
+    QStringList told;
+    QObject::connect(&t, &TTable::FileFellBehind, [&](const QString& m) { told << m; });
+    try {
+      t.CreateAndOpen();
+      // The rest of the disk goes to a file of its own.
+      QFile filler(folder.File("filler"));
+      if (!filler.open(QIODevice::WriteOnly)) return "no filler";
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+      filler.close();
+      t.BeginWrites();
+      for (int i = 0; i < 2000; ++i) {
+        t.Append();
+        t.FieldByName("Name").SetAsString("full");
+        t.FieldByName("Description").SetAsString("twenty characters...");
+        t.Post();
+      }
+      t.EndWrites();
+      check(told == QStringList{QString("The table \"Odd Names\" cannot be written to the program folder \"%1\": "
+                                        "the disk is full.")
+                                    .arg(QDir::toNativeSeparators(folder.Path()))},
+            "told: " + told.join(" | "));
+      check(t.RecordCount() == 2000, QString("%1 rows kept").arg(t.RecordCount()));
+      QFile::remove(folder.File("filler"));
+      t.Append();
+      t.FieldByName("Name").SetAsString("room");
+      t.Post();
+      check(!t.FileBehind(), "the file is still behind with room made");
+      t.Close();
+      t.Open();
+      check(t.RecordCount() == 2001, QString("the file holds %1 rows").arg(t.RecordCount()));
+    } catch (const ETableError& e) {
+      faults << "thrown: " + e.Message();
+    }
+    return faults.isEmpty() ? QByteArray("kept") : faults.join("\n").toUtf8();
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  if (child.report == "no file system of its own") GTEST_SKIP() << "a file system cannot be mounted here";
+  EXPECT_EQ(child.report, "kept");
 }
 
 TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {

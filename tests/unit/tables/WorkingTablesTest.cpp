@@ -119,29 +119,6 @@ TEST_F(WorkingTablesTest, ActivityLogWithoutItsIndexGetsItAndReadsInTimeOrder) {
   CloseWorkingTables();
 }
 
-// A garbled activity log stops the start with a message naming its file; the log is
-// kept as it is for the engineer to rescue, and no working table is left behind.
-TEST_F(WorkingTablesTest, GarbledActivityLogStopsTheStartAndIsKept) {
-  const QByteArray garbage = "not a table file, the log of an earlier run garbled";
-  folder.Write("ALog.db", garbage);
-  const QStringList before = folder.Files();
-  TWorkingTables w;
-  const QString message = StartFailure();
-  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(folder.File("ALog.db")))) << message.toStdString();
-  EXPECT_EQ(folder.Files(), before);
-  QFile log(folder.File("ALog.db"));
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_EQ(log.readAll(), garbage);
-  EXPECT_FALSE(w.tblDevices.Active());
-  EXPECT_FALSE(w.tblTracker.Active());
-  // Once the file is dealt with, the next start goes ahead: the lock was released.
-  log.close();
-  QFile::remove(folder.File("ALog.db"));
-  OpenWorkingTables();
-  EXPECT_TRUE(w.tblTracker.Active());
-  CloseWorkingTables();
-}
-
 class MissingShippedTable : public WorkingTablesTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MissingShippedTable, StopsTheStartNamingTheFileAndChangesNothing) {
