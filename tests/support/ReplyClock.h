@@ -21,19 +21,19 @@ constexpr int kReplyInTimeMs = Patient(10000);
 constexpr int kTimeoutUnderTestMs = TTovanCommsMgr::MIN_TIMEOUT;
 
 // Ends the wait for the reply now, as the reply timer does when its period has run out
-// (the resend or OnRxTimeout follow); false when no reply is awaited.
-inline bool EndReplyWait(const TTovanCommsMgr& mgr) {
-  // The manager hands its timer out read-only so that a test cannot reshape it; firing
-  // it is what the timer itself does at the end of its period.
-  auto* timer = const_cast<QTimer*>(mgr.ReplyTimer());
+// (the resend or OnRxTimeout follow); false when no reply is awaited. The timer itself
+// is left as it is: its timeout is raised, as the end of its period raises it.
+inline bool EndReplyWait(TTovanCommsMgr& mgr) {
+  QTimer* timer = mgr.ReplyTimer();
   if (!timer->isActive()) return false;
   return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
-// Ends the hold of a request kept back for a second answer to the resent request before
-// it, as the hold's timer does when its period has run out; false when none is held.
-inline bool EndHoldWait(const TTovanCommsMgr& mgr) {
-  auto* timer = const_cast<QTimer*>(mgr.HoldTimer());
+// Ends the hold of a request kept back for answers still owed to the copies of a
+// resent request before it, as the hold's timer does when its period has run out;
+// false when none is held.
+inline bool EndHoldWait(TTovanCommsMgr& mgr) {
+  QTimer* timer = mgr.HoldTimer();
   if (!mgr.Holding() || !timer->isActive()) return false;
   return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
@@ -41,15 +41,16 @@ inline bool EndHoldWait(const TTovanCommsMgr& mgr) {
 // While it lives, each request the simulated panel leaves unanswered (silent, a first
 // attempt dropped, nothing to say) has its wait ended as soon as the manager awaits its
 // reply, instead of after the long timeout; replies that do come keep all their time.
-// Likewise a request that the manager holds back for a second answer to a resent request
-// goes at once when the panel answered only one of its copies, so that no second answer
-// can come. For exchanges of one request at a time, each ended by its reply or its timeout.
+// Likewise a request that the manager holds back for answers owed to the copies of a
+// resent request goes at once when the panel has no answer left to put on the line. For exchanges of one request at a time, each ended by its reply or its timeout.
 class UnansweredRequestClock {
  public:
-  UnansweredRequestClock(SimulatedPanel& panel, const TTovanCommsMgr& mgr) : panel_(panel), mgr_(mgr) {
+  UnansweredRequestClock(SimulatedPanel& panel, TTovanCommsMgr& mgr) : panel_(panel), mgr_(mgr) {
     unanswered_ = QObject::connect(&panel, &SimulatedPanel::Unanswered, [this] { pending_ = true; });
     QObject::connect(&tick_, &QTimer::timeout, [this] {
-      if (mgr_.Holding() && !panel_.SecondAnswerOwed()) EndHoldWait(mgr_);
+      // An answer already written and not yet read is thrown away by the held request's
+      // own write, so it cannot be taken for that request's reply.
+      if (mgr_.Holding() && !panel_.AnswerToCome()) EndHoldWait(mgr_);
       if (!pending_) return;
       if (!mgr_.Enabled()) pending_ = false;  // the exchange was given up
       else if (EndReplyWait(mgr_)) pending_ = false;
@@ -62,7 +63,7 @@ class UnansweredRequestClock {
 
  private:
   const SimulatedPanel& panel_;
-  const TTovanCommsMgr& mgr_;
+  TTovanCommsMgr& mgr_;
   QMetaObject::Connection unanswered_;
   QTimer tick_;
   bool pending_ = false;  // an unanswered request's reply timer is still to be ended

@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,10 @@ SimulatedPanel::SimulatedPanel(quint8 address, QObject* parent)
     : QObject(parent), address_(address) {
   pieceTimer_.setSingleShot(true);
   connect(&pieceTimer_, &QTimer::timeout, this, &SimulatedPanel::WriteNextPiece);
+  lineTimer_.setSingleShot(true);
+  lineTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&lineTimer_, &QTimer::timeout, this, &SimulatedPanel::WriteDueAnswers);
+  lineClock_.start();
 }
 
 SimulatedPanel::~SimulatedPanel() {
@@ -154,9 +159,12 @@ void SimulatedPanel::Feed(const QByteArray& bytes) {
 
 void SimulatedPanel::Handle(const Frame& frame) {
   received_.append(frame);
-  secondAnswerWritten_ = false;
   emit FrameReceived(frame);
   if (frame.start != REQUEST_SOP || frame.to != address_ || !frame.checksumOk) return;
+  if (Plan) {
+    AnswerByPlan(frame);
+    return;
+  }
   if (failure_ == Failure::Silent) {
     emit Unanswered(frame);
     return;
@@ -232,16 +240,51 @@ void SimulatedPanel::SendSecondAnswer() {
   if (!secondAnswer_) return;
   const Frame resend = *secondAnswer_;
   secondAnswer_.reset();
-  secondAnswerWritten_ = true;
   Reply(resend);
 }
 
-void SimulatedPanel::Reply(const Frame& frame) {
-  std::optional<QByteArray> data = Answer(frame);
-  if (!data) {
+void SimulatedPanel::AnswerByPlan(const Frame& frame) {
+  planCopy_ = frame.wire == planWire_ ? planCopy_ + 1 : 1;
+  planWire_ = frame.wire;
+  if (planCopy_ > 1) ++resentCopies_;
+  const QList<Delivery> deliveries = Plan(frame, planCopy_);
+  // The panel serves the copy when it comes, whether or not its answer reaches the line.
+  const std::optional<QByteArray> wire = BuildReply(frame);
+  if (!wire || deliveries.isEmpty()) {
     emit Unanswered(frame);
     return;
   }
+  const qint64 now = lineClock_.elapsed();
+  for (const Delivery& d : deliveries) {
+    const qint64 due = std::max(now + d.delayMs, lineQueue_.isEmpty() ? qint64(0) : lineQueue_.last().due);
+    const QByteArray bytes = d.kind == Delivery::Cut ? wire->left(wire->size() / 2) : *wire;
+    lineQueue_.append({due, bytes});
+  }
+  if (!lineTimer_.isActive()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
+}
+
+void SimulatedPanel::WriteDueAnswers() {
+  const qint64 now = lineClock_.elapsed();
+  while (!lineQueue_.isEmpty() && lineQueue_.first().due <= now) {
+    ++plannedAnswers_;
+    WriteRaw(lineQueue_.takeFirst().bytes);
+  }
+  if (!lineQueue_.isEmpty()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
+}
+
+void SimulatedPanel::Reply(const Frame& frame) {
+  const std::optional<QByteArray> wire = BuildReply(frame);
+  if (!wire) {
+    emit Unanswered(frame);
+    return;
+  }
+  SendReply(*wire);
+  if (failure_ == Failure::Twice && (!RepeatRequest || RepeatRequest(frame))) repeat_ = *wire;
+}
+
+std::optional<QByteArray> SimulatedPanel::BuildReply(const Frame& frame) {
+  std::optional<QByteArray> data = Answer(frame);
+  if (!data) return std::nullopt;
   if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);
   quint8 from = address_;
   quint8 command = quint8(frame.command + 1);
@@ -253,8 +296,7 @@ void SimulatedPanel::Reply(const Frame& frame) {
     // The checksum's low byte sits just before the end byte (unless it was escaped).
     wire[wire.size() - 2] = char(quint8(wire[wire.size() - 2]) ^ 0x01);
   }
-  SendReply(wire);
-  if (failure_ == Failure::Twice && (!RepeatRequest || RepeatRequest(frame))) repeat_ = wire;
+  return wire;
 }
 
 std::optional<QByteArray> SimulatedPanel::Answer(const Frame& request) {

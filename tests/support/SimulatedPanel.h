@@ -20,6 +20,7 @@
 // Behind a simulated modem the panel needs no line of its own: the modem hands it the
 // bytes of its data mode (Feed) and takes its answers (Output); see SimModem::AttachPanel.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -82,6 +83,17 @@ class SimulatedPanel : public QObject {
     Twice,
   };
 
+  // One answer to one copy of a request, as the line brings it to the program.
+  struct Delivery {
+    enum Kind { Whole, Cut };
+    int delayMs = 0;    // after the copy came
+    Kind kind = Whole;  // Cut: only the reply's first half, without its end byte
+  };
+  // The answers to one copy of a request (copy 1 the first time the request comes,
+  // 2 its resend, and so on, counted while the same bytes come again): none (lost),
+  // one, or more (answered twice).
+  using CopyPlan = std::function<QList<Delivery>(const Frame& request, int copy)>;
+
   // Returns the reply's Data, or nothing to stay silent for this request.
   using Handler = std::function<std::optional<QByteArray>(const Frame& request)>;
 
@@ -118,6 +130,17 @@ class SimulatedPanel : public QObject {
   // (command -> n), a well-framed answer too short to read.
   QMap<quint8, int> ShortReply;
 
+  // When set, the plan answers every request addressed to the panel, each copy after
+  // its own delay, in place of the failure mode's timing (the mode still shapes each
+  // reply's bytes). Every copy is served from the panel's memory when it comes. The
+  // answers queue on the line in order behind one another: none overtakes one planned
+  // before it, however short its own delay.
+  CopyPlan Plan;
+  // Copies of requests that came again (resends) and answers the plan put on the line.
+  int ResentCopies() const { return resentCopies_; }
+  int PlannedAnswers() const { return plannedAnswers_; }
+  // Answers the plan has queued that are not on the line yet.
+  int QueuedAnswers() const { return int(lineQueue_.size()); }
   // The requests that Twice answers twice (none set: every one).
   std::function<bool(const Frame& request)> RepeatRequest;
   // Replies Twice has sent again so far.
@@ -126,9 +149,8 @@ class SimulatedPanel : public QObject {
   int ReplyDelayMs = 50;
   int LateAfterRequests = 2;
   int SecondAnswerMs = 100;
-  // A second answer to a resent request is still to come, or is on its way to the
-  // program: until the next request comes, the program may still read it.
-  bool SecondAnswerOwed() const { return secondAnswer_.has_value() || secondAnswerWritten_; }
+  // An answer to a resent request (or one the plan queued) is still to go on the line.
+  bool AnswerToCome() const { return secondAnswer_.has_value() || !lineQueue_.isEmpty(); }
   int SplitPieceSize = 3;
   int SplitGapMs = 5;
 
@@ -173,6 +195,11 @@ class SimulatedPanel : public QObject {
   void Handle(const Frame& frame);
   // Answers a request (the failure mode shapes the answer).
   void Reply(const Frame& frame);
+  // The reply's bytes as the failure mode shapes them; nothing to stay silent.
+  std::optional<QByteArray> BuildReply(const Frame& frame);
+  // Plan: queues the answers to this copy on the line.
+  void AnswerByPlan(const Frame& frame);
+  void WriteDueAnswers();
   // LateThenResend and LateOnly; true when the request is dealt with.
   bool AnswerLate(const Frame& frame);
   void SendSecondAnswer();
@@ -200,7 +227,6 @@ class SimulatedPanel : public QObject {
   QByteArray lastRequestWire_;  // for DropFirstAttempt
   std::optional<Frame> held_;   // a request answered late, until its resend comes
   std::optional<Frame> secondAnswer_;  // a resend of it still to be answered
-  bool secondAnswerWritten_ = false;   // since the last request came
   QSet<QByteArray> lateDone_;   // requests already answered late
   int lateAnswers_ = 0;
   std::optional<QByteArray> repeat_;  // Twice: the reply to send again
@@ -214,4 +240,17 @@ class SimulatedPanel : public QObject {
   // at a time, so they keep their order however late the event loop turns to it.
   QList<QByteArray> pieces_;
   QTimer pieceTimer_;
+  // Plan: the copy number of the request that came last, and answers still to go on
+  // the line, oldest first, each with the time it is due (lineClock_ ms).
+  QByteArray planWire_;
+  int planCopy_ = 0;
+  int resentCopies_ = 0;
+  int plannedAnswers_ = 0;
+  struct QueuedAnswer {
+    qint64 due = 0;
+    QByteArray bytes;
+  };
+  QList<QueuedAnswer> lineQueue_;
+  QTimer lineTimer_;
+  QElapsedTimer lineClock_;
 };

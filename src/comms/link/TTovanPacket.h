@@ -48,8 +48,10 @@ class TTovanPacket : public QObject {
   // towards "Panel not responding."). 0: every reply is delivered.
   int MinReplyData = 0;
   // Where the request and its reply name the record (none: the reply names nothing).
-  // A reply naming the record of the request answered just before is that request's
-  // second answer (to its resend): the link manager drops it and waits on.
+  // A reply naming the record of an earlier request that went on the line more than
+  // once, and whose copies are not all answered yet, is the answer to one of those
+  // copies: the link manager drops it and waits on. Without such a resend a reply
+  // naming another record is delivered as it came.
   TRecordKey RecordKey;
   // Whether a reply is this request's answer; none: every reply that matches the
   // request's command is. A reply that is not (a repeated or late reply, one for another

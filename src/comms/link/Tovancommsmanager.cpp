@@ -15,7 +15,7 @@ TTovanCommsMgr::TTovanCommsMgr(QObject* owner) : QObject(owner) {
   holdTimer_.setTimerType(Qt::PreciseTimer);
   connect(&holdTimer_, &QTimer::timeout, this, [this] {
     Guarded([this] {
-      // The second answer can no longer come: the request held back goes now.
+      // The owed answers are no longer waited for: the request held back goes now.
       if (holding_) SendHeld();
     });
   });
@@ -51,6 +51,7 @@ void TTovanCommsMgr::SetComPort(TComPort* port) {
   disconnect(drainedConnection_);
   disconnect(errorConnection_);
   port_ = port;
+  owed_.clear();  // answers owed on another line cannot come on this one
   capture_.SetPort(port);
   if (!port) return;
   drainedConnection_ = connect(port, &TComPort::OutputDrained, this,
@@ -67,8 +68,8 @@ void TTovanCommsMgr::SetEnabled(bool enabled) {
     busy_ = false;
     awaitingDrain_ = false;  // a frame still draining ends here
     secondSend_ = false;
-    answered_.reset();
-    secondAnswerUntil_ = -1;
+    owed_.clear();
+    copies_ = 0;
   }
   enabled_ = enabled;
 }
@@ -85,6 +86,7 @@ void TTovanCommsMgr::Transmit(TTovanPacket* packet) {
   secondSend_ = false;
   if (const TNotifyEvent before = packet->BeforeTx) before(packet);
   if (!enabled_ || !port_) return;  // the form gave up in BeforeTx
+  NoteOwedAnswers();
   // A private copy: later changes to the form's packet do not touch the request in flight.
   current_.AfterTx = packet->AfterTx;
   current_.OnRxReply = packet->OnRxReply;
@@ -101,6 +103,7 @@ void TTovanCommsMgr::Transmit(const TTovanPacketFrame& frame) {
   EndHold();
   capture_.SetEnabled(false);
   secondSend_ = false;
+  NoteOwedAnswers();
   current_.AfterTx = nullptr;
   current_.OnRxReply = nullptr;
   current_.MinReplyData = 0;
@@ -120,33 +123,62 @@ AnsiString TTovanCommsMgr::ReplyStart() const {
   return start;
 }
 
+void TTovanCommsMgr::NoteOwedAnswers() {
+  ForgetPastAnswers();
+  const int owed = copies_ - (answered_ ? 1 : 0);
+  if (current_.GetPacket().GetType() != pkt_MASTER || owed <= 0) return;
+  // A copy still draining goes out no earlier than now.
+  const qint64 until = awaitingDrain_ || lastCopyUntil_ < 0 ? AnswerDeadline(clock_.elapsed()) : lastCopyUntil_;
+  if (until <= clock_.elapsed()) return;
+  owed_.push_back({ReplyStart(), current_.RecordKey, current_.RecordKey.OfRequest(current_.Data()), owed, until});
+}
+
+void TTovanCommsMgr::ForgetPastAnswers() {
+  const qint64 now = clock_.elapsed();
+  // A record named by a request whose copies may still be answered is never the
+  // answer to another request, however often the line repeats it: such an entry lasts
+  // its whole window. A nameless one ends when every owed answer has come.
+  std::erase_if(owed_, [now](const TOwedAnswers& o) { return o.Until <= now || (o.Count <= 0 && o.Record.isEmpty()); });
+}
+
+// The current request cannot tell these owed answers from its own reply.
+bool TTovanCommsMgr::Holds(const TOwedAnswers& owed) const {
+  return current_.GetPacket().GetType() == pkt_MASTER && owed.Start == ReplyStart() &&
+         !(current_.RecordKey.Names() && current_.RecordKey == owed.Key);
+}
+
 void TTovanCommsMgr::SendOrHold() {
   retryCount_ = 0;
   copies_ = 0;
-  timerStarted_ = timerStartedBefore_ = -1;
-  // The request answered before was resent, and its second answer may still come with
-  // the start string this request's reply will have. A reply that names its record is
-  // told apart when it comes (IsSecondAnswer); for any other the request waits.
-  const bool secondAnswerDue = current_.GetPacket().GetType() == pkt_MASTER && answered_ &&
-                               secondAnswerUntil_ > clock_.elapsed() && answered_->Start == ReplyStart() &&
-                               !(current_.RecordKey.Names() && current_.RecordKey == answered_->Key);
-  if (!secondAnswerDue) {
+  answered_ = false;
+  lastCopyUntil_ = -1;
+  // An earlier request owes answers that would carry the start string this request's
+  // reply will have. A reply that names its record is told apart when it comes
+  // (IsOwedAnswer); for any other the request waits until they have come or cannot.
+  qint64 until = -1;
+  for (const TOwedAnswers& o : owed_)
+    if (Holds(o)) until = std::max(until, o.Until);
+  if (until < 0) {
     Send();
     return;
   }
   busy_ = true;
   holding_ = true;
+  // What came with the answer taken may be the line repeating that answer rather than
+  // another copy's: it is not counted (waiting longer is safe; counting it is not).
+  port_->FlushInBuffer();
   capture_.SetPort(port_);
-  capture_.SetStartString(answered_->Start);
+  capture_.SetStartString(ReplyStart());
   capture_.SetEnabled(true);
-  holdTimer_.start(int(std::max<qint64>(0, secondAnswerUntil_ - clock_.elapsed())));
+  holdTimer_.start(int(std::max<qint64>(0, until - clock_.elapsed())));
 }
 
-// The wait for the second answer is over: the request held back goes on the line.
+// The wait for owed answers is over: the request held back goes on the line.
 void TTovanCommsMgr::SendHeld() {
   EndHold();
   capture_.SetEnabled(false);
-  secondAnswerUntil_ = -1;
+  // What did not come by now is not waited for by a later request either.
+  std::erase_if(owed_, [this](const TOwedAnswers& o) { return Holds(o); });
   if (!enabled_ || !port_) {
     busy_ = false;
     return;
@@ -159,37 +191,43 @@ void TTovanCommsMgr::EndHold() {
   holding_ = false;
 }
 
-bool TTovanCommsMgr::IsSecondAnswer(const TTovanPacketFrame& reply) const {
-  const TRecordKey& key = current_.RecordKey;
-  // Only a resent request is answered twice; without a resend such a reply is a panel
-  // answering another record than asked, which the exchange reads as it always did.
-  if (!key.Names() || !answered_ || !answered_->Resent || !(answered_->Key == key) ||
-      answered_->Start != ReplyStart())
-    return false;
-  const AnsiString named = key.OfReply(reply.Data());
-  // Identical records of two requests are no sign: only the record a reply names is.
-  return !named.isEmpty() && named == key.OfRequest(answered_->RequestData) &&
-         named != key.OfRequest(current_.Data());
+void TTovanCommsMgr::OwedAnswerWhileHolding() {
+  ForgetPastAnswers();
+  const auto holds = [this](const TOwedAnswers& o) { return Holds(o); };
+  const auto it = std::find_if(owed_.begin(), owed_.end(), holds);
+  if (it != owed_.end()) --it->Count;
+  ForgetPastAnswers();
+  if (std::none_of(owed_.begin(), owed_.end(), holds)) {
+    SendHeld();  // its write flushes whatever else came
+    return;
+  }
+  capture_.SetEnabled(true);  // more are owed: the request waits on
 }
 
-// The current request's reply is taken: remember the request, and after a resend how
-// long its second answer may still come.
-void TTovanCommsMgr::TakeAnswer() {
-  answered_ = TAnswered{ReplyStart(), current_.RecordKey, current_.Data(), copies_ > 1};
-  secondAnswerUntil_ = -1;
-  if (copies_ < 2) return;
-  // A panel that answered the copy before the last one as late as that answers the
-  // last one a resend period after the first answer (a prompt to the engineer between
-  // the copies does not stretch the wait beyond two reply periods).
-  const int timeout = GetTimeoutPeriod();
-  qint64 period = timerStarted_ >= 0 && timerStartedBefore_ >= 0 ? timerStarted_ - timerStartedBefore_ : timeout;
-  period = std::clamp<qint64>(period, timeout, 2 * qint64(timeout));
-  secondAnswerUntil_ = clock_.elapsed() + period + TIMER_TICK;
+bool TTovanCommsMgr::IsOwedAnswer(const TTovanPacketFrame& reply) {
+  const TRecordKey& key = current_.RecordKey;
+  if (!key.Names()) return false;
+  const AnsiString named = key.OfReply(reply.Data());
+  // Identical records of two requests are no sign: only the record a reply names is.
+  // A reply naming this request's own record is its answer.
+  if (named.isEmpty() || named == key.OfRequest(current_.Data())) return false;
+  const AnsiString start = ReplyStart();
+  ForgetPastAnswers();
+  for (const TOwedAnswers& o : owed_)
+    if (o.Start == start && o.Key == key && o.Record == named) return true;
+  // Without a resent request naming it, such a reply is a panel answering another
+  // record than asked, which the exchange reads as it always did.
+  return false;
+}
+
+// Each copy may be answered up to three reply periods after it went out; the last
+// copy's answer is the latest. A tick more covers the reply's own time on the line.
+qint64 TTovanCommsMgr::AnswerDeadline(qint64 sent) const {
+  return sent + 3 * qint64(GetTimeoutPeriod()) + TIMER_TICK;
 }
 
 void TTovanCommsMgr::StartReplyTimer() {
-  timerStartedBefore_ = timerStarted_;
-  timerStarted_ = clock_.elapsed();
+  lastCopyUntil_ = AnswerDeadline(clock_.elapsed());
   timer_.start();
 }
 
@@ -197,12 +235,16 @@ void TTovanCommsMgr::StartReplyTimer() {
 void TTovanCommsMgr::Send() {
   busy_ = true;
   ++sendNumber_;
-  if (!secondSend_) ++copies_;
   const AnsiString bytes = current_.Encode();  // a resend reuses the cached bytes
   // Nothing received before this write can be taken for its reply.
   port_->FlushInBuffer();
   awaitingDrain_ = true;
-  if (!port_->Write(bytes)) PortFailed(port_->ErrorString());
+  if (!port_->Write(bytes)) {
+    PortFailed(port_->ErrorString());
+    return;
+  }
+  // A copy the port took may reach the panel, even if the port fails while it drains.
+  if (!secondSend_) ++copies_;
 }
 
 // The port's output has drained: the frame is on its way.
@@ -237,15 +279,14 @@ void TTovanCommsMgr::OutputDrained() {
 void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (!enabled_) return;
   if (holding_) {
-    // The second answer to the request answered before: dropped. The request held
-    // back goes now (its write flushes whatever else came).
-    SendHeld();
+    // An answer owed by a copy of the request answered before: dropped.
+    OwedAnswerWhileHolding();
     return;
   }
   TTovanPacketFrame reply;
   // A garbled reply is dropped; the reply timer runs on and the request is resent.
   if (!reply.Decode(bytes)) return;
-  if (IsSecondAnswer(reply)) {
+  if (IsOwedAnswer(reply)) {
     // Neither this request's reply nor a timeout: the wait goes on.
     capture_.SetEnabled(true);
     return;
@@ -259,7 +300,7 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (reply.Data().size() < current_.MinReplyData) return;
   timer_.stop();
   busy_ = false;
-  TakeAnswer();
+  answered_ = true;
   bool ignore_reply = false;
   const TRxReplyEvent onReply = current_.OnRxReply;  // a handler may send the next request
   if (const TRxPacketEvent onPacket = OnRxPacket) onPacket(&capture_, reply, ignore_reply);

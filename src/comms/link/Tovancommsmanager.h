@@ -7,14 +7,18 @@
 // One request is outstanding at a time: a form hands a packet to Transmit, and each
 // reply handler (or a form's timer after a reply) sends the next one.
 //
-// A panel that answers a request after the timeout has the request twice and answers
-// both copies; the first answer is taken, and the second must never be taken for the
-// next request's reply (consecutive requests of one kind share their reply's start
-// string). A reply that names its record (TTovanPacket::RecordKey) and names the
-// record of the request answered just before is dropped, and the wait goes on. For
-// replies that name nothing, the next request of the same kind after a resent one is
-// held back until the second answer has come and been dropped, or until it can no
-// longer come: one resend period after the first answer.
+// A panel that answers a request after the timeout has the request more than once and
+// may answer every copy, each up to three reply periods after that copy went out, and a
+// line may bring those answers in order behind one another. The first answer is taken;
+// no answer to another copy may be taken for a later request's reply (consecutive
+// requests of one kind share their reply's start string). So the manager counts the
+// answers each request still owes. A reply that names its record
+// (TTovanPacket::RecordKey) and names the record of an earlier resent request, while
+// that request's copies may still be answered, is dropped, and the wait goes on. For
+// replies that name nothing, the next request whose reply has that start string is
+// held back until every owed answer has come and been dropped, or until the last
+// copy's three reply periods have passed; an answer later than that is not waited for.
+// A request answered at its first copy owes nothing and holds nothing back.
 //
 // The form that sent a request may also tell that a reply is not its answer
 // (TTovanPacket::IsAnswer: a reply for a record already received, or for another
@@ -25,6 +29,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ComPort.h"
 #include "PacketCapture.h"
@@ -71,7 +76,7 @@ class TTovanCommsMgr : public QObject {
   // ended; a request whose reply timed out stays busy until OnRxTimeout has decided
   // between resending and giving up.
   bool Busy() const { return busy_; }
-  // A request waits for the second answer to a resent request of its kind.
+  // A request waits for the answers still owed to copies of an earlier one of its kind.
   bool Holding() const { return holding_; }
 
   // Sends the packet's request: raises its BeforeTx, then sends a private copy of
@@ -94,25 +99,35 @@ class TTovanCommsMgr : public QObject {
   TPortErrorEvent OnHandlerError;
 
   // For tests: the reply capture, the reply timer and the timer of a request held back.
+  // A test may fire a timer's timeout to end a wait as its period running out would.
   TPacketCapture* Capture() { return &capture_; }
+  QTimer* ReplyTimer() { return &timer_; }
   const QTimer* ReplyTimer() const { return &timer_; }
+  QTimer* HoldTimer() { return &holdTimer_; }
   const QTimer* HoldTimer() const { return &holdTimer_; }
 
  private:
-  // The request whose reply was taken last, for telling its second answer apart.
-  struct TAnswered {
-    AnsiString Start;        // its reply's start string
+  // The answers an earlier request still owes: one per copy sent, less the one taken.
+  struct TOwedAnswers {
+    AnsiString Start;   // their start string
     TRecordKey Key;
-    AnsiString RequestData;
-    bool Resent = false;     // it went on the line more than once
+    AnsiString Record;  // the record the request named (empty: it names nothing)
+    int Count = 0;
+    qint64 Until = 0;   // clock_ ms after which none is waited for
   };
+  // The request in flight is replaced: what it still owes is remembered.
+  void NoteOwedAnswers();
+  void ForgetPastAnswers();
+  bool Holds(const TOwedAnswers& owed) const;
   // Sends the request just handed over, or holds it back.
   void SendOrHold();
   void EndHold();
   void SendHeld();
-  bool IsSecondAnswer(const TTovanPacketFrame& reply) const;
-  void TakeAnswer();
+  // An answer owed by an earlier request came while the request held back waits.
+  void OwedAnswerWhileHolding();
+  bool IsOwedAnswer(const TTovanPacketFrame& reply);
   AnsiString ReplyStart() const;
+  qint64 AnswerDeadline(qint64 sent) const;
   void StartReplyTimer();
   void Send();
   void OutputDrained();
@@ -134,12 +149,11 @@ class TTovanCommsMgr : public QObject {
   TTovanPacket current_;       // private copy of the request in flight
   TPacketCapture capture_;
   QTimer timer_;
-  // Second answers.
+  // Answers owed by copies.
   int copies_ = 0;               // times the current request went on the line
-  qint64 timerStarted_ = -1;     // when the reply timer last started (clock_ ms)
-  qint64 timerStartedBefore_ = -1;
-  std::optional<TAnswered> answered_;
-  qint64 secondAnswerUntil_ = -1;  // clock_ ms until which a second answer may come
+  bool answered_ = false;        // the current request's reply was taken
+  qint64 lastCopyUntil_ = -1;    // clock_ ms until which the last copy may be answered
+  std::vector<TOwedAnswers> owed_;
   bool holding_ = false;
   QTimer holdTimer_;
   QElapsedTimer clock_;

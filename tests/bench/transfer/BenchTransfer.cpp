@@ -4,7 +4,11 @@
 // serial port. Prints per direction the requests, the bytes each way, the elapsed time
 // and that time as a share of what the same bytes take on the 9600-baud 8N1 wire
 // (960 bytes per second), min/median/max over the runs. Target: at most 2 %.
-//   bench_transfer [runs]
+// With --resend-cost it then measures, on the program's own reply timeout, what one
+// request whose first copy goes unanswered (its resend answered at once) adds to a
+// transfer, for a request in each phase: points, outputs, ringing patterns, logic and
+// zone texts of a receive, and a point write of a send.
+//   bench_transfer [runs] [--resend-cost]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "BenchReport.h"
@@ -97,12 +102,55 @@ void Print(const char* name, const Run& r) {
               wire, 100.0 * r.seconds / wire);
 }
 
+// A request in the middle of each phase whose first copy the panel leaves unanswered.
+struct PhaseLoss {
+  const char* phase;
+  bool send;
+  quint8 command;
+  QByteArray request;  // the request's data
+};
+
+// Each lossy transfer is timed against a clean one run just before it.
+void MeasureResendCosts(SimulatedConfigPanel& panel, TfrmTransfer& transfer) {
+  const PhaseLoss losses[] = {
+      {"points", false, 0x52, QByteArray("d\x03\x3C", 3)},
+      {"outputs", false, 0x4E, QByteArray("d\x64\x00", 3)},
+      {"ringing patterns", false, 0x50, QByteArray("d\xF5\x01", 3)},
+      {"logic", false, 0x54, QByteArray("d\x1E", 2)},
+      {"zone texts", false, 0x4C, QByteArray("d\x64", 2)},
+      {"send (a point write)", true, 0x52, QByteArray("U\x03\x3C", 3)},
+  };
+  std::printf("one resend (first copy unanswered, resend answered at once, reply timeout %d ms):\n",
+              Comms->Mgr->RxTimeout());
+  for (const PhaseLoss& loss : losses) {
+    const auto transferOnce = [&] {
+      SetCurrentPanel(std::make_unique<TLYPanel>(PanelTypes::FiveLoop, LoopProtocols::Maltrex));
+      if (loss.send) FillMaximal(*CurrentPanel);
+      const Run run = Measure(panel, transfer, [&] { loss.send ? transfer.Upload() : transfer.Download(); });
+      FreeCurrentPanel();
+      return run.seconds;
+    };
+    const double clean = transferOnce();
+    panel.Plan = [&loss](const SimulatedPanel::Frame& f, int copy) {
+      const bool lost = copy == 1 && f.command == loss.command && f.data.startsWith(loss.request);
+      return lost ? QList<SimulatedPanel::Delivery>{} : QList<SimulatedPanel::Delivery>{{0, SimulatedPanel::Delivery::Whole}};
+    };
+    const int resent = panel.ResentCopies();
+    const double lossy = transferOnce();
+    panel.Plan = nullptr;
+    std::printf("  %-22s %6.2f s more than a clean %s (%.2f s; %d resend; %s)\n", loss.phase, lossy - clean,
+                loss.send ? "send" : "receive", clean, panel.ResentCopies() - resent,
+                transfer.lblProgress->text().toLocal8Bit().constData());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+  const int runs = argc > 1 && argv[1][0] != '-' ? std::max(1, atoi(argv[1])) : 5;
+  const bool resendCost = std::any_of(argv + 1, argv + argc, [](const char* a) { return !strcmp(a, "--resend-cost"); });
   TempProgramFolder folder;
   SetMessageHandler([](const MessageRequest& m) {
     if (m.buttons & mbYes) return int(mrYes);
@@ -145,5 +193,6 @@ int main(int argc, char** argv) {
   const TRunStats s = Summarise(sendShares), r = Summarise(receiveShares);
   ReportGoal("send: elapsed time as a share of the wire's", s, "%", "at most 2 %", s.max <= 2.0, 2);
   ReportGoal("receive: elapsed time as a share of the wire's", r, "%", "at most 2 %", r.max <= 2.0, 2);
+  if (resendCost) MeasureResendCosts(panel, transfer);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "Globals.h"
 #include "Logger.h"
 #include "MessageScript.h"
+#include "PlaceDevice.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "SerialComPort.h"
@@ -135,10 +136,3 @@ class TransferTest : public ::testing::Test {
   Robot robot;
 };
 
-// Devices used by the tests.
-inline TAddressSlot* PlaceDevice(TLoop& loop, int address, quint8 base, quint8 raw, quint8 inputs,
-                                 quint8 outputs, quint32 dbref = 0) {
-  TAddressSlot* s = loop.Item(address);
-  s->Set(dbref ? dbref : (quint32(base) << 14) | (quint32(raw) << 6), raw, base, inputs, outputs, false, false);
-  return s;
-}

@@ -11,6 +11,7 @@
 #include "FakeComPort.h"
 #include "HexBytes.h"
 #include "MessageScript.h"
+#include "ReplyClock.h"
 #include "Tovancommsmanager.h"
 #include "WaitFor.h"
 
@@ -415,6 +416,30 @@ class SecondAnswer : public Manager {
     port.Deliver(Named(record));
     ASSERT_TRUE(WaitForState([&] { return replies.size() == before + 1; }));
   }
+  // Request `record`, let it go on the line `copies` times (the test ends each wait as
+  // the timeout would), then answer its first copy; `lastCopy` runs from just before the
+  // last copy left. No reply times out by itself, however slow the machine.
+  void AnswerAfterCopies(int copies, QElapsedTimer& lastCopy) {
+    mgr.SetRxTimeout(Patient(60000));
+    const int written = port.Written.size();
+    mgr.Transmit(&packet);
+    for (int c = 1; c < copies; ++c) {
+      port.Drain();
+      ASSERT_TRUE(EndReplyWait(mgr));
+      ASSERT_EQ(port.Written.size(), written + c + 1);
+    }
+    lastCopy.start();
+    port.Drain();
+    const int before = replies.size();
+    port.Deliver(Named(record));
+    ASSERT_TRUE(WaitForState([&] { return replies.size() == before + 1; }));
+  }
+  // Delivers an answer the manager is to drop, and waits until it has read it.
+  void DeliverDropped(const QByteArray& reply) {
+    port.Deliver(reply);
+    ASSERT_TRUE(WaitForState([&] { return port.InBuffer().isEmpty() && mgr.Capture()->Enabled(); }));
+    Settle();
+  }
   // Record 4 answered at once, then record 5 asked for.
   void AskAfterAnAnsweredRequest() {
     mgr.Transmit(&packet);
@@ -574,6 +599,108 @@ TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
   port.Drain();
   port.Deliver(Named(5));
   ASSERT_TRUE(WaitForState([&] { return replies.size() == 3; }));
+}
+
+// A panel may answer every copy of a resent request, each up to three reply periods
+// after that copy went out, in order behind one another; none of those answers may be
+// taken for a later request's reply.
+class EveryCopy : public SecondAnswer, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryCopy, ANamelessRequestWaitsUntilEveryCopyIsAnswered) {
+  const int copies = GetParam();
+  QElapsedTimer lastCopy;
+  AnswerAfterCopies(copies, lastCopy);
+  record = 5;
+  mgr.Transmit(&packet);
+  for (int extra = 1; extra < copies; ++extra) {
+    EXPECT_TRUE(mgr.Holding()) << "after " << extra - 1 << " of the owed answers";
+    EXPECT_EQ(port.Written.size(), copies) << "the next request went before every copy was answered";
+    if (extra < copies - 1) DeliverDropped(Named(4));
+    else port.Deliver(Named(4));
+  }
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == copies + 1; }));
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(replies.size(), 1);
+  port.Drain();
+  port.Deliver(Named(5, "0505"));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0505"));
+}
+
+// Unanswered copies are waited for until the last copy's three reply periods are over,
+// and no longer: the last copy's answer may come that late.
+TEST_P(EveryCopy, TheHoldLastsThreeReplyPeriodsPastTheLastCopy) {
+  QElapsedTimer lastCopy;
+  AnswerAfterCopies(GetParam(), lastCopy);
+  const int timeout = mgr.RxTimeout();
+  record = 5;
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(mgr.Holding());
+  const int remaining = mgr.HoldTimer()->remainingTime();
+  const qint64 since = lastCopy.elapsed();
+  EXPECT_GE(remaining, 3 * timeout - since - 1) << "the hold ends before the last copy's answer can have come";
+  EXPECT_LE(remaining, 3 * timeout + TTovanCommsMgr::TIMER_TICK + 1) << "the hold outlasts the last copy's answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, EveryCopy, ::testing::Values(2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "Copies"; });
+
+// Replies that name their record: while the copies of a resent request may still be
+// answered, a reply naming its record is dropped, also two requests later and however
+// often the line repeats it.
+TEST_F(SecondAnswer, RepliesNamingAResentRecordAreDroppedWhileItsCopiesMayBeAnswered) {
+  packet.RecordKey = TRecordKey{1, 1, 1};
+  QElapsedTimer lastCopy;
+  AnswerAfterCopies(3, lastCopy);
+  record = 5;
+  mgr.Transmit(&packet);
+  EXPECT_FALSE(mgr.Holding());
+  port.Drain();
+  DeliverDropped(Named(4));
+  port.Deliver(Named(5));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
+  record = 6;
+  mgr.Transmit(&packet);
+  port.Drain();
+  DeliverDropped(Named(4));
+  EXPECT_EQ(replies.size(), 2);
+  port.Deliver(Named(6, "0606"));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 3; }));
+  EXPECT_EQ(replies[2].Data(), QByteArray("d") + char(6) + Hex("0606"));
+  record = 7;
+  mgr.Transmit(&packet);
+  port.Drain();
+  DeliverDropped(Named(4));
+  DeliverDropped(Named(4));
+  port.Deliver(Named(7, "0707"));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 4; }));
+  EXPECT_EQ(replies[3].Data(), QByteArray("d") + char(7) + Hex("0707"));
+}
+
+// A request given up after its copies went unanswered owes the answers of all of them.
+TEST_F(SecondAnswer, ARequestGivenUpOwesAnAnswerForEachCopy) {
+  int timeoutsToResend = 1;
+  mgr.OnRxTimeout = [&](QObject*, bool& retransmit) {
+    ++timeouts;
+    retransmit = timeoutsToResend-- > 0;
+  };
+  mgr.SetRxTimeout(Patient(60000));
+  mgr.Transmit(&packet);
+  port.Drain();
+  ASSERT_TRUE(EndReplyWait(mgr));
+  ASSERT_EQ(port.Written.size(), 2);
+  port.Drain();
+  ASSERT_TRUE(EndReplyWait(mgr));
+  ASSERT_EQ(timeouts, 2);
+  ASSERT_FALSE(mgr.Busy());
+  record = 5;
+  mgr.Transmit(&packet);
+  EXPECT_TRUE(mgr.Holding());
+  DeliverDropped(Named(4));
+  EXPECT_TRUE(mgr.Holding());
+  port.Deliver(Named(4));
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 3; }));
+  EXPECT_TRUE(replies.isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The class of faults, not only the cases: receives, sends, event-log downloads and
+// text retrievals against a panel following seeded random fault schedules (each reply
+// on time, late, answered twice, lost or cut short, or overtaken by a late one; each
+// resend answered or not). Every result equals the clean one field for field, or the
+// receive ends saying which records did not come. A few dozen schedules here; the long
+// form is build/bench/bench_faults. A failure names its seed; OSTLE_FAULT_SEED=<seed>
+// runs that schedule alone.
+#include <gtest/gtest.h>
+
+#include "FaultScheduleRig.h"
+#include "TempProgramFolder.h"
+
+namespace {
+
+constexpr int kSchedulesPerOperation = 6;
+
+class FaultSchedules : public ::testing::TestWithParam<int> {};
+
+std::string OperationTestName(int op) {
+  static const char* const names[] = {"Receive", "Send", "EventLog", "TextRetrieval"};
+  return names[op];
+}
+
+TEST_P(FaultSchedules, EveryResultIsTheCleanOneOrSaysWhatDidNotCome) {
+  const int op = GetParam();
+  QList<quint32> seeds;
+  bool onlyOne = false;
+  const quint32 chosen = qEnvironmentVariableIntValue("OSTLE_FAULT_SEED", &onlyOne);
+  if (onlyOne) {
+    if (int(chosen % FaultScheduleRig::kOperations) != op) GTEST_SKIP() << "the seed is another operation's";
+    seeds << chosen;
+  } else {
+    for (int i = 1; i <= kSchedulesPerOperation; ++i) seeds << quint32(op + i * FaultScheduleRig::kOperations);
+  }
+  TempProgramFolder folder;
+  FaultScheduleRig rig;
+  QString why;
+  ASSERT_TRUE(rig.Start(&why)) << why.toStdString();
+  int faults = 0;
+  for (const quint32 seed : seeds) {
+    const FaultScheduleRig::Outcome out = rig.Run(seed);
+    faults += int(out.faults.size());
+    EXPECT_TRUE(out.ok) << "schedule " << seed << " (rerun: OSTLE_FAULT_SEED=" << seed << ") of the "
+                        << FaultScheduleRig::Name(FaultScheduleRig::Operation(op)) << ": "
+                        << out.detail.toStdString() << "\n faults:\n  " << out.faults.join("\n  ").toStdString();
+  }
+  EXPECT_GT(faults, 0) << "the schedules gave no fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FaultSchedules, ::testing::Range(0, FaultScheduleRig::kOperations),
+                         [](const auto& info) { return OperationTestName(info.param); });
+
+}  // namespace
