@@ -249,15 +249,25 @@ void SimulatedPanel::AnswerByPlan(const Frame& frame) {
   if (planCopy_ > 1) ++resentCopies_;
   const QList<Delivery> deliveries = Plan(frame, planCopy_);
   // The panel serves the copy when it comes, whether or not its answer reaches the line.
-  const std::optional<QByteArray> wire = BuildReply(frame);
-  if (!wire || deliveries.isEmpty()) {
+  const std::optional<QByteArray> data = ReplyData(frame);
+  if (!data || deliveries.isEmpty()) {
     emit Unanswered(frame);
     return;
   }
+  // Each reply is framed once, as the panel would send it.
+  std::optional<QByteArray> whole;
+  std::optional<QByteArray> cutShort;
   const qint64 now = lineClock_.elapsed();
   for (const Delivery& d : deliveries) {
     const qint64 due = std::max(now + d.delayMs, lineQueue_.isEmpty() ? qint64(0) : lineQueue_.last().due);
-    const QByteArray bytes = d.kind == Delivery::Cut ? wire->left(wire->size() / 2) : *wire;
+    QByteArray bytes;
+    if (d.kind == Delivery::Short) {
+      if (!cutShort) cutShort = FrameReply(frame, data->left(d.dataBytes));
+      bytes = *cutShort;
+    } else {
+      if (!whole) whole = FrameReply(frame, *data);
+      bytes = d.kind == Delivery::Cut ? whole->left(whole->size() / 2) : *whole;
+    }
     lineQueue_.append({due, bytes});
   }
   if (!lineTimer_.isActive()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
@@ -283,14 +293,24 @@ void SimulatedPanel::Reply(const Frame& frame) {
 }
 
 std::optional<QByteArray> SimulatedPanel::BuildReply(const Frame& frame) {
+  const std::optional<QByteArray> data = ReplyData(frame);
+  if (!data) return std::nullopt;
+  return FrameReply(frame, *data);
+}
+
+std::optional<QByteArray> SimulatedPanel::ReplyData(const Frame& frame) {
   std::optional<QByteArray> data = Answer(frame);
   if (!data) return std::nullopt;
   if (const auto cut = ShortReply.constFind(frame.command); cut != ShortReply.constEnd()) data->truncate(*cut);
+  return data;
+}
+
+QByteArray SimulatedPanel::FrameReply(const Frame& frame, const QByteArray& data) {
   quint8 from = address_;
   quint8 command = quint8(frame.command + 1);
   if (failure_ == Failure::WrongSender) from = quint8(address_ + 1);
   if (failure_ == Failure::WrongCommand) command = quint8(frame.command + 2);
-  QByteArray wire = EncodeFrame(REPLY_SOP, frame.from, from, command, *data);
+  QByteArray wire = EncodeFrame(REPLY_SOP, frame.from, from, command, data);
   sent_.append(wire);
   if (failure_ == Failure::BadChecksum) {
     // The checksum's low byte sits just before the end byte (unless it was escaped).

@@ -85,9 +85,11 @@ class SimulatedPanel : public QObject {
 
   // One answer to one copy of a request, as the line brings it to the program.
   struct Delivery {
-    enum Kind { Whole, Cut };
+    enum Kind { Whole, Cut, Short };
     int delayMs = 0;    // after the copy came
     Kind kind = Whole;  // Cut: only the reply's first half, without its end byte
+    // Short: a well-framed reply carrying only the first dataBytes bytes of its data.
+    int dataBytes = 0;
   };
   // The answers to one copy of a request (copy 1 the first time the request comes,
   // 2 its resend, and so on, counted while the same bytes come again): none (lost),
@@ -197,6 +199,10 @@ class SimulatedPanel : public QObject {
   void Reply(const Frame& frame);
   // The reply's bytes as the failure mode shapes them; nothing to stay silent.
   std::optional<QByteArray> BuildReply(const Frame& frame);
+  // The reply's Data (ShortReply applied); nothing to stay silent.
+  std::optional<QByteArray> ReplyData(const Frame& frame);
+  // Frames the reply's Data as the failure mode shapes it.
+  QByteArray FrameReply(const Frame& frame, const QByteArray& data);
   // Plan: queues the answers to this copy on the line.
   void AnswerByPlan(const Frame& frame);
   void WriteDueAnswers();

@@ -1,8 +1,9 @@
 // The long form of the fault-schedule test: runs `schedules` seeded random fault
 // schedules (seeds first, first + 1, ...; each seed's operation is the seed modulo 4:
 // receive, send, event-log download, text retrieval) against the simulated panel, and
-// prints per operation how many results equalled the clean one, how many receives said
-// which records did not come, how many did neither (with their seeds, to be run again
+// prints per operation how many results equalled the clean one, how many receives ended
+// incomplete naming exactly the records that did not come (and differing from the clean
+// one only in those), how many did neither (with their seeds, to be run again
 // alone), the faults given and resends made, and the time of a run against the clean
 // one's.
 //   bench_faults [schedules] [first seed]      (OSTLE_FAULT_SEED=<seed>: that one only)

@@ -3,7 +3,8 @@
 // serial port, against a simulated panel that follows a seeded random fault schedule
 // (FaultSchedule), each compared with the same operation on a clean line: a result
 // either equals the clean one field for field, or the receive ends "Download
-// Incomplete" having said which records did not come. Timings are those of the
+// Incomplete" having named exactly the records the panel never answered whole, and
+// differs from the clean receive only in those records. Timings are those of the
 // program's 2035 ms timeout scaled down together.
 //
 // Header only, shared by the test and the benchmark: it needs the model and the
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
 #include "PanelMemory.h"
+#include "PointRecord.h"
 #include "SimulatedLogPanel.h"
 #include "Table.h"
 #include "TextCapture.h"
@@ -39,6 +42,9 @@ class FaultScheduleRig {
   static constexpr int kTimeoutMs = 220;
   // Faulty requests a schedule makes on average, whatever the operation's length.
   static constexpr double kFaultsPerRun = 6;
+  // Records a receive schedule never answers whole, on average: about three receives in
+  // five end incomplete.
+  static constexpr double kShortRecordsPerReceive = 1;
 
   struct Outcome {
     bool ok = false;
@@ -86,11 +92,16 @@ class FaultScheduleRig {
   // Runs the schedule of `seed` (its operation is seed modulo 4).
   Outcome Run(quint32 seed) {
     const Operation op = OperationOf(seed);
-    FaultSchedule schedule(seed, comms_->Mgr->RxTimeout(), kFaultsPerRun / std::max(1, requests_[int(op)]));
+    const double perRequest = 1.0 / std::max(1, requests_[int(op)]);
+    FaultSchedule schedule(seed, comms_->Mgr->RxTimeout(), kFaultsPerRun * perRequest,
+                           op == Operation::Receive ? kShortRecordsPerReceive * perRequest : 0);
+    schedule.ShortReplyLength = ShortReplyLength;
+    schedule_ = &schedule;
     panel_.Plan = schedule.Plan();
     const int resent = panel_.ResentCopies();
     Outcome out = Perform(op);
     panel_.Plan = nullptr;
+    schedule_ = nullptr;
     // The line settles: answers still due go out before the next run starts.
     WaitFor([&] { return panel_.QueuedAnswers() == 0; }, 10000);
     out.faults = schedule.Faults();
@@ -105,6 +116,141 @@ class FaultScheduleRig {
   static bool Fail(QString* why, const QString& text) {
     if (why) *why = text;
     return false;
+  }
+
+  // A record read that can be answered too short to read, and the data such an answer
+  // keeps (the lengths the receive's own tests cut to); 0 for the rest. The last output
+  // driver, the panel's information and its name are left whole: without them no
+  // record is missed, or the receive cannot start.
+  static int ShortReplyLength(const SimulatedPanel::Frame& f) {
+    if (!f.data.startsWith('d') || f.data.size() < 2) return 0;
+    switch (f.command) {
+      case 0x52: return 30;
+      case 0x4E: return f.data.size() >= 3 && (f.data[1] != 0 || f.data[2] != 0) ? 5 : 0;
+      case 0x50: return 6;
+      case 0x4C:
+      case 0x54: return 10;
+      default: return 0;
+    }
+  }
+
+  static int ByteOf(const SimulatedPanel::Frame& f, int i) { return i < f.data.size() ? int(quint8(f.data[i])) : 0; }
+
+  // The record a read asks for, in the words of the receive's list of what did not come.
+  static QString RecordAsked(const SimulatedPanel::Frame& f) {
+    const auto byte = [&f](int i) { return ByteOf(f, i); };
+    const int word = byte(1) | byte(2) << 8;
+    switch (f.command) {
+      case 0x52:
+        return byte(1) == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop, address %1").arg(byte(2))
+                                                        : QStringLiteral("loop %1, address %2").arg(byte(1)).arg(byte(2));
+      case 0x4E: return QStringLiteral("output record %1").arg(word);
+      case 0x50: return QStringLiteral("ringing pattern record %1").arg(word);
+      case 0x4C: return QStringLiteral("zone text %1").arg(byte(1));
+      case 0x54: return QStringLiteral("event logic sequence %1").arg(byte(1));
+      default: return QStringLiteral("command %1").arg(f.command);
+    }
+  }
+
+  // The records a warning names as not received, in the words RecordAsked uses; an
+  // address list cut short ("and 3 more addresses") adds "device records: <count>" so
+  // that the count is compared too.
+  static QStringList RecordsTold(const QString& warning) {
+    static const QRegularExpression address(QStringLiteral("^(loop \\d+|peripheral loop), address \\d+$"));
+    static const QRegularExpression devices(QStringLiteral("^(\\d+) device records?, at:$"));
+    static const QRegularExpression more(QStringLiteral("^and \\d+ more addresses$"));
+    static const QRegularExpression numbered(QStringLiteral(
+        "^\\d+ (output record|ringing pattern record|zone text|event logic sequence)s?, [a-z]+ (.+)$"));
+    QStringList told;
+    QString deviceCount;
+    for (const QString& line : warning.split('\n')) {
+      if (address.match(line).hasMatch()) told << line;
+      if (const auto m = devices.match(line); m.hasMatch()) deviceCount = m.captured(1);
+      if (more.match(line).hasMatch()) told << QStringLiteral("device records: ") + deviceCount;
+      const auto m = numbered.match(line);
+      if (!m.hasMatch()) continue;
+      for (const QString& run : m.captured(2).split(QStringLiteral(", "))) {
+        const QStringList ends = run.split(QStringLiteral(" to "));
+        for (int n = ends.first().toInt(); n <= ends.last().toInt(); ++n) told << m.captured(1) + ' ' + QString::number(n);
+      }
+    }
+    return told;
+  }
+
+  // The beginnings of the lines PanelDiff may give for a record that did not come: the
+  // device at a point record's address, the output an output record gives and the
+  // pattern it names, the pattern of a ringing-pattern entry, a zone's text, a sequence.
+  QStringList LinesOfRecord(const SimulatedPanel::Frame& f) const {
+    const auto byte = [&f](int i) { return ByteOf(f, i); };
+    const int word = byte(1) | byte(2) << 8;
+    const auto device = [](int loop, int address) {
+      return loop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop address %1 ").arg(address)
+                                                   : QStringLiteral("loop %1 address %2 ").arg(loop).arg(address);
+    };
+    switch (f.command) {
+      case 0x52: return {device(byte(1), byte(2))};
+      case 0x4E: {
+        // The panel's record: "d", number, pattern, loop (0 onboard), address, output.
+        const QByteArray r = panel_.Outputs.value(word);
+        if (r.size() < 7) return {};
+        const int pattern = quint8(r[3]), loop = quint8(r[4]), address = quint8(r[5]), output = quint8(r[6]);
+        QStringList lines;
+        if (loop == 0) {
+          lines << QStringLiteral("onboard output %1 ").arg(output) << QStringLiteral("onboard output count");
+        } else {
+          lines << device(loop, address) + QStringLiteral("output %1 ").arg(output)
+                << device(loop, address) + QStringLiteral("output count");
+        }
+        if (pattern != 0) lines << QStringLiteral("pattern %1 ").arg(pattern);
+        return lines;
+      }
+      case 0x50: {
+        const int at = (word - 1) * 5;
+        if (word < 1 || at >= panel_.PatternTable.size() || panel_.PatternTable[at] == 0) return {};
+        return {QStringLiteral("pattern %1 ").arg(int(quint8(panel_.PatternTable[at])))};
+      }
+      case 0x4C: return {QStringLiteral("zone %1 text").arg(byte(1))};
+      case 0x54: return {QStringLiteral("logic %1 ").arg(byte(1))};
+      default: return {};
+    }
+  }
+
+  // A receive the schedule left records out of: the warning names exactly those, and the
+  // configuration differs from the clean receive only in them. Empty when it holds.
+  QString CheckUnread(const QStringList& messages, const QStringList& diff) const {
+    QStringList expected;
+    QStringList allowed;
+    for (const SimulatedPanel::Frame& f : schedule_->ShortRequests()) {
+      expected << RecordAsked(f);
+      allowed << LinesOfRecord(f);
+    }
+    QString warning;
+    for (const QString& m : messages)
+      if (m.contains("These were not received")) warning = m;
+    QStringList told = RecordsTold(warning);
+    // The warning lists ten addresses at most and counts the rest.
+    const QStringList addresses = expected.filter(QStringLiteral(", address "));
+    const int devices = int(addresses.size());
+    QStringList shown = expected;
+    if (devices > 10) {
+      const QStringList listed = told.filter(QStringLiteral(", address "));
+      for (const QString& a : addresses)
+        if (!listed.contains(a)) shown.removeAll(a);
+      shown << QStringLiteral("device records: %1").arg(devices);
+    }
+    shown.sort();
+    told.sort();
+    QString problems;
+    if (shown != told || (devices > 10 && told.filter(QStringLiteral(", address ")).size() != 10))
+      problems += QStringLiteral("\n  not received, as told: %1\n  not received, by the schedule: %2")
+                      .arg(told.isEmpty() ? "(nothing)" : told.join("; "), expected.isEmpty() ? "(nothing)" : expected.join("; "));
+    QStringList unexplained;
+    for (const QString& line : diff)
+      if (std::none_of(allowed.begin(), allowed.end(), [&line](const QString& a) { return line.startsWith(a); }))
+        unexplained << line;
+    if (!unexplained.isEmpty())
+      problems += "\n  differences outside the records not received:\n    " + unexplained.join("\n    ");
+    return problems;
   }
 
   Outcome Perform(Operation op) {
@@ -166,15 +312,15 @@ class FaultScheduleRig {
       return out;
     }
     const QStringList diff = PanelDiff(*cleanReceive_, *got);
+    // What the schedule left out, and what the receive said and did about it.
+    const QString unread = CheckUnread(messages, diff);
     if (status == "Download Complete") {
-      out.ok = diff.isEmpty();
+      out.ok = diff.isEmpty() && schedule_->ShortRequests().isEmpty();
     } else if (status == "Download Incomplete") {
-      // It ends saying so, with the list of what did not come.
       out.incomplete = true;
-      out.ok = std::any_of(messages.begin(), messages.end(),
-                           [](const QString& m) { return m.contains("These were not received"); });
+      out.ok = unread.isEmpty();
     }
-    out.detail = status + (diff.isEmpty() ? QString() : "\n  " + diff.join("\n  "));
+    out.detail = status + unread + (diff.isEmpty() ? QString() : "\n  differences:\n    " + diff.join("\n    "));
     return out;
   }
 
@@ -264,4 +410,5 @@ class FaultScheduleRig {
   std::unique_ptr<PanelMemory> cleanMemory_;
   QStringList cleanLog_;
   std::unique_ptr<TLYPanel> cleanText_;
+  const FaultSchedule* schedule_ = nullptr;  // the schedule running, if any
 };

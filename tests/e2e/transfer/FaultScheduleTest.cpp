@@ -1,8 +1,9 @@
 // The class of faults, not only the cases: receives, sends, event-log downloads and
 // text retrievals against a panel following seeded random fault schedules (each reply
 // on time, late, answered twice, lost or cut short, or overtaken by a late one; each
-// resend answered or not). Every result equals the clean one field for field, or the
-// receive ends saying which records did not come. A few dozen schedules here; the long
+// resend answered or not; now and then a record read never answered whole). Every
+// result equals the clean one field for field, or the receive ends naming exactly the
+// records that did not come and differs from the clean one only in those. A few dozen schedules here; the long
 // form is build/bench/bench_faults. A failure names its seed; OSTLE_FAULT_SEED=<seed>
 // runs that schedule alone.
 #include <gtest/gtest.h>
@@ -37,14 +38,19 @@ TEST_P(FaultSchedules, EveryResultIsTheCleanOneOrSaysWhatDidNotCome) {
   QString why;
   ASSERT_TRUE(rig.Start(&why)) << why.toStdString();
   int faults = 0;
+  int incomplete = 0;
   for (const quint32 seed : seeds) {
     const FaultScheduleRig::Outcome out = rig.Run(seed);
     faults += int(out.faults.size());
+    incomplete += out.incomplete;
     EXPECT_TRUE(out.ok) << "schedule " << seed << " (rerun: OSTLE_FAULT_SEED=" << seed << ") of the "
                         << FaultScheduleRig::Name(FaultScheduleRig::Operation(op)) << ": "
                         << out.detail.toStdString() << "\n faults:\n  " << out.faults.join("\n  ").toStdString();
   }
   EXPECT_GT(faults, 0) << "the schedules gave no fault";
+  // Some receives lose records for good, so that the list of what did not come is checked.
+  if (op == int(FaultScheduleRig::Operation::Receive) && !onlyOne)
+    EXPECT_GT(incomplete, 0) << "no receive ended incomplete";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FaultSchedules, ::testing::Range(0, FaultScheduleRig::kOperations),
