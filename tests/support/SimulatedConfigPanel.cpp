@@ -118,6 +118,16 @@ std::optional<QByteArray> SimulatedConfigPanel::Outputs78(const QByteArray& d) {
   return std::nullopt;
 }
 
+void SimulatedConfigPanel::ForgetWrittenRecords() {
+  Points.clear();
+  Outputs.clear();
+  PatternTable.fill('\0');
+  ZoneTexts.clear();
+  Logic.clear();
+  Name.clear();
+  Service.clear();
+}
+
 std::optional<QByteArray> SimulatedConfigPanel::Patterns80(const QByteArray& d) {
   if (d == "C") {
     Clears.append({0x50, 'C'});

@@ -56,6 +56,10 @@ class SimulatedConfigPanel : public SimulatedPanel {
   int LastOutputDriver = -1;       // -1: the highest output record held
   int PatternEntriesPerReply = 10;
 
+  // Forgets every record a send wrote (points, outputs, patterns, zone texts, logic,
+  // name and service number), as before the first send.
+  void ForgetWrittenRecords();
+
   // The point record the panel reports for an address (with its family bits).
   QByteArray ReadPoint(int loop, int address) const;
   // The bits 4..6 by which this panel's protocol reports a device family.

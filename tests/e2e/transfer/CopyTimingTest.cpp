@@ -130,16 +130,6 @@ class CopyTiming : public TransferTest, public ::testing::WithParamInterface<Tim
     EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
     return TakeCurrentPanel();
   }
-  // The panel forgets everything a send wrote.
-  void EmptyPanel() {
-    panel.Points.clear();
-    panel.Outputs.clear();
-    panel.PatternTable.fill('\0');
-    panel.ZoneTexts.clear();
-    panel.Logic.clear();
-    panel.Name.clear();
-    panel.Service.clear();
-  }
 };
 
 TEST_P(CopyTiming, NoAnswerToACopyIsTakenForALaterRequest) {
@@ -152,7 +142,7 @@ TEST_P(CopyTiming, NoAnswerToACopyIsTakenForALaterRequest) {
     const std::unique_ptr<TLYPanel> timed = Receive();
     EXPECT_EQ(PanelDiff(*sound, *timed), QStringList());
   } else {
-    EmptyPanel();
+    panel.ForgetWrittenRecords();
     PlanCopies();
     Send();
     EXPECT_EQ(MemoryDifferences(clean, PanelMemory(panel)), QStringList());

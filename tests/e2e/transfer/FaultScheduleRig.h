@@ -326,13 +326,7 @@ class FaultScheduleRig {
 
   Outcome Send() {
     // The panel forgets what the last send wrote.
-    panel_.Points.clear();
-    panel_.Outputs.clear();
-    panel_.PatternTable.fill('\0');
-    panel_.ZoneTexts.clear();
-    panel_.Logic.clear();
-    panel_.Name.clear();
-    panel_.Service.clear();
+    panel_.ForgetWrittenRecords();
     FillNeighbourRecords(NewConfiguration());
     RunTransfer([&] { transfer_->Upload(); });
     FreeCurrentPanel();
