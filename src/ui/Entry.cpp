@@ -69,8 +69,13 @@ int main(int argc, char** argv) {
   // Every program-wide object is owned here and freed, in its stated order, on every
   // way out of main.
   TApplicationContext context;
-  // A logout or shutdown during the start is heard once the message loop runs.
+  // A logout or shutdown ends the program as Exit does from here on: every event loop
+  // returns at once, a message box's or a dialog's of the start as well (the main
+  // window's constructor may show one before the message loop runs), and any opened
+  // after it returns at once too; the start then goes on to its end without waiting,
+  // and the message loop ends the main window without questions.
   TShutdownSignals shutdownSignals;
+  QObject::connect(&shutdownSignals, &TShutdownSignals::Requested, &app, [] { QCoreApplication::exit(0); });
 
   // 1. The splash window, painted at once.
   context.ShowSplash();

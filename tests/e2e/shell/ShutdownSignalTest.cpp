@@ -73,6 +73,35 @@ TEST_F(ProgramEnd, ASignalEndsTheProgramAsExitDoes) {
   }
 }
 
+// A message of the start (here the notice of a damaged activity log, shown by the main
+// window's constructor before the message loop runs) waits for the engineer: the signal
+// ends the program there too, as Exit does, and nothing is left behind.
+TEST_F(ProgramEnd, ASignalWhileTheStartsMessageIsUpEndsTheProgramAsExitDoes) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    for (const QString& name : QDir(folder.Path()).entryList({"ALog*"}, QDir::Files)) QFile::remove(folder.File(name));
+    QFile::remove(SettingsFile());
+    folder.Write("ALog.db", "the log of an earlier run, garbled");
+    program.start(folder.File("ostle6"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The log is set aside just before the message about it comes up.
+    ASSERT_TRUE(WaitForState([&] {
+      return !QDir(folder.Path()).entryList({"ALog damaged *.db"}, QDir::Files).isEmpty();
+    })) << program.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+    ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(program.exitCode(), 0) << err.constData();
+    EXPECT_FALSE(err.contains("without saving")) << err.constData();
+    QStringList left = WorkingFilesLeft();
+    left.removeIf([](const QString& name) { return name.startsWith("ALog damaged "); });
+    EXPECT_EQ(left, QStringList());
+    QSettings settings(SettingsFile(), QSettings::IniFormat);
+    EXPECT_TRUE(settings.contains("Setup/Com Port")) << "the settings were not written at the end";
+  }
+}
+
 // A damaged activity log stops no start: under the start-up probe the program prints the
 // message it shows at the start, which names the log and the name it is kept under.
 TEST_F(ProgramEnd, ADamagedActivityLogIsSetAsideAndToldAtTheStart) {
