@@ -55,6 +55,8 @@ class ShippedFilesBuild {
     }
     return Run({"--build", dir_.filePath("build")});
   }
+  // Cleans the build as `cmake --build <build> --target clean` does; empty when it succeeded.
+  QString Clean() const { return Run({"--build", dir_.filePath("build"), "--target", "clean"}); }
 
   // Makes a source newer than everything the last build wrote, as an edit (or a rebuilt
   // generator) does.
@@ -115,6 +117,20 @@ QString PasswordOf(const QString& folder, const QString& site) {
   }
 }
 
+// A site the engineer adds to the program folder's contact list, with its password.
+void AddContact(const QString& folder, const char* site, const char* password) {
+  TTable contacts(TableSchemas::ContactDetails());
+  contacts.SetFolder(folder);
+  contacts.Open();
+  contacts.Append();
+  contacts.FieldByName(ContactDetailsFields::SiteName).SetAsString(site);
+  contacts.FieldByName(ContactDetailsFields::ContactName).SetAsString("J. Keeper");
+  contacts.FieldByName(ContactDetailsFields::Telephone).SetAsString("0123 456789");
+  contacts.FieldByName(ContactDetailsFields::Connection).SetAsString("0123456789");
+  contacts.FieldByName(ContactDetailsFields::Pass1).SetAsString(password);
+  contacts.Post();
+}
+
 int RowsOf(const TTableSchema& schema, const QString& folder) {
   TTable table(schema);
   table.SetFolder(folder);
@@ -135,18 +151,7 @@ TEST(Rebuild, KeepsTheContactsAndPortLinesAndRenewsWhatShips) {
   const int catalogued = RowsOf(TableSchemas::SupportedDevices(), build.Bin());
 
   // The engineer adds a site with its password and maps a port.
-  {
-    TTable contacts(TableSchemas::ContactDetails());
-    contacts.SetFolder(build.Bin());
-    contacts.Open();
-    contacts.Append();
-    contacts.FieldByName(ContactDetailsFields::SiteName).SetAsString("Harbour Road");
-    contacts.FieldByName(ContactDetailsFields::ContactName).SetAsString("J. Keeper");
-    contacts.FieldByName(ContactDetailsFields::Telephone).SetAsString("0123 456789");
-    contacts.FieldByName(ContactDetailsFields::Connection).SetAsString("0123456789");
-    contacts.FieldByName(ContactDetailsFields::Pass1).SetAsString("4711");
-    contacts.Post();
-  }
+  AddContact(build.Bin(), "Harbour Road", "4711");
   AppendText(build.Bin("ostle6.ini"), "COM3=/dev/ttyUSB7\n");
   const QByteArray engineersIni = FileBytes(build.Bin("ostle6.ini"));
 
@@ -177,6 +182,30 @@ TEST(Rebuild, KeepsTheContactsAndPortLinesAndRenewsWhatShips) {
   EXPECT_EQ(QDir(build.Bin()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString(),
             "ContactDetails.db Report.db SupportedDevices.db ostle6.ini")
       << "no half-written file is left behind";
+}
+
+// A clean removes what the build made, not what the engineer keeps: the contact list
+// and the ini file in the program folder stay as the engineer left them, and the next
+// build puts back what the program only reads.
+TEST(Rebuild, ACleanKeepsTheContactsAndPortLines) {
+  ShippedFilesBuild build;
+  ASSERT_TRUE(build.Ready()) << "the table generator " OSTLE_MKTABLES " is not built";
+  ASSERT_EQ(build.Build().toStdString(), "");
+  AddContact(build.Bin(), "Quay Street", "2468");
+  AppendText(build.Bin("ostle6.ini"), "COM4=/dev/ttyACM3\n");
+  const QByteArray engineersIni = FileBytes(build.Bin("ostle6.ini"));
+
+  ASSERT_EQ(build.Clean().toStdString(), "");
+  EXPECT_EQ(PasswordOf(build.Bin(), "Quay Street").toStdString(), "2468") << "the clean took the contact list";
+  EXPECT_EQ(FileBytes(build.Bin("ostle6.ini")).toStdString(), engineersIni.toStdString()) << "the clean took the ini file";
+  EXPECT_FALSE(QFile::exists(build.Bin("SupportedDevices.db"))) << "the clean left what the build made";
+
+  ASSERT_EQ(build.Build().toStdString(), "");
+  EXPECT_EQ(PasswordOf(build.Bin(), "Quay Street").toStdString(), "2468");
+  EXPECT_EQ(ModeOf(build.Bin("ContactDetails.db")), mode_t(0600));
+  EXPECT_EQ(TSerialComPort::DeviceForComNumber(4, IniReader(build.Bin("ostle6.ini"))).toStdString(), "/dev/ttyACM3");
+  EXPECT_GT(RowsOf(TableSchemas::SupportedDevices(), build.Bin()), 0);
+  EXPECT_TRUE(QFile::exists(build.Bin("Report.db")));
 }
 
 }  // namespace
