@@ -16,9 +16,9 @@ QString Reason(const QSaveFile& file, int systemError) {
 
 // The rename that puts the new file in place is itself kept only once its folder is
 // synced; 0, or the system's error.
-int SyncFolderOf(const QString& path) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolder(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   // EINVAL: a file system that cannot sync a folder (some network and FUSE ones); the
   // rename is as safe there as it can be made.
@@ -26,9 +26,18 @@ int SyncFolderOf(const QString& path) {
   ::close(fd);
   return result;
 }
+
+TFolderSync folderSync = SyncFolder;
 }  // namespace
 
-bool SaveFileWhole(const QString& path, const QByteArray& bytes, QString& error) {
+TFolderSync SetFolderSync(TFolderSync sync) {
+  const TFolderSync previous = folderSync;
+  folderSync = sync ? sync : SyncFolder;
+  return previous;
+}
+
+bool SaveFileWhole(const QString& path, const QByteArray& bytes, QString& error, QString* folderNotSynced) {
+  if (folderNotSynced) folderNotSynced->clear();
   QSaveFile file(path);
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) {
@@ -61,9 +70,8 @@ bool SaveFileWhole(const QString& path, const QByteArray& bytes, QString& error)
     error = Reason(file, errno);
     return false;
   }
-  if (const int e = SyncFolderOf(path); e != 0) {
-    error = Reason(file, e);
-    return false;
-  }
+  // From here the file is saved, whatever the folder's sync gives.
+  if (const int e = folderSync(QFileInfo(path).absolutePath()); e != 0 && folderNotSynced)
+    *folderNotSynced = Reason(file, e);
   return true;
 }

@@ -30,6 +30,29 @@ TEST(WholeFileSave, ReplacesTheOldFile) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"site.lyf"}));
 }
 
+// The folder is synced after the rename: a sync the system refuses (EACCES for a folder
+// the user may write but not read) changes nothing of the saved file. A stand-in sync
+// fails here, since root may open any folder.
+int RefusedFolderSync(const QString&) { return EACCES; }
+
+TEST(WholeFileSave, AFolderThatCannotBeSyncedLeavesTheFileSavedAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("site.lyf");
+  QString error, notSynced;
+  ASSERT_TRUE(SaveFileWhole(path, "old", error));
+  const TFolderSync real = SetFolderSync(RefusedFolderSync);
+  const bool saved = SaveFileWhole(path, "new", error, &notSynced);
+  const bool savedUnasked = SaveFileWhole(path, "newer", error);
+  SetFolderSync(real);
+  EXPECT_TRUE(saved) << error.toStdString();
+  EXPECT_EQ(notSynced, "Permission denied");
+  EXPECT_TRUE(savedUnasked) << "a caller that does not ask is not told of the folder";
+  EXPECT_EQ(Read(path), "newer");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"site.lyf"}));
+  ASSERT_TRUE(SaveFileWhole(path, "synced", error, &notSynced));
+  EXPECT_EQ(notSynced, "") << "a folder synced says nothing";
+}
+
 TEST(WholeFileSave, AFolderThatIsGoneIsNamedAsSuch) {
   QTemporaryDir dir;
   QString error;
