@@ -40,6 +40,14 @@ TWrittenFile WriteConfigBytes(const TLYPanel& panel, const TFileProtocol& protoc
 // of it is written; on failure the engineer is told, the old file stays, and the
 // result is false.
 bool SaveConfigFile(const QString& path);
+// The configuration as its file holds it, as far as the program knows: the bytes of the
+// configuration as last saved, opened or built (NoteConfigurationKept without bytes
+// writes CurrentPanel now). There is no modified flag; an end without questions asks
+// ConfigurationChangedSinceKept whether edits are lost. Empty, or a configuration that
+// cannot be written, counts as changed.
+void NoteConfigurationKept(const QByteArray& bytes);
+void NoteConfigurationKept();
+bool ConfigurationChangedSinceKept();
 // The name SaveConfigFile writes to: the path with ".lyf" appended unless it ends in
 // exactly ".lyf" (letter case counts).
 QString ConfigFileName(const QString& path);

@@ -2,6 +2,8 @@
 #include <stdexcept>
 
 #include "ConfigFile.h"
+#include "Database.h"
+#include "WorkingTableAccess.h"
 #include "WholeFileSave.h"
 #include "Globals.h"
 #include "MainWindowLink.h"
@@ -277,6 +279,26 @@ void TellOfUnkeptDevices(TLYPanel& panel) {
 
 }  // namespace
 
+namespace {
+QByteArray& KeptConfiguration() {
+  static QByteArray bytes;
+  return bytes;
+}
+TWrittenFile CurrentConfigurationBytes() {
+  if (!CurrentPanel) return {{}, QStringLiteral("There is no configuration.")};
+  return WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
+}
+}  // namespace
+
+void NoteConfigurationKept(const QByteArray& bytes) { KeptConfiguration() = bytes; }
+
+void NoteConfigurationKept() { KeptConfiguration() = CurrentConfigurationBytes().Bytes; }
+
+bool ConfigurationChangedSinceKept() {
+  const TWrittenFile now = CurrentConfigurationBytes();
+  return !now.Error.isEmpty() || KeptConfiguration().isEmpty() || now.Bytes != KeptConfiguration();
+}
+
 bool SaveConfigFile(const QString& path) {
   if (!CurrentPanel) {
     MessageDlg("There is no configuration to save.", MsgType::Error, mbOK);
@@ -285,10 +307,14 @@ bool SaveConfigFile(const QString& path) {
   const QString name = ConfigFileName(path);
   QString error;
   const TRefusalWatch refusals;
+  // The open editor goes into the configuration from the rows it shows, also when its
+  // table could not be written to the program folder: that folder's disk must not keep
+  // the engineer from saving anywhere else.
+  TStoreFromRowsShown fromRowsShown;
   try {
     if (MainWindowLink) MainWindowLink->StoreOpenEditor();
   } catch (const ETableFileFault& e) {
-    // The editor's rows could not be written to its table: nothing is saved without them.
+    // The editor's rows could not be stored: nothing is saved without them.
     error = e.Message();
   }
   if (error.isEmpty() && refusals.Refused()) {
@@ -299,12 +325,13 @@ bool SaveConfigFile(const QString& path) {
   }
   TWrittenFile data;
   if (error.isEmpty()) {
-    data = WriteConfigBytes(*CurrentPanel, TFileProtocol{ProtocolId, ProtocolVariant, ProtocolName});
+    data = CurrentConfigurationBytes();
     error = data.Error;
   }
+  QString folderNotSynced;
   if (error.isEmpty()) {
     // The old file is replaced only once the new one is written whole.
-    SaveFileWhole(name, data.Bytes, error);
+    SaveFileWhole(name, data.Bytes, error, &folderNotSynced);
   }
   if (MainWindowLink) MainWindowLink->RestoreEditorRow();
   if (!error.isEmpty()) {
@@ -313,6 +340,16 @@ bool SaveConfigFile(const QString& path) {
                MsgType::Error, mbOK);
     return false;
   }
+  NoteConfigurationKept(data.Bytes);
+  // The file is saved; what did not go as it should beside it is told as such.
+  QStringList notes;
+  if (!fromRowsShown.Faults().isEmpty())
+    notes << fromRowsShown.Faults().join('\n') + "\n" + TableFileBehindNote;
+  if (!folderNotSynced.isEmpty())
+    notes << "Its folder could not be synced: " + folderNotSynced +
+                 "\nThe file may be lost if the power fails before the system has written the folder.";
+  if (!notes.isEmpty())
+    MessageDlg("The configuration was saved to " + name + ".\n" + notes.join('\n'), MsgType::Warning, mbOK);
   // The configuration keeps such devices; the engineer is told that the file does not.
   TellOfUnkeptDevices(*CurrentPanel);
   return true;

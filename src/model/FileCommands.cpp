@@ -57,6 +57,7 @@ bool LoadConfiguration(const QString& path) {
   EditorState = 255;
   // The editors skip the commit while LoadingConfig is still set.
   if (MainWindowLink) MainWindowLink->ShowGeneralEditor(true);
+  NoteConfigurationKept();
   UpdateFileHistoryMenu(CurrentFileName);
   LoadingConfig = false;
   if (MainWindowLink) MainWindowLink->EnableConfigurationCommands();
@@ -115,6 +116,7 @@ bool CreateNewConfiguration(bool skipDialog) {
   LoadingConfig = false;
   EditorState = 255;
   if (MainWindowLink) MainWindowLink->ShowGeneralEditor(false);
+  NoteConfigurationKept();
   return true;
 }
 

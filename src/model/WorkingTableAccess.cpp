@@ -88,6 +88,19 @@ void EndWritesQuietly(TTable& table) {
 
 }  // namespace
 
+namespace {
+TStoreFromRowsShown* storeFromRowsShown = nullptr;
+}
+
+TStoreFromRowsShown::TStoreFromRowsShown() : outer_(storeFromRowsShown) { storeFromRowsShown = this; }
+TStoreFromRowsShown::~TStoreFromRowsShown() { storeFromRowsShown = outer_; }
+
+bool TStoreFromRowsShown::Take(const QString& fault) {
+  if (!storeFromRowsShown) return false;
+  if (!storeFromRowsShown->faults_.contains(fault)) storeFromRowsShown->faults_ << fault;
+  return true;
+}
+
 TTable& LoopDevicesTable() { return Tables().tblDevices; }
 TTable& ZoneTextTable() { return Tables().tblZoneText; }
 TTable& OutputsTable() { return Tables().tblOutputs; }
@@ -101,8 +114,15 @@ TTableWalk::TTableWalk(TTable& table, Kind kind)
   if (kind == Store && (table.State() == TDataSetState::Edit || table.State() == TDataSetState::Insert))
     table.Post();
   // Nothing is stored from a table whose rows could not be written: the store stops with
-  // the reason, and the rows stay in the editor until the file can take them.
-  if (kind == Store) table.CatchUpFile();
+  // the reason, and the rows stay in the editor until the file can take them. A save
+  // stores them all the same (TStoreFromRowsShown): the rows in memory are the editor's.
+  if (kind == Store) {
+    try {
+      table.CatchUpFile();
+    } catch (const ETableFileFault& e) {
+      if (!TStoreFromRowsShown::Take(e.Message())) throw;
+    }
+  }
   table.DisableControls();
   // The rows a walk writes reach the table's file together.
   table.BeginWrites();

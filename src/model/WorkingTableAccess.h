@@ -1,6 +1,8 @@
 #pragma once
 // What the model copies need of the working tables: the walk bracket, and one row
 // read or appended as a record. Kept apart so the copy rules read as rules.
+#include <QStringList>
+
 #include "Table.h"
 #include "TableSchemas.h"
 #include "WorkingTableRows.h"
@@ -32,6 +34,27 @@ TTable& InputActionsTable();   // "Input Actions"
 // A refill writes its rows over those the table holds, in order, and drops the rows
 // left over: a row that is already as the fill would write it is not written again,
 // so entering an editor whose rows have not changed costs no writes.
+// While one lives, a store takes an editor's rows as the table holds them, which is
+// what the editor shows, also where the table's file could not be brought in step with
+// them (a full program folder): a save must not be kept from another folder by the
+// program folder's disk. The reasons are collected for the one who saves to tell.
+// Without one, such a store stops with ETableFileFault.
+class TStoreFromRowsShown {
+ public:
+  TStoreFromRowsShown();
+  ~TStoreFromRowsShown();
+  TStoreFromRowsShown(const TStoreFromRowsShown&) = delete;
+  TStoreFromRowsShown& operator=(const TStoreFromRowsShown&) = delete;
+  // Why a table stored from could not be written, once each.
+  const QStringList& Faults() const { return faults_; }
+  // Takes the fault when a TStoreFromRowsShown lives; false when none does.
+  static bool Take(const QString& fault);
+
+ private:
+  TStoreFromRowsShown* outer_;
+  QStringList faults_;
+};
+
 class TTableWalk {
  public:
   enum Kind { Fill, Refill, Store };

@@ -2,12 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "ConfigFile.h"
 #include "FileFixtures.h"
 #include "Globals.h"
 #include "HexBytes.h"
 #include "MessageScript.h"
+#include "WholeFileSave.h"
 #include "classTPanel.h"
 
 namespace {
@@ -197,6 +199,49 @@ TEST_F(ConfigFileWrite, AFileThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(SaveConfigFile(TempPath("taken.lyf")));
   EXPECT_TRUE(QFileInfo(TempPath("taken.lyf")).isDir());
 }
+
+// The folder sync comes after the new file has taken the old one's name: a folder that
+// cannot be synced (one the user may write but not read, which the system refuses to open
+// for the sync with EACCES; root may open any, so a stand-in sync fails here) leaves the
+// file saved, and the engineer is told it was saved and what could not be done. The
+// configuration takes the name as after any save. A sync that fails for any reason is
+// told the same way.
+struct FolderSyncFailure {
+  const char* name;
+  int error;
+  const char* reason;
+};
+void PrintTo(const FolderSyncFailure& c, std::ostream* os) { *os << c.name; }
+
+class FolderNotSynced : public ConfigFileWrite, public ::testing::WithParamInterface<FolderSyncFailure> {
+ protected:
+  static int FailingSync(const QString&) { return failWith; }
+  static inline int failWith = 0;
+};
+
+TEST_P(FolderNotSynced, TheSaveIsToldAsDoneWithAWarning) {
+  NewHochiki();
+  const QString path = WriteTemp("synced.lyf", "previous contents");
+  failWith = GetParam().error;
+  const TFolderSync real = SetFolderSync(FailingSync);
+  MessageScript::Current().ExpectExactly(
+      "The configuration was saved to " + path + ".\nIts folder could not be synced: " + GetParam().reason +
+          "\nThe file may be lost if the power fails before the system has written the folder.",
+      MsgType::Warning, mbOK, mrOk);
+  const bool saved = SaveConfigFile(path);
+  SetFolderSync(real);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadAll(path), WriteConfigBytes(*CurrentPanel, {ProtocolId, ProtocolVariant, ProtocolName}).Bytes);
+  EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files), QStringList{"synced.lyf"});
+  EXPECT_FALSE(ConfigurationChangedSinceKept()) << "the bytes saved are the configuration's";
+  // With the folder synced again a save says nothing more.
+  EXPECT_TRUE(SaveConfigFile(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FolderNotSynced,
+                         ::testing::Values(FolderSyncFailure{"UnreadableFolder", EACCES, "Permission denied"},
+                                           FolderSyncFailure{"DiskError", EIO, "Input/output error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Only a name ending in exactly ".lyf" is written as it is: the open dialog's "*.lyf"
 // would not list "Site.LYF" on this system.
