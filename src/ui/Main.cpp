@@ -30,6 +30,8 @@
 #include "CommsModule.h"
 #include "Tovancomms.h"
 #include "Editors.h"
+#include "ConfigFile.h"
+#include "WorkingTableAccess.h"
 #include "Loopframe.h"
 #include "classTPanel.h"
 #include "Globals.h"
@@ -538,7 +540,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::EndWithoutQuestions(int signal) {
   if (shutDown_) return;
-  if (!NoConfigLoaded && CurrentPanel) {
+  if (!NoConfigLoaded && CurrentPanel && HasUnsavedEdits()) {
     const QString what = HasFileName ? QStringLiteral("the configuration \"%1\"").arg(CurrentFileName)
                                      : QStringLiteral("the new configuration");
     std::fprintf(stderr, "%s ended on signal %d without saving %s.\n", ProductCaption, signal, qPrintable(what));
@@ -548,6 +550,29 @@ void TfrmMain::EndWithoutQuestions(int signal) {
   tmrRemoteWatch->stop();
   // A dialog whose loop the signal ended is still up; nothing is shown any more.
   for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+}
+
+bool TfrmMain::HasUnsavedEdits() {
+  // Nothing is shown any more: a message on the way is answered as closing it would,
+  // and says that something of the editor could not be taken, which counts as an edit.
+  bool told = false;
+  const MessageHandler previous = SetMessageHandler([&told](const MessageRequest& request) {
+    told = true;
+    if (request.buttons & mbCancel) return int(mrCancel);
+    if (request.buttons & mbNo) return int(mrNo);
+    return int(mrOk);
+  });
+  bool unsaved = true;
+  try {
+    // The rows an editor shows count, whether or not its table could be written.
+    TStoreFromRowsShown fromRowsShown;
+    CommitShownEditor();
+    unsaved = told || ConfigurationChangedSinceKept();
+  } catch (...) {
+    // an editor that cannot be taken holds edits the file has not
+  }
+  SetMessageHandler(previous);
+  return unsaved;
 }
 
 void TfrmMain::ShutDown(bool onScreen) {

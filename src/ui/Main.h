@@ -34,7 +34,7 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // the working tables removed, the lock released. The configuration is not saved, as
   // after No to the save question: a configuration in the middle of its edits is not
   // written over the file that goes to the panels. Standard error names what was not
-  // saved. Nothing happens after a close.
+  // saved when it holds edits that were not saved. Nothing happens after a close.
   void EndWithoutQuestions(int signal);
 
   // Enables the commands that a configuration makes available (New, Open, a recent file).
@@ -240,6 +240,9 @@ class TfrmMain : public QMainWindow, public IMainWindow, public IEditorHost {
   // tables closed.
   // Failures are shown in a message box unless onScreen is false (then on standard error).
   void ShutDown(bool onScreen = true);
+  // Whether the configuration holds edits that its file (or none, for a new one) has
+  // not: the open editor is taken into it first, as a save takes it, without a message.
+  bool HasUnsavedEdits();
   // The six editor frames, hidden, in the client area, and the data sources between
   // the working tables and their grids (MainEditors.cpp).
   void CreateEditorFrames();

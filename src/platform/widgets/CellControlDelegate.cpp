@@ -5,6 +5,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QValidator>
 
 #include "FileTextValidator.h"
 #include "LimitedSpinBox.h"
@@ -13,6 +16,33 @@ namespace {
 
 // Marks a combo's drop-down list, which the delegate watches only for its keys.
 constexpr const char* kCellList = "cellControlList";
+// The cell a control was opened on (a QPersistentModelIndex).
+constexpr const char* kControlCell = "cellControlCell";
+
+// Whether the grid the control lies on still has it open on its cell: a control the
+// grid has closed (its cell left, its table freed) stays until the event loop deletes
+// it, and commits nothing more, since it belongs to no cell any more. A control of
+// another kind (a button a derived delegate opens) counts as open.
+bool OpenInItsGrid(const QWidget* control) {
+  const QVariant cell = control->property(kControlCell);
+  if (!cell.isValid()) return true;
+  const QWidget* viewport = control->parentWidget();
+  const auto* grid = viewport ? qobject_cast<const QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+  const QPersistentModelIndex index = cell.value<QPersistentModelIndex>();
+  return grid && index.isValid() && grid->indexWidget(index) == control;
+}
+
+// A line edit's text made acceptable where its validator can; whether it is.
+bool AcceptableAfterFixup(QWidget* editor) {
+  auto* edit = qobject_cast<QLineEdit*>(editor);
+  if (!edit || edit->hasAcceptableInput()) return true;
+  if (const QValidator* validator = edit->validator()) {
+    QString text = edit->text();
+    validator->fixup(text);
+    edit->setText(text);
+  }
+  return edit->hasAcceptableInput();
+}
 
 }  // namespace
 
@@ -67,8 +97,16 @@ TCellControl TCellControl::TextOf(int maxLength) {
 TCellControlDelegate::TCellControlDelegate(Rule rule, QObject* parent)
     : QStyledItemDelegate(parent), rule_(std::move(rule)) {}
 
-QWidget* TCellControlDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+QWidget* TCellControlDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                             const QModelIndex& index) const {
+  QWidget* control = CreateControl(parent, option, index);
+  // The cell it opens on, for OpenInItsGrid: the grid's own record of it is private.
+  if (control) control->setProperty(kControlCell, QVariant::fromValue(QPersistentModelIndex(index)));
+  return control;
+}
+
+QWidget* TCellControlDelegate::CreateControl(QWidget* parent, const QStyleOptionViewItem&,
+                                             const QModelIndex& index) const {
   const TCellControl c = rule_(index);
   if (c.ReadOnly) return nullptr;
   if (c.Type == TCellControl::Combo) {
@@ -166,6 +204,8 @@ bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason) return false;
   }
   auto* editor = qobject_cast<QWidget*>(watched);
+  // A closed control that loses the keyboard (as it is hidden) commits nothing more.
+  if (event->type() == QEvent::FocusOut && editor && !OpenInItsGrid(editor)) return false;
   if (event->type() != QEvent::KeyPress || !editor || !editor->parentWidget()) return QStyledItemDelegate::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   // The editor lies on the grid's viewport.
@@ -175,6 +215,19 @@ bool TCellControlDelegate::eventFilter(QObject* watched, QEvent* event) {
     emit commitData(editor);
     emit closeEditor(editor, EditNextItem);
     return true;
+  }
+  if (view && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    // As the item delegate does it, the control takes the key first and the cell commits
+    // and closes on the next turn of the event loop; but only while the grid still has
+    // the control open: one closed in between (the close of the window frees the table,
+    // the keyboard went elsewhere) was committed then, and belongs to no grid any more.
+    if (!AcceptableAfterFixup(editor)) return true;
+    QTimer::singleShot(0, this, [this, control = QPointer<QWidget>(editor)] {
+      if (!control || !OpenInItsGrid(control)) return;
+      emit commitData(control);
+      emit closeEditor(control, SubmitModelCache);
+    });
+    return false;
   }
   if (view && plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
       (view->editTriggers() & QAbstractItemView::CurrentChanged)) {

@@ -81,6 +81,7 @@ class TCellControlDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* CreateControl(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   Rule rule_;
   Commit commit_;
   bool enterMovesOn_ = false;

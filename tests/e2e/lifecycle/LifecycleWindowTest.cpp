@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -155,7 +156,7 @@ class LifecycleWindow : public ::testing::Test {
   // Save As past a file-size limit, in a child process; ends it (see its definition).
   [[noreturn]] void SaveAsUnderAFileSizeLimit(const QString& path);
   // A shutdown signal to the running program, in a child process; ends it (see its definition).
-  [[noreturn]] void EndOnSignal(int signal, bool duringADialog);
+  [[noreturn]] void EndOnSignal(int signal, bool duringADialog, bool editedAfterSave);
   // A key as the engineer presses it: to the control that has the keyboard.
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
@@ -343,6 +344,35 @@ TEST_F(LifecycleWindow, ClosingWithAConfigurationAsksAndYesSavesItToItsFile) {
   EXPECT_EQ(Comms, nullptr);
   EXPECT_FALSE(QFileInfo::exists(folder.File("Loop Devices.db")));
   EXPECT_TRUE(QFileInfo::exists(folder.File("ALog.db")));
+}
+
+// Enter in a cell's control commits it once the control has taken the key. Typed fast,
+// with the close right behind it (the close frees the tables the grids show, which
+// closes their controls), the commit that follows finds its control gone from the grid:
+// it commits nothing and says nothing; no commit reaches a grid that no longer has the
+// control. The same for a control that loses the keyboard once it is closed.
+QStringList* itemViewWarnings = nullptr;
+void KeepItemViewWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg && itemViewWarnings && text.contains("QAbstractItemView")) *itemViewWarnings << text;
+}
+
+TEST_F(LifecycleWindow, EnterTypedRightBeforeTheCloseCommitsNothingToAGridWithoutItsControl) {
+  QStringList warnings;
+  itemViewWarnings = &warnings;
+  ShowWithNewConfiguration(1, "Apollo");
+  const QtMessageHandler previous = qInstallMessageHandler(KeepItemViewWarning);
+  Press(Qt::Key_F7);
+  QTableView* grid = window->ZoneTextEditor().Grid();
+  QWidget* control = TypeIntoCell(grid, GridCell(grid, 0, "Description"), "East wing");
+  ASSERT_NE(control, nullptr);
+  QTest::keyClick(control, Qt::Key_Return);  // the commit waits for the next turn of the loop
+  MessageScript::Current().ExpectExactly(kSavePrompt, MsgType::Confirmation, mbYesNo, mrNo);
+  EXPECT_TRUE(window->close());
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  qInstallMessageHandler(previous);
+  itemViewWarnings = nullptr;
+  EXPECT_EQ(warnings, QStringList());
 }
 
 TEST_F(LifecycleWindow, ClosingWithoutAConfigurationAsksNothingAndStoresTheComPort) {
@@ -779,15 +809,23 @@ class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterf
   check(Grid(c.editor)->model() && Grid(c.editor)->model()->rowCount() > 1,
         "the grid shows no rows");
 
-  const QString refusal = "The configuration could not be saved to " + path + ":\n" + tableLine +
-                          "\nThe file was not changed.";
-  MessageScript::Current().ExpectExactly(refusal, MsgType::Error, mbOK, mrOk);
-  Press(Qt::Key_S, Qt::ControlModifier);
-  check(messages().size() == 2 && messages().last() == refusal, "after Save: " + messages().join(" | "));
-  check(fileBytes() == old, "the file changed");
+  // Save As to another folder with room: the configuration is saved from the rows the
+  // editor shows, and the engineer is told that their table could not be written.
+  const QString elsewhere = Site("Elsewhere.lyf");
+  const QString savedNote = "The configuration was saved to " + elsewhere + ".\n" + told;
+  MessageScript::Current().ExpectFileDialog(elsewhere).ExpectExactly(savedNote, MsgType::Warning, mbOK, mrOk);
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  check(messages().size() == 2 && messages().last() == savedNote, "after Save As: " + messages().join(" | "));
+  check(fileBytes() == old, "the first file changed");
+  QFile saved(elsewhere);
+  check(saved.open(QIODevice::ReadOnly) &&
+            saved.readAll() == WriteConfigBytes(*CurrentPanel, {ProtocolId, ProtocolVariant, ProtocolName}).Bytes,
+        "the file saved is not the configuration");
+  check(c.stored(0) == c.typed, "row 1's value in the saved configuration: " + c.stored(0));
+  check(window->windowTitle() == FileCaption(elsewhere), "caption " + window->windowTitle());
   check(GridText(Grid(c.editor), 0, c.field) == c.typed,
         "the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
-  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after Save");
+  check(EditorState == c.editor && Grid(c.editor)->isVisible(), "the editor is gone after Save As");
   // Leaving the editor would store it: refused the same way, and the editor stays.
   MessageScript::Current().ExpectExactly(tableLine, MsgType::Error, mbOK, mrOk);
   Press(Qt::Key_F11);
@@ -797,9 +835,11 @@ class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterf
         "after F11 the cell shows \"" + GridText(Grid(c.editor), 0, c.field) + "\"");
 
   setLimit(unlimited);
+  const QDateTime before = QFileInfo(elsewhere).lastModified();
+  QFile(elsewhere).setFileTime(before.addSecs(-60), QFileDevice::FileModificationTime);
   Press(Qt::Key_S, Qt::ControlModifier);
   check(messages().size() == 3, "after Save with room again: " + messages().join(" | "));
-  check(fileBytes() != old, "Save with room again did not write the file");
+  check(QFileInfo(elsewhere).lastModified() > before.addSecs(-30), "Save with room again did not write the file");
   check(!WorkingTables->tblDevices.FileBehind() && !WorkingTables->tblOutputs.FileBehind() &&
             !WorkingTables->tblZoneText.FileBehind() && !WorkingTables->tblEventLogic.FileBehind(),
         "a table file is still behind");
@@ -816,10 +856,11 @@ class FullDiskWindow : public LifecycleWindow, public ::testing::WithParamInterf
 }
 
 // A full disk before and after an editor fills its table: the failure is told when it
-// happens, what the engineer typed stays in its cell, Save refuses with the reason and
-// leaves the file as it was, and once there is room again the editor and Save work on
+// happens, what the engineer typed stays in its cell, Save As to a folder with room saves
+// it from the rows shown (and says that their table could not be written), leaving the
+// editor stay refuses, and once there is room again the editor and Save work on
 // without a restart.
-TEST_P(FullDiskWindow, TheFailureIsToldTheTypedValueStaysAndSaveRefusesUntilThereIsRoom) {
+TEST_P(FullDiskWindow, TheFailureIsToldTheTypedValueStaysAndSaveAsElsewhereKeepsIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
   ShowWithNewConfiguration(1, "Apollo", true);
   EXPECT_EXIT(EditUnderAFileSizeLimit(GetParam()), ::testing::ExitedWithCode(0), "kept");
@@ -837,7 +878,7 @@ INSTANTIATE_TEST_SUITE_P(Editors, FullDiskWindow, ::testing::ValuesIn(kFullDiskC
 // or while a modal dialog (the start-up dialog of File > New) is up. Runs in a child
 // process of its own (the signals' dispositions are the process's), which reports each
 // fault it finds and says "ended cleanly" when there is none.
-[[noreturn]] void LifecycleWindow::EndOnSignal(int signal, bool duringADialog) {
+[[noreturn]] void LifecycleWindow::EndOnSignal(int signal, bool duringADialog, bool editedAfterSave) {
   MessageScript::Install();  // the child hears none of the test's events, which install it
   QStringList faults;
   auto check = [&](bool ok, const QString& fault) {
@@ -851,7 +892,8 @@ INSTANTIATE_TEST_SUITE_P(Editors, FullDiskWindow, ::testing::ValuesIn(kFullDiskC
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  window->GeneralEditor().edtName->setText("Typed after the save");
+  // Typed into the editor shown and not yet taken into the configuration: an edit all the same.
+  if (editedAfterSave) window->GeneralEditor().edtName->setText("Typed after the save");
   TShutdownSignals shutdown;  // as the entry point holds it from the start
   if (duringADialog) {
     MessageScript::Current().Expect(kSavePrompt, mrNo);
@@ -860,7 +902,20 @@ INSTANTIATE_TEST_SUITE_P(Editors, FullDiskWindow, ::testing::ValuesIn(kFullDiskC
   } else {
     QTimer::singleShot(0, window, [signal] { ::kill(::getpid(), signal); });
   }
+  // Standard error names the configuration not saved only when it held unsaved edits.
+  QTemporaryFile said;
+  check(said.open(), "no file for standard error");
+  std::fflush(stderr);
+  const int stderrCopy = ::dup(STDERR_FILENO);
+  ::dup2(said.handle(), STDERR_FILENO);
   check(RunMessageLoop(*window, shutdown) == 0, "the loop did not end as on Exit");
+  std::fflush(stderr);
+  ::dup2(stderrCopy, STDERR_FILENO);
+  ::close(stderrCopy);
+  said.seek(0);
+  const QByteArray told = said.readAll();
+  std::fputs(told.constData(), stderr);
+  check(told.contains("without saving") == editedAfterSave, "standard error said: " + QString::fromUtf8(told));
   check(shutdown.Received() == signal, QString("received %1").arg(shutdown.Received()));
   check(!frmStartup->isVisible(), "the start-up dialog is still up");
   QStringList left;
@@ -888,8 +943,11 @@ TEST_F(LifecycleWindow, ALogoutOrShutdownEndsTheProgramAsExitDoesWithoutQuestion
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts afresh, without the parent's threads
   ShowWithNewConfiguration(1, "Apollo", true);
   const QString told = "ended on signal %1 without saving the configuration \"[^\"]*/sites/North\\.lyf\"\\.(.|\n)*ended cleanly";
-  EXPECT_EXIT(EndOnSignal(SIGTERM, false), ::testing::ExitedWithCode(0), told.arg(SIGTERM).toStdString());
-  EXPECT_EXIT(EndOnSignal(SIGHUP, true), ::testing::ExitedWithCode(0), told.arg(SIGHUP).toStdString());
+  EXPECT_EXIT(EndOnSignal(SIGTERM, false, true), ::testing::ExitedWithCode(0), told.arg(SIGTERM).toStdString());
+  EXPECT_EXIT(EndOnSignal(SIGHUP, true, true), ::testing::ExitedWithCode(0), told.arg(SIGHUP).toStdString());
+  // Nothing changed since the save: nothing is lost, and standard error does not say so.
+  EXPECT_EXIT(EndOnSignal(SIGTERM, false, false), ::testing::ExitedWithCode(0), "ended cleanly");
+  EXPECT_EXIT(EndOnSignal(SIGHUP, true, false), ::testing::ExitedWithCode(0), "ended cleanly");
 }
 
 // A program folder without the device catalogue: the start stops with a message that
