@@ -246,9 +246,15 @@ void TTable::EngineError(const QString& what, const QString& detail) const {
 }
 
 void TTable::EngineError(const QString& what, const QSqlError& error) const {
-  throw ETableError(QString("%1 table \"%2\" (file \"%3\"): %4")
-                        .arg(what, schema_.Name, Path(FileName()), error.text()),
-                    error.nativeErrorCode().toInt());
+  // The engine's "database or disk is full" is told as the program tells a full disk
+  // everywhere else, where the file-size limit or the folder can be named too. A failed
+  // commit comes without the engine's code, with its text alone.
+  constexpr int kEngineFull = 13;
+  int code = error.nativeErrorCode().toInt();
+  if (code == 0 && error.databaseText().startsWith(QLatin1String("database or disk is full"))) code = kEngineFull;
+  const QString detail = (code & 0xff) == kEngineFull ? WriteFailureReason(FileName(), code) : error.text();
+  throw ETableError(QString("%1 table \"%2\" (file \"%3\"): %4").arg(what, schema_.Name, Path(FileName()), detail),
+                    code);
 }
 
 void TTable::RestrictToOwner() const {
@@ -1274,7 +1280,15 @@ void TTable::KeepLastRows(int count) {
          QString("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 ORDER BY %2 "
                  "LIMIT max(0, (SELECT count(*) FROM %1) - ?))")
              .arg(t, order.join(", ")),
-         {count}, fail);
+         {count}, [&](const QSqlError& e) {
+           // The engine refuses the delete even where it had nothing to delete (a file
+           // that cannot be written): then the delete is no step that failed, and the
+           // write that comes next names its own failure.
+           QSqlQuery rows(conn_->db);
+           if (rows.exec(QString("SELECT count(*) FROM %1").arg(t)) && rows.next() && rows.value(0).toLongLong() <= count)
+             return;
+           fail(e);
+         });
     return;
   }
   if (int(rows_.size()) <= count) return;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <QFile>
+
+#include "FileModesBind.h"
 #include "FullActivityLog.h"
 #include "Logger.h"
 #include "Table.h"
@@ -125,6 +128,41 @@ TEST_P(LoggerAtItsCap, KeepsTheCapAndTheOrderAcrossManyRecords) {
   table.Open();
   EXPECT_EQ(firstDifference(Descriptions()), QString());
 }
+
+// A log that cannot be written (read-only to its user), with its rows left in the file
+// as the program keeps it: the reason given names the step that failed. Below the cap
+// nothing needs deleting, and the write of the record fails; at the cap the oldest
+// record cannot be deleted first.
+struct UnwritableLogCase {
+  const char* name;
+  int records;
+  const char* step;
+};
+void PrintTo(const UnwritableLogCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableLog : public LoggerTest, public ::testing::WithParamInterface<UnwritableLogCase> {};
+
+TEST_P(UnwritableLog, TheReasonNamesTheStepThatFailed) {
+  table.Close();
+  FillActivityLog(folder.Path(), GetParam().records);
+  table.SetRowsOnDemand(true);
+  const TFileModesBind modesBind;  // as the engineer's own account meets the file
+  ASSERT_TRUE(QFile::setPermissions(table.FileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  table.Open();
+  table.SetIndexName(ALogIndexName);
+  TMissedLogWatch watch(&logger);
+  EXPECT_FALSE(logger.LogActivity(1, "Local connection started"));
+  const QString told = watch.Take();
+  EXPECT_TRUE(told.startsWith(QStringLiteral("This activity was not logged:\n") + GetParam().step)) << told.toStdString();
+  EXPECT_TRUE(told.contains("\"ALog\"")) << told.toStdString();
+  table.Close();
+  QFile::setPermissions(table.FileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, UnwritableLog,
+                         ::testing::Values(UnwritableLogCase{"BelowItsCap", 3, "Cannot add a row to"},
+                                           UnwritableLogCase{"AtItsCap", TLogger::MAX_RECORDS, "Cannot delete rows of"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Log, LoggerAtItsCap,
                          ::testing::Values(FullLogCase{"RowsLeftInTheFile", true}, FullLogCase{"RowsRead", false}),

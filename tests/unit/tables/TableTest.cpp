@@ -498,6 +498,14 @@ TEST(ScratchTableFile, WritesPastAFileSizeLimitAreKeptAndReachTheFileOnceItCanGr
   EXPECT_EQ(child.report, "kept");
 }
 
+// In a child process: a small file system of its own over the folder, in a mount
+// namespace of the child's (needs root); false where it cannot be had.
+bool MountSmallFileSystem(const QString& folder, const char* options) {
+  const QByteArray dir = QFile::encodeName(folder);
+  return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", dir.constData(), "tmpfs", 0, options) == 0;
+}
+
 // The same on a disk that is really full: a small file system of its own (a tmpfs
 // mounted over the folder in a mount namespace of the child process, which needs root,
 // as CI has; skipped without). The batch that finds no room is kept, the reason told is
@@ -505,10 +513,7 @@ TEST(ScratchTableFile, WritesPastAFileSizeLimitAreKeptAndReachTheFileOnceItCanGr
 TEST(ScratchTableFile, OnAFullDiskTheRowsAreKeptAndReachTheFileOnceThereIsRoom) {
   TempProgramFolder folder;
   const TChildEnd child = RunInChildProcess([&]() -> QByteArray {
-    const QByteArray dir = QFile::encodeName(folder.Path());
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir.constData(), "tmpfs", 0, "size=256k") != 0)
-      return "no file system of its own";
+    if (!MountSmallFileSystem(folder.Path(), "size=256k")) return "no file system of its own";
     QStringList faults;
     auto check = [&](bool ok, const QString& fault) {
       if (!ok) faults << fault;
@@ -555,6 +560,36 @@ TEST(ScratchTableFile, OnAFullDiskTheRowsAreKeptAndReachTheFileOnceThereIsRoom) 
   ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
   if (child.report == "no file system of its own") GTEST_SKIP() << "a file system cannot be mounted here";
   EXPECT_EQ(child.report, "kept");
+}
+
+// A table made on a full disk (the start's working tables): the error says so as the
+// program says it everywhere else, not in the engine's words. Root only, as above.
+TEST(TableOnAFullDisk, ACreateThatFindsNoRoomSaysTheDiskIsFull) {
+  TempProgramFolder folder;
+  const TChildEnd child = RunInChildProcess([&]() -> QByteArray {
+    if (!MountSmallFileSystem(folder.Path(), "size=64k")) return "no file system of its own";
+    QFile filler(folder.File("filler"));
+    if (!filler.open(QIODevice::WriteOnly)) return "no filler";
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    QByteArray said = "made";
+    for (const bool scratch : {true, false}) {
+      TTable t(OddSchema());
+      t.SetScratch(scratch);
+      try {
+        t.CreateAndOpen();
+      } catch (const ETableError& e) {
+        said = e.Message().toUtf8();
+        if (!said.endsWith(": the disk is full")) return said;
+      }
+    }
+    return said.endsWith(": the disk is full") ? QByteArray("told") : said;
+  });
+  ASSERT_TRUE(child.exited) << "ended by signal " << child.signal;
+  if (child.report == "no file system of its own") GTEST_SKIP() << "a file system cannot be mounted here";
+  EXPECT_EQ(child.report, "told");
 }
 
 TEST_F(TableTest, DisabledControlsSignalOnceWhenEnabledAgain) {
