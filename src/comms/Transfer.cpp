@@ -246,7 +246,8 @@ bool TfrmTransfer::Upload() {
 int TfrmTransfer::Download() {
   if (!CurrentPanel) return mrCancel;
   const int result = Run(TTransferSession::TO_PC);
-  CurrentPanel->Normalise();
+  // A receive that stopped part-way leaves the configuration as it was, unnormalised too.
+  if (committed_) CurrentPanel->Normalise();
   return result;
 }
 
@@ -284,7 +285,7 @@ void TfrmTransfer::ResetForm() {
 void TfrmTransfer::FormShow() {
   ResetForm();
   if (!StartPanelExchange(this, &prompts_)) return;
-  Comms->SetConnectionLostNote(this, [this] { return ConnectionLostNote(); });
+  Comms->SetCutShortNote(this, [this](bool connectionLost) { return CutShortNote(connectionLost); });
   Guarded([this] { Send(TTransferRequest::GetInfo); });
 }
 
@@ -385,6 +386,9 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
       if (const QString defaulted = session_->DefaultedOutputsText(); !defaulted.isEmpty()) prompts_.Inform(defaulted);
+      if (const QString onboard = session_->LeftOutOnboardText(); !onboard.isEmpty()) prompts_.Warn(onboard);
+      if (const QString devices = session_->UnkeptDevicesText(); !devices.isEmpty()) prompts_.Warn(devices);
+      if (const QString attributes = session_->UnkeptAttributesText(); !attributes.isEmpty()) prompts_.Warn(attributes);
       TellMissedLog();
       break;
   }
@@ -404,12 +408,9 @@ void TfrmTransfer::ShowProgress() {
   ProgressBar->setValue(std::min(session_->ProgressPosition, ProgressBar->maximum()));
 }
 
-QString TfrmTransfer::ConnectionLostNote() const {
+QString TfrmTransfer::CutShortNote(bool connectionLost) const {
   if (!transferring_) return QString();
-  if (session_->Direction == TTransferSession::TO_PC)
-    return QStringLiteral("The configuration was only partly received, and the configuration on the PC "
-                          "has been left as it was.");
-  return QStringLiteral("The configuration was only partly sent: send it again once the panel is connected.");
+  return session_->StoppedText(connectionLost);
 }
 
 void TfrmTransfer::Finish() {
@@ -437,7 +438,10 @@ void TfrmTransfer::Fail(const QString& what) {
   butTransfer->hide();
   butAbort->hide();
   butClose->show();
-  MessageDlg(QString::fromLatin1(TransferStoppedText) + what, MsgType::Error, mbOK);
+  QString text = QString::fromLatin1(TransferStoppedText) + what;
+  // Stopped in the middle of the phases: the panel or the configuration is partly written.
+  if (const QString note = CutShortNote(false); !note.isEmpty()) text += QStringLiteral("\n\n") + note;
+  MessageDlg(text, MsgType::Error, mbOK);
   TellMissedLog();
 }
 

@@ -132,8 +132,9 @@ class TfrmTransfer : public QDialog {
   bool receiveClosed_ = false;
   // From the start of the phases to the end: a lost connection cut the transfer short.
   bool transferring_ = false;
-  // What a lost connection left undone, for the message that says it was lost.
-  QString ConnectionLostNote() const;
+  // What a lost connection or giving up on the panel left undone (empty outside the
+  // phases of a transfer).
+  QString CutShortNote(bool connectionLost) const;
 };
 
 extern TfrmTransfer* frmTransfer;

@@ -10,6 +10,7 @@
 #include "NewPanel.h"
 
 class TDeviceCatalogue;
+class TDevice;
 
 // Descriptions and zone texts are 20 characters wide wherever else they live; the
 // file carries no more of them.
@@ -21,6 +22,11 @@ inline constexpr int MaxFileRecordLength = 0xFE;
 // A device record holds 22 bytes, its description and 4 bytes per input: with the
 // widest description, 53 inputs are the most any device may have to be saved.
 inline constexpr int MaxFileDeviceInputs = (MaxFileRecordLength - 22 - int(FileTextWidth)) / 4;
+
+// A device record keeps the device's type only beside its inputs and outputs: the type
+// of a device with neither (a display, printer or network module of the peripheral
+// loop) is not written, and its address comes back without a device.
+bool FileKeepsDeviceType(const TDevice& device);
 
 // Sets (value 1) or clears (any other value) bit `bit` of flags.
 void SetFlagBit(uint8_t& flags, uint8_t bit, uint8_t value);

@@ -211,6 +211,10 @@ QString ConfigFileName(const QString& path) {
   return path.endsWith(QLatin1String(".lyf"), Qt::CaseSensitive) ? path : path + ".lyf";
 }
 
+bool FileKeepsDeviceType(const TDevice& device) {
+  return device.DBRef == 0 || device.InputPoints.Count() > 0 || device.OutputPoints.Count() > 0;
+}
+
 namespace {
 
 // A device whose type has no inputs and no outputs (a peripheral display, printer or
@@ -229,7 +233,7 @@ std::vector<TUnkeptDevice> DevicesTheFileCannotKeep(TLYPanel& panel) {
   auto walk = [&](TLoop& loop, int loopNo) {
     for (int a = 1; a <= loop.Slots.Count(); ++a) {
       const TAddressSlot& slot = *loop.Item(static_cast<uint8_t>(a));
-      if (slot.DBRef != 0 && slot.InputPoints.Count() == 0 && slot.OutputPoints.Count() == 0)
+      if (!FileKeepsDeviceType(slot))
         unkept.push_back({static_cast<uint8_t>(loopNo), static_cast<uint8_t>(a), slot.DBRef,
                           !slot.Description.isEmpty()});
     }

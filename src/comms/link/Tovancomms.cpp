@@ -195,7 +195,7 @@ void TComms::SetExchangeOwner(QObject* owner, std::function<void()> abort, TPane
   lostNote_ = nullptr;
 }
 
-void TComms::SetConnectionLostNote(QObject* owner, std::function<QString()> note) {
+void TComms::SetCutShortNote(QObject* owner, std::function<QString(bool)> note) {
   if (owner_ == owner) lostNote_ = std::move(note);
 }
 
@@ -271,13 +271,17 @@ void TComms::MgrPortError(QObject*, const QString& text) {
   // Noticed once: after the first error the exchange is over and the link disabled.
   if (!Mgr->Enabled()) return;
   Mgr->SetEnabled(false);
-  const QString consequence = owner_ && lostNote_ ? lostNote_() : QString();
+  const QString consequence = owner_ && lostNote_ ? lostNote_(true) : QString();
   Prompts().ShowError(ConnectionLostText(text, consequence));
-  GiveUp();
+  GiveUp(true);
 }
 
-void TComms::GiveUp() {
+void TComms::GiveUp(bool noteSaid) {
   Mgr->SetEnabled(false);
+  // What the exchange left undone is said before its dialog ends (a send that stopped
+  // part-way has left the panel partly written).
+  if (!noteSaid && owner_ && lostNote_)
+    if (const QString note = lostNote_(false); !note.isEmpty()) Prompts().Warn(note);
   // The dialog that started the exchange ends with the abort result.
   if (owner_ && abort_) {
     auto abort = abort_;

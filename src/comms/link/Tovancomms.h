@@ -103,10 +103,12 @@ class TComms : public QObject {
   // line on the owner's behalf; without them the message boxes ask.
   void SetExchangeOwner(QObject* owner, std::function<void()> abort, TPanelPrompts* prompts = nullptr);
   void ReleaseExchangeOwner(QObject* owner);
-  // What the registered owner's exchange leaves undone when the connection is lost
-  // ("The configuration was only partly received ..."), asked for at that moment;
-  // empty: nothing to add. Ends with the owner's registration.
-  void SetConnectionLostNote(QObject* owner, std::function<QString()> note);
+  // What the registered owner's exchange leaves undone when it is cut short ("The
+  // configuration was only partly received ..."), asked for at that moment with whether
+  // the connection was lost (said within the message that says so) or the panel given
+  // up on (said in a warning of its own before the dialog ends); empty: nothing to add.
+  // Ends with the owner's registration.
+  void SetCutShortNote(QObject* owner, std::function<QString(bool connectionLost)> note);
   // The pattern of every panel dialog: reset the timeout count, open the port, enable
   // Mgr and register the owner. False, with the port's error in PortError(), when
   // the port cannot be opened.
@@ -128,7 +130,8 @@ class TComms : public QObject {
 
  private:
   bool AskRetry();
-  void GiveUp();
+  // Ends the exchange; the owner's cut-short note is said first unless `noteSaid`.
+  void GiveUp(bool noteSaid = false);
 
   std::unique_ptr<TDialupHandler> dialup_;
   TPanelPrompts& Prompts();
@@ -136,7 +139,7 @@ class TComms : public QObject {
   QPointer<QObject> owner_;
   std::function<void()> abort_;
   TPanelPrompts* prompts_ = nullptr;
-  std::function<QString()> lostNote_;
+  std::function<QString(bool)> lostNote_;
 };
 
 // The one instance, created at start-up before the main window.

@@ -38,6 +38,14 @@ std::optional<quint16> DecodeLastOutputDriver(const AnsiString& data) {
   return WordAt(data, 1);
 }
 
+TOutputRecord TOutputRecord::NotFitted(quint16 record, quint8 output) {
+  TOutputRecord r;
+  r.Record = record;
+  r.Output = output;
+  r.Flags = OutputFlags::NotFitted;
+  return r;
+}
+
 AnsiString TOutputRecord::Encode() const {
   AnsiString d(1, WRITE_RECORD);
   AppendWord(d, Record);

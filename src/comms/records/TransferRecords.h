@@ -79,6 +79,13 @@ struct TOutputRecord {
   AnsiString Encode() const;  // "U" and the 12 bytes
   // A reply longer than 12 bytes.
   static std::optional<TOutputRecord> Decode(const AnsiString& data);
+  // An onboard output the panel type lacks, as a send writes it: pattern 0, flags
+  // NotFitted, attribute and events 0. (A fitted sounder has the same flags, but a
+  // ringing pattern from 1.)
+  static TOutputRecord NotFitted(quint16 record, quint8 output);
+  bool IsNotFitted() const {
+    return Pattern == 0 && Flags == OutputFlags::NotFitted && Attribute == 0 && PrimaryEvent == 0 && PulseEvent == 0;
+  }
 };
 
 // ---- Ringing patterns --------------------------------------------------------------

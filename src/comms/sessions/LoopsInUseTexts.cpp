@@ -1,5 +1,9 @@
 #include "LoopsInUseTexts.h"
 
+#include <QStringList>
+
+#include "NoteLines.h"
+
 namespace {
 
 // "Loop 3", "Loops 3 to 5".
@@ -18,14 +22,27 @@ QString LoopCountsText(int panelLoops, int configLoops) {
 
 }  // namespace
 
-QString UnwrittenLoopsQuestion(int panelLoops, int configLoops) {
-  if (panelLoops <= configLoops) return QString();
-  const bool one = panelLoops == configLoops + 1;
-  return LoopCountsText(panelLoops, configLoops) + QStringLiteral("\n\n") +
-         LoopSpanText(configLoops + 1, panelLoops) + QStringLiteral(" of the panel will not be written, and the ") +
-         QStringLiteral("output settings of the devices on %1 will be removed from the panel.\n\n")
-             .arg(one ? QStringLiteral("it") : QStringLiteral("them")) +
-         QStringLiteral("Do you still wish to continue ?");
+QString UnwrittenLoopsQuestion(int panelLoops, int configLoops, int panelOnboard, int configOnboard) {
+  QStringList parts;
+  if (panelLoops > configLoops) {
+    const bool one = panelLoops == configLoops + 1;
+    parts << LoopCountsText(panelLoops, configLoops) + QStringLiteral("\n\n") +
+                 LoopSpanText(configLoops + 1, panelLoops) +
+                 QStringLiteral(" of the panel will not be written, and the ") +
+                 QStringLiteral("output settings of the devices on %1 will be removed from the panel.")
+                     .arg(one ? QStringLiteral("it") : QStringLiteral("them"));
+  }
+  if (panelOnboard > configOnboard) {
+    QStringList numbers;
+    for (int o = configOnboard + 1; o <= panelOnboard; ++o) numbers << QString::number(o);
+    const bool one = numbers.size() == 1;
+    parts << QStringLiteral("%1 %2 of the panel, which the configuration does not have, will be written as not "
+                            "fitted, and %3 settings will be removed from the panel.")
+                 .arg(one ? QStringLiteral("Onboard output") : QStringLiteral("Onboard outputs"), NoteAndList(numbers),
+                      one ? QStringLiteral("its") : QStringLiteral("their"));
+  }
+  if (parts.isEmpty()) return QString();
+  return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDo you still wish to continue ?");
 }
 
 QString LoopsLeftOutText(bool toPanel, int panelLoops, int configLoops) {

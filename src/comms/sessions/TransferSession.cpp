@@ -8,6 +8,8 @@
 #include "Constants.h"
 #include "Logger.h"
 #include "LoopsInUseTexts.h"
+#include "NewPanel.h"
+#include "NoteLines.h"
 #include "PanelSoftware.h"
 #include "classTPanel.h"
 
@@ -17,23 +19,17 @@ TMessagePrompts gMessagePrompts;
 
 quint8 ToWireLoop(quint8 loop) { return loop == 0 ? PointCommand::PERIPHERAL_LOOP : loop; }
 
-// An address as the engineer's notes name it: "loop 1, address 5", "peripheral loop, address 3".
-QString AddressText(quint8 wireLoop, quint8 address) {
-  const QString loop = wireLoop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop")
-                                                                 : QStringLiteral("loop %1").arg(wireLoop);
-  return QStringLiteral("%1, address %2").arg(loop).arg(address);
-}
-
-// A line for each of the first ten entries, then "and N more ...": a panel that gives
-// cause for it at every address gets a note that still fits a screen.
-template <class List, class Line>
-QString ListedLines(const List& list, Line line, const char* more) {
-  constexpr size_t kListed = 10;
-  QString text;
-  for (size_t i = 0; i < list.size() && i < kListed; ++i) text += line(list[i]) + QLatin1Char('\n');
-  if (list.size() > kListed)
-    text += QStringLiteral("and %1 more %2\n").arg(list.size() - kListed).arg(QLatin1String(more));
-  return text;
+// The part of a send that a phase's requests write.
+TSentSoFar::Part SentPartOf(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::SetNameService: return TSentSoFar::GeneralSettings;
+    case TTransferRequest::SetAddress: return TSentSoFar::Devices;
+    case TTransferRequest::SetOutput: return TSentSoFar::Outputs;
+    case TTransferRequest::SetPattern: return TSentSoFar::Patterns;
+    case TTransferRequest::SetZone: return TSentSoFar::Zones;
+    case TTransferRequest::SetLogic: return TSentSoFar::Logic;
+    default: return TSentSoFar::End;
+  }
 }
 
 // Numbers in rising order as the engineer reads them: "3", "3, 9", "1 to 200", "2, 5 to 7".
@@ -83,6 +79,8 @@ void TTransferSession::ResetForm(quint8 direction) {
   OutputCounter = PatternCounter = ZoneCounter = LogicCounter = 0;
   LimitedDevices.clear();
   DefaultedOutputs.clear();
+  LeftOutOnboard.clear();
+  Sent = TSentSoFar{};
   Unread = TUnreadRecords{};
   heldDevices_.clear();
   deviceUnread_ = false;
@@ -189,6 +187,7 @@ void TTransferSession::SetProgressMax() {
 }
 
 TTransferStep TTransferSession::PhaseStep(TTransferRequest next, const char* text) {
+  if (Direction == TO_PANEL) Sent.StartPart(SentPartOf(next));
   NextPacket = next;
   PhaseText = text;
   return {TTransferStep::Phase, next, text};
@@ -196,6 +195,7 @@ TTransferStep TTransferSession::PhaseStep(TTransferRequest next, const char* tex
 
 TTransferStep TTransferSession::CompletionStep() {
   Finished = true;
+  if (Direction == TO_PANEL) Sent.StartPart(TSentSoFar::End);
   PhaseText = Direction == TO_PANEL ? PhaseTexts::UpDone : PhaseTexts::DownDone;
   return {TTransferStep::Phase, NextPacket, PhaseText};
 }
@@ -215,6 +215,8 @@ void TTransferSession::Complete() {
 
 TTransferStep TTransferSession::HandleReply(TTransferRequest request, const AnsiString& data) {
   TTransferStep step;
+  // A phase text answered: the phase's own requests go from now on.
+  if (request == TTransferRequest::SetLCD && Direction == TO_PANEL && !Finished) Sent.Begun = true;
   if (request == TTransferRequest::SetLCD)
     step = Finished ? TTransferStep{TTransferStep::Complete, request, {}} : TTransferStep{TTransferStep::Send, NextPacket, {}};
   else
@@ -228,8 +230,8 @@ TTransferStep TTransferSession::HandleReply(TTransferRequest request, const Ansi
 QString TTransferSession::LimitedDevicesText() const {
   if (LimitedDevices.empty()) return QString();
   QString text = QStringLiteral("The panel reported more inputs than a configuration file can hold for:\n\n");
-  text += ListedLines(LimitedDevices, [](const TLimitedDevice& d) {
-    return QStringLiteral("the device at %1 (%2 inputs)").arg(AddressText(d.Loop, d.Address)).arg(d.Reported);
+  text += NoteListedLines(LimitedDevices, [](const TLimitedDevice& d) {
+    return QStringLiteral("the device at %1 (%2 inputs)").arg(NoteAddressText(d.Loop, d.Address)).arg(d.Reported);
   }, "devices");
   text += QStringLiteral("\nEach was received with %1 inputs, the most a configuration file can hold.")
               .arg(MaxFileDeviceInputs);
@@ -243,8 +245,8 @@ QString TTransferSession::DefaultedOutputsText() const {
                                : QStringLiteral("level and mode");
   QString text = QStringLiteral("The panel does not hold the %1 of these outputs, so they were received with "
                                 "their default values:\n\n").arg(settings);
-  text += ListedLines(DefaultedOutputs, [](const TDefaultedOutput& d) {
-    return QStringLiteral("%1, output %2").arg(AddressText(d.Loop, d.Address)).arg(d.Output);
+  text += NoteListedLines(DefaultedOutputs, [](const TDefaultedOutput& d) {
+    return QStringLiteral("%1, output %2").arg(NoteAddressText(d.Loop, d.Address)).arg(d.Output);
   }, "outputs");
   return text;
 }
@@ -256,7 +258,7 @@ QString TTransferSession::UnreadRecordsText() const {
       "These were not received:\n\n");
   if (!Unread.Points.empty()) {
     text += Counted(Unread.Points.size(), "device record", "device records") + QStringLiteral(", at:\n");
-    text += ListedLines(Unread.Points, [](const TUnreadRecords::TAddress& a) { return AddressText(a.Loop, a.Address); },
+    text += NoteListedLines(Unread.Points, [](const TUnreadRecords::TAddress& a) { return NoteAddressText(a.Loop, a.Address); },
                         "addresses");
   }
   struct TNumberedKind {
@@ -379,7 +381,7 @@ void TTransferSession::FillPatternQueue() {
 
 bool TTransferSession::FillOutputQueue() {
   ClearOutputQueue();
-  for (quint8 o = 1; o <= 6; ++o) OutputQueue.push_back({0, 0, o});
+  for (quint8 o = 1; o <= ONBOARD_OUTPUT_RECORDS; ++o) OutputQueue.push_back({0, 0, o});
   bool skipped = false;
   const bool apolloBefore826 = SoftwareNumber < PanelSoftware::BaseSounders && Model().Loops.Protocol == LoopProtocols::Apollo.Protocol;
   for (int l = 1; l <= LoopsInUse; ++l) {
@@ -410,14 +412,21 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
   if (Model().Loops.Variant != PanelVariant && !Ask(TransferTexts::OtherVariant)) return false;
   if (HasNoDevices() && !(ConfirmNoDevices && ConfirmNoDevices())) return false;
   if (FillQueues() && !Ask(TransferTexts::ApolloSounders)) return false;
-  // The output table is cleared whole: outputs of loops the send does not write would go.
-  if (const QString loops = UnwrittenLoopsQuestion(PanelLoops, Model().Loops.Count());
+  // The output table is cleared whole: outputs of loops the send does not write would
+  // go, and the onboard outputs the configuration lacks are written as not fitted.
+  if (const QString loops = UnwrittenLoopsQuestion(PanelLoops, Model().Loops.Count(), PanelOnboardOutputs(),
+                                                   Model().OnboardOutputs.Count());
       !loops.isEmpty() && !Prompts().ConfirmWarning(loops))
     return false;
   if (OnStart) OnStart();
   LogSummary(ActivityCode::SendStarted);
   if (OnMismatchClear) OnMismatchClear();
   StoreSoftwareVersion();
+  Sent = TSentSoFar{};
+  Sent.HasGeneral = Sent.LogicHasClear = SoftwareNumber >= PanelSoftware::NameAndService;
+  Sent.OutputRecords = int(OutputQueue.size());
+  Sent.PatternSettings = int(PatternQueue.size());
+  Sent.StartPart(Sent.HasGeneral ? TSentSoFar::GeneralSettings : TSentSoFar::Devices);
   if (SoftwareNumber >= PanelSoftware::NameAndService) {
     NextPacket = TTransferRequest::SetNameService;
     phase = PhaseTexts::UpGeneral;
@@ -428,6 +437,11 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
   }
   PhaseText = phase;
   return true;
+}
+
+int TTransferSession::PanelOnboardOutputs() const {
+  if (PanelLoops == 0) return Model().OnboardOutputs.Count();
+  return int(qstrlen(PanelTypeRow(PanelLoops).OnboardOutputs));
 }
 
 void TTransferSession::CheckMismatch(quint8 status) {
@@ -457,12 +471,8 @@ AnsiString TTransferSession::OutputRecordData() {
     out = Model().Loops.Item(id.Loop)->Item(id.Address)->OutputPoints.Item(id.Output);
     kind = OutputFlags::LoopDevice;
   }
-  if (!out) {
-    // An onboard output the panel type does not have goes as not fitted.
-    r.Pattern = 0;
-    r.Flags = OutputFlags::NotFitted;
-    return r.Encode();
-  }
+  // An onboard output the panel type does not have goes as not fitted.
+  if (!out) return TOutputRecord::NotFitted(r.Record, r.Output).Encode();
   r.Pattern = out->Pattern;
   r.Flags = quint8(OutputFlags::Fitted | (out->Silence ? OutputFlags::Silence : 0) |
                    (out->Evac ? OutputFlags::Evac : 0) | (out->Pulse ? OutputFlags::Pulse : 0) |
@@ -491,8 +501,42 @@ AnsiString TTransferSession::PatternRecordData() {
   return EncodePatternRecord(index, entries);
 }
 
+void TTransferSession::NoteSent(TTransferRequest request) {
+  switch (request) {
+    case TTransferRequest::SetNameService: ++Sent.Records; break;
+    case TTransferRequest::SetAddress:
+      ++Sent.Records;
+      Sent.Loop = CurrentLoop;
+      Sent.Address = CurrentAddress;
+      break;
+    case TTransferRequest::SetOutput:
+      if (OutputCounter == 0) Sent.Cleared = true;
+      else ++Sent.Records;
+      break;
+    case TTransferRequest::SetPattern:
+      // The counter has moved past the settings of the record just answered.
+      if (!Sent.Cleared) Sent.Cleared = true;
+      else Sent.Records = PatternCounter - 1;
+      break;
+    case TTransferRequest::SetZone:
+    case TTransferRequest::SetLogic: {
+      // The clearing request goes with the counter at 0 (the logic has none below 814).
+      const quint16 number = request == TTransferRequest::SetZone ? ZoneCounter : LogicCounter;
+      if (number == 0) {
+        Sent.Cleared = true;
+      } else {
+        ++Sent.Records;
+        Sent.Number = number;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
 TTransferStep TTransferSession::SendReply(TTransferRequest request, const AnsiString& data) {
   ++ProgressPosition;
+  NoteSent(request);
   switch (request) {
     case TTransferRequest::SetNameService:
       return PhaseStep(TTransferRequest::SetAddress, PhaseTexts::UpDevices);
@@ -585,7 +629,10 @@ void TTransferSession::ReadOutputRecord(const TOutputRecord& r) {
   } else if (r.Flags & OutputFlags::Peripheral) {
     if (r.Address >= 1 && r.Address <= SlotCount(0)) out = deviceOutput(Model().PeripheralLoop.Item(r.Address));
   } else if (r.Loop == 0) {
-    if (r.Record >= 1 && r.Record <= Model().OnboardOutputs.Count()) out = Model().OnboardOutputs.Item(r.Record);
+    if (r.Record >= 1 && r.Record <= Model().OnboardOutputs.Count())
+      out = Model().OnboardOutputs.Item(r.Record);
+    else if (r.Record >= 1 && r.Record <= ONBOARD_OUTPUT_RECORDS && !r.IsNotFitted())
+      LeftOutOnboard.push_back(r.Record);  // an onboard output the configuration does not have
   }
   if (!out) return;
   out->PrimaryEvent = r.PrimaryEvent;

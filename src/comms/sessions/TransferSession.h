@@ -19,6 +19,7 @@
 #include "PanelInfo.h"
 #include "PanelPrompts.h"
 #include "PointRecord.h"
+#include "SentSoFar.h"
 #include "TransferRecords.h"
 #include "TransferRequests.h"
 
@@ -101,6 +102,9 @@ class TTransferSession {
   // Accepted last-output-driver replies; anything else keeps DEFAULT_LAST_OUTPUT.
   static constexpr quint16 MAX_LAST_OUTPUT = 2000;
   static constexpr quint16 PATTERN_INDEX_END = 1200;
+  // A send writes this many onboard output records whatever the panel type (those the
+  // configuration lacks as not fitted); no panel type has more onboard outputs.
+  static constexpr quint8 ONBOARD_OUTPUT_RECORDS = 6;
 
   // The session reads and writes `panel`, logs to the context's activity log and asks
   // through its prompts; it reaches for nothing else.
@@ -184,6 +188,24 @@ class TTransferSession {
   // The engineer's note on the loops that only the panel or only the configuration has;
   // empty when both have the same loops.
   QString LoopsLeftOutText() const;
+  // Receive: the panel's onboard outputs beyond the configuration's (a 5-loop panel's
+  // outputs 5 and 6 into a 2-loop configuration), by record number; they were not
+  // received. Records the panel holds as not fitted are not among them.
+  std::vector<quint16> LeftOutOnboard;
+  // The engineer's notes at the end of a receive on what the configuration did not take
+  // or a configuration file will not keep; each empty when there is nothing to say:
+  // the onboard outputs left out, the devices without inputs and outputs received (the
+  // file keeps no type for them), and the received outputs whose attribute is not 0
+  // (the file does not keep it).
+  QString LeftOutOnboardText() const;
+  QString UnkeptDevicesText() const;
+  QString UnkeptAttributesText() const;
+  // Send: what the panel has confirmed written so far.
+  TSentSoFar Sent;
+  // The note on a send that stopped part-way (`connectionLost`: the connection was
+  // lost; otherwise the panel was given up on) or on a receive that did: the panel holds
+  // part of the new configuration; the configuration on the PC is left as it was.
+  QString StoppedText(bool connectionLost) const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;
@@ -282,6 +304,11 @@ class TTransferSession {
   TTransferStep SendReply(TTransferRequest request, const AnsiString& data);
   TTransferStep ReceiveReply(TTransferRequest request, const AnsiString& data);
   TTransferStep PhaseStep(TTransferRequest next, const char* text);
+  // The onboard outputs of the panel's type as its loop count tells it: a panel of more
+  // than two loops is of the 5-loop type, with six.
+  int PanelOnboardOutputs() const;
+  // A send's reply: what it confirms written (Sent), before the counters move on.
+  void NoteSent(TTransferRequest request);
   TTransferStep CompletionStep();
   // Notes a receive reply that could not be read; false when its record is not taken anyway.
   bool NoteUnread(TTransferRequest request);

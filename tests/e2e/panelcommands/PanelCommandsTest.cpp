@@ -23,6 +23,7 @@
 #include <memory>
 #include <tuple>
 
+#include "UnkeptDevicesNote.h"
 #include "UnwritableActivityLog.h"
 #include "ActivityLogLines.h"
 #include "ConfigFile.h"
@@ -236,8 +237,10 @@ TEST_F(PanelCommands, ReceivedPeripheralModulesAreTheCatalogueTypesSent) {
   ASSERT_TRUE(LogLines().contains("30 Upload Complete."));
 
   // The modules are known only to the panel now.
+  const std::unique_ptr<TLYPanel> asSent = ClonePanel(*CurrentPanel);
   for (int a = kFirst; a < kFirst + modules.size(); ++a) sent.Item(a)->Set(0, 0, 0, 0, 0, false, false);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
+  ExpectUnkeptDevicesNote(*asSent, asSent->Loops.Count());
   Trigger(window->ReceiveFromPanel);
   ASSERT_TRUE(LogLines().contains("60 Download Complete."));
 

@@ -22,6 +22,7 @@
 #include "PointRecord.h"
 #include "ReceivedTypes.h"
 #include "ShippedCatalogueFixture.h"
+#include "UnkeptDevicesNote.h"
 #include "Utilities.h"
 
 namespace {
@@ -243,6 +244,7 @@ TEST_P(EditorMadeRoundTrip, ComesBackAsSentAndSendingItBackChangesNothing) {
   NewPanel(PanelTypes::OneLoop, c.protocol);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
   if (c.toldDefaults) MessageScript::Current().ExpectContaining(QStringLiteral("The panel does not hold the "), mrOk);
+  ExpectUnkeptDevicesNote(*sent, 1);
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");
   {
@@ -250,7 +252,8 @@ TEST_P(EditorMadeRoundTrip, ComesBackAsSentAndSendingItBackChangesNothing) {
     for (const Made& m : made)
       (m.loop == 0 ? expected->PeripheralLoop : *expected->Loops.Item(m.loop)).Item(m.address)->DBRef = m.expectedInNew;
     QStringList changes = DeviceChanges(*expected, *CurrentPanel);
-    const QSet<QString> named = c.toldDefaults ? NamedOutputs(MessageScript::Current().Seen().last()) : QSet<QString>{};
+    const QStringList defaults = MessageScript::Current().Seen().filter(QStringLiteral("The panel does not hold the "));
+    const QSet<QString> named = c.toldDefaults && !defaults.isEmpty() ? NamedOutputs(defaults.last()) : QSet<QString>{};
     EXPECT_EQ(OutputsChanged(changes), named);
     EXPECT_EQ(named.isEmpty(), !c.toldDefaults);
     changes.removeIf([](const QString& line) { return line.contains(QStringLiteral(" Level: ")) || line.contains(QStringLiteral(" Mode: ")); });
@@ -259,11 +262,13 @@ TEST_P(EditorMadeRoundTrip, ComesBackAsSentAndSendingItBackChangesNothing) {
   Send();
   EXPECT_EQ(RecordChanges(held, HeldRecords(panel)), QStringList());
 
-  // Into the file it was sent from: everything as sent, and nothing to tell.
+  // Into the file it was sent from: everything as sent, and nothing to tell but the
+  // devices whose type the file does not keep, which the receive gets again.
   const TWrittenFile file = WriteConfigBytes(*sent, TFileProtocol{c.protocol.Protocol, c.protocol.Variant, c.protocol.Name});
   ASSERT_EQ(file.Error, QString());
   ReadFile(file.Bytes);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
+  ExpectUnkeptDevicesNote(*sent, 1);
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");
   EXPECT_EQ(DeviceChanges(*sent, *CurrentPanel), QStringList());

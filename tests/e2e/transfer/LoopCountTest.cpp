@@ -147,15 +147,24 @@ const SendLoopsCase kSendToMoreLoops[] = {
     {"FiveLoopPanelTwoLoopFile", 5, PanelTypes::TwoLoop,
      "The panel has 5 loops, but the configuration has only 2.\n\n"
      "Loops 3 to 5 of the panel will not be written, and the output settings of the devices on them will be "
-     "removed from the panel.\n\nDo you still wish to continue ?"},
+     "removed from the panel.\n\n"
+     "Onboard outputs 5 and 6 of the panel, which the configuration does not have, will be written as not "
+     "fitted, and their settings will be removed from the panel.\n\n"
+     "Do you still wish to continue ?"},
     {"FiveLoopPanelOneLoopFile", 5, PanelTypes::OneLoop,
      "The panel has 5 loops, but the configuration has only 1.\n\n"
      "Loops 2 to 5 of the panel will not be written, and the output settings of the devices on them will be "
-     "removed from the panel.\n\nDo you still wish to continue ?"},
+     "removed from the panel.\n\n"
+     "Onboard outputs 5 and 6 of the panel, which the configuration does not have, will be written as not "
+     "fitted, and their settings will be removed from the panel.\n\n"
+     "Do you still wish to continue ?"},
     {"ThreeLoopPanelTwoLoopFile", 3, PanelTypes::TwoLoop,
      "The panel has 3 loops, but the configuration has only 2.\n\n"
      "Loop 3 of the panel will not be written, and the output settings of the devices on it will be "
-     "removed from the panel.\n\nDo you still wish to continue ?"},
+     "removed from the panel.\n\n"
+     "Onboard outputs 5 and 6 of the panel, which the configuration does not have, will be written as not "
+     "fitted, and their settings will be removed from the panel.\n\n"
+     "Do you still wish to continue ?"},
 };
 
 // No to the question: nothing but the panel's information and name were asked for,
@@ -222,6 +231,9 @@ TEST_F(LoopCount, RoundTripOfATwoLoopFileThroughAFiveLoopPanel) {
   MessageScript::Current()
       .Expect(kOverwritePC, mrYes)
       .Expect("The panel has 5 loops, but the configuration has only 2.\n\nLoops 3 to 5 of the panel were not "
+              "received.",
+              mrOk)
+      .Expect("The configuration has only 4 onboard outputs.\n\nOnboard outputs 5 and 6 of the panel were not "
               "received.",
               mrOk);
   Download();

@@ -92,7 +92,8 @@ TEST_F(NamedRecordReceive, ANeverAnsweredRecordEndsInPanelNotResponding) {
   });
   MessageScript::Current()
       .Expect(kOverwritePC, mrYes)
-      .Expect(QString::fromLatin1(kPanelNotResponding), mrAbort);
+      .Expect(QString::fromLatin1(kPanelNotResponding), mrAbort)
+      .Expect(kPartlyReceived, mrOk);
   Download();
   EXPECT_FALSE(transfer->isVisible());
   int asked = 0;

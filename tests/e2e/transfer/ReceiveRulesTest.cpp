@@ -256,7 +256,8 @@ TEST_F(TransferTest, HandlerErrorStopsTheTransferAndAllowsClose) {
   const auto before = ClonePanel(p);
   MessageScript::Current()
       .Expect(kOverwritePC, mrYes)
-      .Expect(QString::fromLatin1(TransferStoppedText) + "The device catalogue cannot be read.", mrOk);
+      .Expect(QString::fromLatin1(TransferStoppedText) + "The device catalogue cannot be read.\n\n" + kPartlyReceived,
+              mrOk);
   EXPECT_EQ(Download(), QDialog::Accepted);
   EXPECT_EQ(transfer->lblProgress->text(), "Transfer stopped");
   EXPECT_FALSE(comms->Mgr->Enabled());
@@ -270,6 +271,7 @@ struct SilentCase {
   quint8 direction;
   quint8 command;  // the request after which the panel falls silent
   int after;       // requests of that command answered first
+  const char* told;  // what the end says
 };
 void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 class SilentPanel : public TransferTest, public ::testing::WithParamInterface<SilentCase> {};
@@ -296,7 +298,8 @@ TEST_P(SilentPanel, AbortAtThePromptEndsTheDialog) {
   const auto before = ClonePanel(p);
   MessageScript::Current()
       .Expect(c.direction == TTransferSession::TO_PC ? kOverwritePC : kOverwritePanel, mrYes)
-      .Expect("Panel not responding.", mrAbort);
+      .Expect("Panel not responding.", mrAbort)
+      .Expect(QString::fromLatin1(c.told), mrOk);
   const int result = c.direction == TTransferSession::TO_PC ? Download() : (Upload(), transfer->result());
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_FALSE(transfer->isVisible());
@@ -311,8 +314,15 @@ TEST_P(SilentPanel, AbortAtThePromptEndsTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transfers, SilentPanel,
-    ::testing::Values(SilentCase{"ReceiveDuringPointRecords", TTransferSession::TO_PC, 0x52, 140},
-                      SilentCase{"SendDuringPointRecords", TTransferSession::TO_PANEL, 0x52, 40}),
+    ::testing::Values(SilentCase{"ReceiveDuringPointRecords", TTransferSession::TO_PC, 0x52, 140,
+                                 "The configuration was only partly received, and the configuration on the PC "
+                                 "has been left as it was."},
+                      SilentCase{"SendDuringPointRecords", TTransferSession::TO_PANEL, 0x52, 40,
+                                 "The configuration was only partly sent: it stopped while the devices were being "
+                                 "written.\n\nThe panel now holds the new general settings and the new devices up to "
+                                 "peripheral loop address 40. The panel still holds its old devices after peripheral "
+                                 "loop address 40, output settings, ringing patterns, zone texts and event logic."
+                                 "\n\nSend the configuration again once the panel answers."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A silent panel before the start: the prompt comes while searching; Abort ends.

@@ -125,7 +125,10 @@ TEST_F(TransferTest, RoundTripAtSoftware834) {
   MessageScript::Current()
       .Expect(kOverwritePC, mrYes)
       .Expect(QStringLiteral("The panel does not hold the level and mode of these outputs, so they were received "
-                             "with their default values:\n\nloop 1, address 21, output 1\n"));
+                             "with their default values:\n\nloop 1, address 21, output 1\n"))
+      // The relay's second output carries an attribute, which a file does not keep.
+      .ExpectContaining(QStringLiteral("a configuration file does not keep (the output attribute):\n\n"
+                                       "loop 1, address 24, output 2\n\n"));
   robot.closeWhenDone = true;
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");

@@ -12,6 +12,7 @@
 #include "PanelDiff.h"
 #include "RichConfiguration.h"
 #include "ShippedCatalogueFixture.h"
+#include "UnkeptDevicesNote.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_P(RichRoundTrip, ComesBackAsTheCatalogueTypesSentLessWhatTheRecordsDoNotCar
   MessageScript::Current().Expect(kOverwritePC, mrYes);
   if (c.toldDefaults)
     MessageScript::Current().ExpectContaining(QStringLiteral("The panel does not hold the level and mode of these outputs"));
+  ExpectUnkeptDevicesNote(*sent, sent->Loops.Count());
   EXPECT_EQ(Download(), QDialog::Accepted);
   ASSERT_EQ(transfer->lblProgress->text(), "Download Complete");
 

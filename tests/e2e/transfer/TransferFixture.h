@@ -35,6 +35,9 @@
 inline const QString kOverwritePanel = QString::fromLatin1(TransferTexts::OverwritePanel);
 inline const QString kOverwritePC = QString::fromLatin1(TransferTexts::OverwritePC);
 inline const QString kReceiveOtherProtocol = QString::fromLatin1(TransferTexts::ReceiveOtherProtocol);
+// What a receive that stopped part-way says.
+inline const QString kPartlyReceived = QStringLiteral(
+    "The configuration was only partly received, and the configuration on the PC has been left as it was.");
 
 // Readable lists in failure messages.
 inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "\n  " << list.join("\n  ").toStdString(); }

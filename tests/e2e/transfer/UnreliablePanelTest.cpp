@@ -319,15 +319,24 @@ TEST_P(PulledCable, IsToldAsALostConnection) {
   EXPECT_EQ(pullLeft, 0) << "the dialog ended before the cable was pulled";
   const QStringList told = MessageScript::Current().Seen().filter(lost);
   ASSERT_EQ(told.size(), 1);
-  QString consequence;
-  if (which == Dialog::Send)
-    consequence = "The configuration was only partly sent: send it again once the panel is connected.\n\n";
+  QString consequence, again;
+  if (which == Dialog::Send) {
+    // What was written before the cable went, and the devices after it still old.
+    consequence = "The configuration was only partly sent: it stopped while the devices were being written.\n\n"
+                  "The panel now holds the new general settings and the new devices up to peripheral loop address ";
+    again = ". The panel still holds its old devices after peripheral loop address ";
+  }
   if (which == Dialog::Receive)
     consequence = "The configuration was only partly received, and the configuration on the PC has been left as "
                   "it was.\n\n";
-  const QString start = lost + "\n\n" + consequence + "The system reported: ";
+  const QString start = lost + "\n\n" + consequence;
   EXPECT_TRUE(told[0].startsWith(start)) << told[0].toStdString();
-  EXPECT_GT(told[0].size(), start.size()) << "the system's reason is missing";
+  EXPECT_TRUE(told[0].contains(again)) << told[0].toStdString();
+  const QString reported = (which == Dialog::Send ? "Send the configuration again once the panel is connected.\n\n"
+                                                  : QString()) +
+                           "The system reported: ";
+  EXPECT_TRUE(told[0].contains(reported)) << told[0].toStdString();
+  EXPECT_GT(told[0].size(), told[0].indexOf(reported) + reported.size()) << "the system's reason is missing";
   EXPECT_EQ(MessageScript::Current().Count(QString::fromLatin1(kPanelNotResponding)), 0);
 }
 
