@@ -238,16 +238,15 @@ int TfrmTransfer::Run(quint8 direction) {
 
 bool TfrmTransfer::Upload() {
   if (!CurrentPanel) return false;
-  CurrentPanel->Normalise();
+  // The session makes the configuration consistent once the engineer has agreed to send it.
   Run(TTransferSession::TO_PANEL);
   return session_->MismatchFound;
 }
 
 int TfrmTransfer::Download() {
   if (!CurrentPanel) return mrCancel;
-  const int result = Run(TTransferSession::TO_PC);
-  CurrentPanel->Normalise();
-  return result;
+  // What was received was made consistent before it reached the configuration.
+  return Run(TTransferSession::TO_PC);
 }
 
 // ---- Opening -----------------------------------------------------------------------
@@ -385,6 +384,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       if (const QString limited = session_->LimitedDevicesText(); !limited.isEmpty()) prompts_.Warn(limited);
       if (const QString loops = session_->LoopsLeftOutText(); !loops.isEmpty()) prompts_.Warn(loops);
       if (const QString defaulted = session_->DefaultedOutputsText(); !defaulted.isEmpty()) prompts_.Inform(defaulted);
+      if (const QString normalised = session_->NormalisedText(); !normalised.isEmpty()) prompts_.Inform(normalised);
+      if (const QString callPoints = session_->RenumberedCallPointsText(); !callPoints.isEmpty()) prompts_.Inform(callPoints);
       TellMissedLog();
       break;
   }
@@ -409,7 +410,11 @@ QString TfrmTransfer::ConnectionLostNote() const {
   if (session_->Direction == TTransferSession::TO_PC)
     return QStringLiteral("The configuration was only partly received, and the configuration on the PC "
                           "has been left as it was.");
-  return QStringLiteral("The configuration was only partly sent: send it again once the panel is connected.");
+  const QString partly =
+      QStringLiteral("The configuration was only partly sent: send it again once the panel is connected.");
+  // The configuration was made consistent when the send started: that is said either way.
+  const QString normalised = session_->NormalisedText();
+  return normalised.isEmpty() ? partly : partly + QStringLiteral("\n\n") + normalised;
 }
 
 void TfrmTransfer::Finish() {
