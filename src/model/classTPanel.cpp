@@ -123,6 +123,10 @@ void Change(TLYPanel::TNormalised& changed, TLYPanel::TNormalisedValue where, T&
   value = static_cast<T>(became);
 }
 
+// The loop editor, the reports and the point record hold the band of input 1 only, and
+// only where the input has one: no other band is seen.
+bool BandShown(int input, const TInputPoint& p) { return input == 1 && p.HasSensBand; }
+
 void NormaliseLevels(const TOutputPoints& outputs, TLYPanel::TNormalised& changed, uint8_t loop, uint8_t address) {
   for (int o = 1; o <= outputs.Count(); ++o) {
     TOutputPoint* p = outputs.Item(o);
@@ -154,19 +158,17 @@ TLYPanel::TNormalised TLYPanel::Normalise(int loops) {
           // The engineer's choice stands; only an action the loop editor does not offer
           // for the sensor (from an older file or a panel) becomes "Zone Fire".
           if (!OffersInputAction(*slot, p->Action)) Change(changed, at, p->Action, 2);
-          // A band shows (in the loop editor, the reports) and travels only where the
-          // input has one.
           const V band{V::SensBand, uint8_t(l), uint8_t(a), uint8_t(i)};
           if (apollo) {
-            if (p->SensBand < 1 || p->SensBand > 5) Change(changed, band, p->SensBand, 3, p->HasSensBand);
+            if (p->SensBand < 1 || p->SensBand > 5) Change(changed, band, p->SensBand, 3, BandShown(i, *p));
           } else if (slot->BaseType == BaseTypes::MLT) {
-            if (p->SensBand > 2) Change(changed, band, p->SensBand, 0, p->HasSensBand);
+            if (p->SensBand > 2) Change(changed, band, p->SensBand, 0, BandShown(i, *p));
           }
         }
       } else if (slot->BaseType == BaseTypes::IO) {
         for (int i = 1; i <= inputs.Count(); ++i) {
           TInputPoint* p = inputs.Item(i);
-          Change(changed, {V::SensBand, uint8_t(l), uint8_t(a), uint8_t(i)}, p->SensBand, 0, p->HasSensBand);
+          Change(changed, {V::SensBand, uint8_t(l), uint8_t(a), uint8_t(i)}, p->SensBand, 0, BandShown(i, *p));
         }
       }
       NormaliseLevels(slot->OutputPoints, changed, uint8_t(l), uint8_t(a));

@@ -210,8 +210,8 @@ class TLYPanel {
   // to 0, output levels into 1..10. Visits loops 1 to `loops` (all when negative; a
   // receive from a panel of fewer loops leaves the others as they were) and the onboard
   // outputs; the peripheral loop is not visited. Returns every value it changed that
-  // the engineer can see, in the order visited (a band is seen only where the input has
-  // one).
+  // the engineer can see, in the order visited (a band is seen only on input 1 and only
+  // where the input has one).
   TNormalised Normalise(int loops = -1);
   // Base types ION, OPT, TMP and MLT carry a sensitivity band.
   static bool IsSensBandType(uint8_t baseType);

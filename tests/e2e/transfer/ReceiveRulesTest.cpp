@@ -263,7 +263,7 @@ TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
     if (first) namedAnother.insert(address);
     if (address == 10 && first) r[2] = char(200);  // an address the loop does not have
     if (address == 11 && first) r[1] = 0;          // no loop
-    if (address == 12) { r[5] = 6; r[4] = 0; }  // zone 0
+    if (address == 12) { r[5] = 6; r[4] = 0; r[8] = 2; }  // a sensor in zone 0
     if (address == 13) { r[5] = 3; r[7] = 0x09; r[3] = char(255); }  // expanded, 255 points
     return r;
   });

@@ -350,7 +350,8 @@ TEST_P(Normalise, MakesTheSlotConsistentAndReportsEveryChange) {
   if (c.zone != c.wantZone) want.push_back({V::Zone, 2, 50, 0, c.zone, c.wantZone});
   for (int i = 1; i <= c.inputs; ++i) {
     if (c.action != c.wantAction) want.push_back({V::InputAction, 2, 50, uint8_t(i), c.action, c.wantAction});
-    if (c.sensBand != c.wantBand) want.push_back({V::SensBand, 2, 50, uint8_t(i), c.sensBand, c.wantBand});
+    // Only input 1's band shows anywhere.
+    if (i == 1 && c.sensBand != c.wantBand) want.push_back({V::SensBand, 2, 50, 1, c.sensBand, c.wantBand});
   }
   if (c.level != c.wantLevel) want.push_back({V::OutputLevel, 2, 50, 1, c.level, c.wantLevel});
 
