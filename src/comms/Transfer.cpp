@@ -238,17 +238,16 @@ int TfrmTransfer::Run(quint8 direction) {
 
 bool TfrmTransfer::Upload() {
   if (!CurrentPanel) return false;
-  CurrentPanel->Normalise();
+  // The session makes the configuration consistent once the engineer has agreed to send it.
   Run(TTransferSession::TO_PANEL);
   return session_->MismatchFound;
 }
 
 int TfrmTransfer::Download() {
   if (!CurrentPanel) return mrCancel;
-  const int result = Run(TTransferSession::TO_PC);
-  // A receive that stopped part-way leaves the configuration as it was, unnormalised too.
-  if (committed_) CurrentPanel->Normalise();
-  return result;
+  // What was received was made consistent before it reached the configuration; a
+  // receive that stopped part-way leaves the configuration as it was.
+  return Run(TTransferSession::TO_PC);
 }
 
 // ---- Opening -----------------------------------------------------------------------
@@ -389,6 +388,8 @@ void TfrmTransfer::Carry(const TTransferStep& step) {
       if (const QString onboard = session_->LeftOutOnboardText(); !onboard.isEmpty()) prompts_.Warn(onboard);
       if (const QString devices = session_->UnkeptDevicesText(); !devices.isEmpty()) prompts_.Warn(devices);
       if (const QString attributes = session_->UnkeptAttributesText(); !attributes.isEmpty()) prompts_.Warn(attributes);
+      if (const QString normalised = session_->NormalisedText(); !normalised.isEmpty()) prompts_.Inform(normalised);
+      if (const QString callPoints = session_->RenumberedCallPointsText(); !callPoints.isEmpty()) prompts_.Inform(callPoints);
       TellMissedLog();
       break;
   }
@@ -410,7 +411,12 @@ void TfrmTransfer::ShowProgress() {
 
 QString TfrmTransfer::CutShortNote(bool connectionLost) const {
   if (!transferring_) return QString();
-  return session_->StoppedText(connectionLost);
+  const QString stopped = session_->StoppedText(connectionLost);
+  // A send made the configuration consistent when the engineer agreed: that is said either way.
+  const QString normalised = session_->Direction == TTransferSession::TO_PANEL ? session_->NormalisedText() : QString();
+  return normalised.isEmpty() ? stopped : stopped + QStringLiteral("
+
+") + normalised;
 }
 
 void TfrmTransfer::Finish() {

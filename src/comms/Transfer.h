@@ -26,10 +26,12 @@ class TfrmTransfer : public QDialog {
   explicit TfrmTransfer(QWidget* parent = nullptr);
   ~TfrmTransfer() override;
 
-  // Normalises CurrentPanel, sends it; true when the panel reported a mismatch.
+  // Sends CurrentPanel, made consistent (Normalise) once the engineer has agreed and
+  // the changes named at the end; true when the panel reported a mismatch.
   bool Upload();
-  // Reads the panel into CurrentPanel, then normalises it; the modal result (OK). The
-  // model changes only when the whole configuration has arrived.
+  // Reads the panel into CurrentPanel, what was read made consistent (Normalise) with
+  // the changes named at the end; the modal result (OK). The model changes only when the
+  // whole configuration has arrived.
   int Download();
 
   // The session of the current (or last) transfer; null before the first.

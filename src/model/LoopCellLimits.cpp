@@ -97,6 +97,11 @@ TActionChoice ActionChoice(const TDevice& device) {
   return one(1, true);
 }
 
+bool OffersInputAction(const TDevice& device, int code) {
+  const TActionChoice choice = ActionChoice(device);
+  return choice.Ellipsis || choice.Items.contains(QString::fromLatin1(InputActionText(code)));
+}
+
 TBaseSounderChoice BaseSounderChoice(const TDeviceCapabilities& type, uint8_t loopProtocol, bool insertMode) {
   TBaseSounderChoice c;
   switch (loopProtocol) {

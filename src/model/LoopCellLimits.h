@@ -52,6 +52,9 @@ struct TActionChoice {
   bool operator==(const TActionChoice&) const = default;
 };
 TActionChoice ActionChoice(const TDevice& device);
+// Whether the loop editor lets the engineer give the device's inputs this action (the
+// per-input dialog of an unexpanded device of several inputs offers every action).
+bool OffersInputAction(const TDevice& device, int code);
 
 // The base-sounder (or ancillary LED) choice beside the device-type list.
 struct TBaseSounderChoice {

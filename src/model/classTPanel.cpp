@@ -1,6 +1,9 @@
 #include "classTPanel.h"
 
 #include "DeviceRules.h"
+#include "LoopCellLimits.h"
+
+#include <algorithm>
 
 // ---- TZones ----
 
@@ -104,40 +107,73 @@ bool TLYPanel::IsSensBandType(uint8_t baseType) {
 }
 
 namespace {
-void NormaliseLevels(const TOutputPoints& outputs) {
+// Changes a value and records the change; one the engineer cannot see (`shown` false)
+// is not recorded.
+template <class T>
+void Change(TLYPanel::TNormalised& changed, TLYPanel::TNormalisedValue where, T& value, int became,
+            bool shown = true) {
+  if (int(value) == became) return;
+  if (!shown) {
+    value = static_cast<T>(became);
+    return;
+  }
+  where.Was = int(value);
+  where.Became = became;
+  changed.push_back(where);
+  value = static_cast<T>(became);
+}
+
+// The loop editor, the reports and the point record hold the band of input 1 only, and
+// only where the input has one: no other band is seen.
+bool BandShown(int input, const TInputPoint& p) { return input == 1 && p.HasSensBand; }
+
+void NormaliseLevels(const TOutputPoints& outputs, TLYPanel::TNormalised& changed, uint8_t loop, uint8_t address) {
   for (int o = 1; o <= outputs.Count(); ++o) {
     TOutputPoint* p = outputs.Item(o);
-    if (p->Level < 1 || p->Level > 10) p->Level = 4;
+    if (p->Level < 1 || p->Level > 10)
+      Change(changed, {TLYPanel::TNormalisedValue::OutputLevel, loop, address, uint8_t(o)}, p->Level, 4);
   }
 }
 }  // namespace
 
-void TLYPanel::Normalise() {
+TLYPanel::TNormalised TLYPanel::Normalise(int loops) {
+  using V = TNormalisedValue;
+  TNormalised changed;
   const int zoneCount = Zones.Count();
   const bool apollo = Loops.Protocol == LoopProtocols::Apollo.Protocol;
-  for (int l = 1; l <= Loops.Count(); ++l) {
+  const int last = loops < 0 ? Loops.Count() : std::min<int>(loops, Loops.Count());
+  for (int l = 1; l <= last; ++l) {
     const TLoop* loop = Loops.Item(l);
     for (int a = 1; a <= loop->Slots.Count(); ++a) {
       TAddressSlot* slot = loop->Item(a);
-      if (slot->Zone == 0) slot->Zone = 1;
-      if (slot->Zone > zoneCount) slot->Zone = static_cast<uint16_t>(zoneCount);
+      const V zone{V::Zone, uint8_t(l), uint8_t(a), 0};
+      if (slot->Zone == 0) Change(changed, zone, slot->Zone, 1);
+      if (slot->Zone > zoneCount) Change(changed, zone, slot->Zone, zoneCount);
 
       const TInputPoints& inputs = slot->InputPoints;
       if (IsSensBandType(slot->BaseType)) {
         for (int i = 1; i <= inputs.Count(); ++i) {
           TInputPoint* p = inputs.Item(i);
-          p->Action = 2;
+          const V at{V::InputAction, uint8_t(l), uint8_t(a), uint8_t(i)};
+          // The engineer's choice stands; only an action the loop editor does not offer
+          // for the sensor (from an older file or a panel) becomes "Zone Fire".
+          if (!OffersInputAction(*slot, p->Action)) Change(changed, at, p->Action, 2);
+          const V band{V::SensBand, uint8_t(l), uint8_t(a), uint8_t(i)};
           if (apollo) {
-            if (p->SensBand < 1 || p->SensBand > 5) p->SensBand = 3;
+            if (p->SensBand < 1 || p->SensBand > 5) Change(changed, band, p->SensBand, 3, BandShown(i, *p));
           } else if (slot->BaseType == BaseTypes::MLT) {
-            if (p->SensBand > 2) p->SensBand = 0;
+            if (p->SensBand > 2) Change(changed, band, p->SensBand, 0, BandShown(i, *p));
           }
         }
       } else if (slot->BaseType == BaseTypes::IO) {
-        for (int i = 1; i <= inputs.Count(); ++i) inputs.Item(i)->SensBand = 0;
+        for (int i = 1; i <= inputs.Count(); ++i) {
+          TInputPoint* p = inputs.Item(i);
+          Change(changed, {V::SensBand, uint8_t(l), uint8_t(a), uint8_t(i)}, p->SensBand, 0, BandShown(i, *p));
+        }
       }
-      NormaliseLevels(slot->OutputPoints);
+      NormaliseLevels(slot->OutputPoints, changed, uint8_t(l), uint8_t(a));
     }
   }
-  NormaliseLevels(OnboardOutputs);
+  NormaliseLevels(OnboardOutputs, changed, 0, 0);
+  return changed;
 }

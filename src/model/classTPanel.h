@@ -192,10 +192,27 @@ class TLYPanel {
   static constexpr uint8_t UNKEPT_ADDRESS = 2;
   std::set<std::tuple<uint8_t, uint8_t, uint32_t, uint8_t>> ToldUnkeptDevices;
 
+  // One value that Normalise changed.
+  struct TNormalisedValue {
+    enum TKind : uint8_t { Zone, InputAction, SensBand, OutputLevel };
+    TKind Kind = Zone;
+    uint8_t Loop = 0;     // 1 to 5; 0 for an onboard output
+    uint8_t Address = 0;  // 0 for an onboard output
+    uint8_t Point = 0;    // the input or output number from 1; 0 for a zone
+    int Was = 0;
+    int Became = 0;
+    bool operator==(const TNormalisedValue&) const = default;
+  };
+  using TNormalised = std::vector<TNormalisedValue>;
   // Makes the model consistent before a send and after a receive: zones into
-  // 1..zone count, sensor inputs to "Zone Fire" with a valid band, I/O bands to 0,
-  // output levels into 1..10. The peripheral loop is not visited.
-  void Normalise();
+  // 1..zone count, a sensor input's action that the loop editor does not offer for it
+  // to "Zone Fire" (its "Confirmed Fire" is kept), a valid band for a sensor, I/O bands
+  // to 0, output levels into 1..10. Visits loops 1 to `loops` (all when negative; a
+  // receive from a panel of fewer loops leaves the others as they were) and the onboard
+  // outputs; the peripheral loop is not visited. Returns every value it changed that
+  // the engineer can see, in the order visited (a band is seen only on input 1 and only
+  // where the input has one).
+  TNormalised Normalise(int loops = -1);
   // Base types ION, OPT, TMP and MLT carry a sensitivity band.
   static bool IsSensBandType(uint8_t baseType);
 };

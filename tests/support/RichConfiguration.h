@@ -68,7 +68,10 @@ inline int PlaceCatalogue(TLoop& loop, const QList<CatalogueType>& types, int fi
       if (TLYPanel::IsSensBandType(s.BaseType)) {
         in.Action = 2;  // a sensor input raises a zone fire
         in.HasSensBand = true;
-        in.SensBand = uint8_t(1 + (a + i) % 5);
+        // Within the bands a configuration holds: 1 to 5, a multi-sensor off Apollo loops 0 to 2.
+        in.SensBand = s.BaseType == BaseTypes::MLT && loop.Protocol != LoopProtocols::Apollo.Protocol
+                          ? uint8_t((a + i) % 3)
+                          : uint8_t(1 + (a + i) % 5);
       } else if (i > 1 && i == s.InputPoints.Count()) {
         in.HasSensBand = true;  // a band on the last input only: the earlier ones stay without
       }

@@ -350,8 +350,10 @@ int ReceivedInputCount(const TAddressSlot& slot, const TPointRecord& record,
 
 // The action of each input (at most eight travel): a taken address carries the
 // expanded device's action for its position.
-void ReadInputActions(TAddressSlot& slot, const TPointRecord& record, const TExpandedState& expanded,
+// True when a call point's "Zone Fire" was taken as "Confirmed Fire".
+bool ReadInputActions(TAddressSlot& slot, const TPointRecord& record, const TExpandedState& expanded,
                       bool takenAddress, const TPointReadContext& context) {
+  bool renumbered = false;
   const int n = std::min(slot.InputPoints.Count(), 8);
   for (int i = 1; i <= n; ++i) {
     quint8 action;
@@ -360,11 +362,14 @@ void ReadInputActions(TAddressSlot& slot, const TPointRecord& record, const TExp
     } else {
       action = record.Actions[i - 1];
       // Older panels number the manual call point's "Zone Fire" differently.
-      if (action == 2 && slot.BaseType == BaseTypes::MCP && context.SoftwareNumber < PanelSoftware::FullEventLogic)
+      if (action == 2 && slot.BaseType == BaseTypes::MCP && context.SoftwareNumber < PanelSoftware::FullEventLogic) {
         action = 9;
+        renumbered = true;
+      }
     }
     slot.InputPoints.Item(i)->Action = action;
   }
+  return renumbered;
 }
 
 // Input 1's levels and sensitivity band.
@@ -533,7 +538,7 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
   }
 
   if (slot->HasInputs()) {
-    ReadInputActions(*slot, record, expanded, expandedBit, context);
+    result.RenumberedCallPoint = ReadInputActions(*slot, record, expanded, expandedBit, context);
     ReadInputSettings(loop, *slot, record, base, context);
   }
   if (slot->OutputPoints.Count() > 0) ReadOutputSettings(loop, *slot, record, base, context);

@@ -150,6 +150,9 @@ struct TPointReadResult {
   // panel does not hold and the configuration held for no such device: they got their
   // defaults.
   std::vector<quint8> DefaultedOutputs;
+  // The device is a call point whose "Zone Fire" the panel's older software reported:
+  // it was taken as "Confirmed Fire".
+  bool RenumberedCallPoint = false;
   explicit operator bool() const { return Read; }
 };
 // Writes the record's device into the slot of its address.

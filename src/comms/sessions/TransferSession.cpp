@@ -6,6 +6,7 @@
 #include "ActivityCodes.h"
 #include "ConfigFile.h"
 #include "Constants.h"
+#include "InputActions.h"
 #include "Logger.h"
 #include "LoopsInUseTexts.h"
 #include "NewPanel.h"
@@ -81,6 +82,8 @@ void TTransferSession::ResetForm(quint8 direction) {
   DefaultedOutputs.clear();
   LeftOutOnboard.clear();
   Sent = TSentSoFar{};
+  Normalised.clear();
+  RenumberedCallPoints.clear();
   Unread = TUnreadRecords{};
   heldDevices_.clear();
   deviceUnread_ = false;
@@ -196,6 +199,9 @@ TTransferStep TTransferSession::PhaseStep(TTransferRequest next, const char* tex
 TTransferStep TTransferSession::CompletionStep() {
   Finished = true;
   if (Direction == TO_PANEL) Sent.StartPart(TSentSoFar::End);
+  // What was received is made consistent before it reaches the configuration, and only
+  // in the loops that were read: a loop the panel does not have stays as it was.
+  if (Direction == TO_PC) Normalised = Model().Normalise(LoopsInUse);
   PhaseText = Direction == TO_PANEL ? PhaseTexts::UpDone : PhaseTexts::DownDone;
   return {TTransferStep::Phase, NextPacket, PhaseText};
 }
@@ -286,6 +292,50 @@ QString TTransferSession::UnreadRecordsText() const {
 
 QString TTransferSession::LoopsLeftOutText() const {
   return ::LoopsLeftOutText(Direction == TO_PANEL, PanelLoops, Model().Loops.Count());
+}
+
+QString TTransferSession::NormalisedText() const {
+  if (Normalised.empty()) return QString();
+  const bool hochiki = Model().Loops.Protocol == LoopProtocols::Hochiki.Protocol;
+  auto line = [hochiki](const TLYPanel::TNormalisedValue& v) {
+    using V = TLYPanel::TNormalisedValue;
+    const QString at = v.Loop == 0 ? QStringLiteral("onboard output %1").arg(v.Point)
+                                   : AddressText(v.Loop, v.Address);
+    switch (v.Kind) {
+      case V::Zone: return QStringLiteral("%1: zone %2 became zone %3").arg(at).arg(v.Was).arg(v.Became);
+      case V::InputAction:
+        return QStringLiteral("%1, input %2: action \"%3\" became \"%4\"")
+            .arg(at).arg(v.Point)
+            .arg(QString::fromLatin1(InputActionText(v.Was)), QString::fromLatin1(InputActionText(v.Became)));
+      case V::SensBand:
+        return QStringLiteral("%1, input %2: sensitivity band %3 became %4").arg(at).arg(v.Point).arg(v.Was).arg(v.Became);
+      case V::OutputLevel:
+        return QStringLiteral("%1%2: %3 %4 became %5")
+            .arg(at, v.Loop == 0 ? QString() : QStringLiteral(", output %1").arg(v.Point),
+                 hochiki && v.Loop != 0 ? QStringLiteral("sounder volume") : QStringLiteral("level"))
+            .arg(v.Was).arg(v.Became);
+    }
+    return at;
+  };
+  QString text = Direction == TO_PANEL
+                     ? QStringLiteral("Before the send, these settings of the configuration were changed to values "
+                                      "the panel accepts, and were sent so:\n\n")
+                     : QStringLiteral("These settings received from the panel were changed to values the "
+                                      "configuration accepts:\n\n");
+  text += ListedLines(Normalised, line, "settings");
+  return text;
+}
+
+QString TTransferSession::RenumberedCallPointsText() const {
+  if (RenumberedCallPoints.empty()) return QString();
+  QString text = QStringLiteral(
+      "The panel's software (below 834) reports a call point's input action \"Zone Fire\" as the one for "
+      "\"Confirmed Fire\", so %1 received with \"Confirmed Fire\":\n\n")
+                     .arg(RenumberedCallPoints.size() == 1 ? QStringLiteral("this call point was")
+                                                           : QStringLiteral("these call points were"));
+  text += ListedLines(RenumberedCallPoints, [](const TAddressRef& a) { return AddressText(a.Loop, a.Address); },
+                      "call points");
+  return text;
 }
 
 bool TTransferSession::NoteUnread(TTransferRequest request) {
@@ -418,6 +468,8 @@ bool TTransferSession::CheckUpload(AnsiString& phase) {
                                                    Model().OnboardOutputs.Count());
       !loops.isEmpty() && !Prompts().ConfirmWarning(loops))
     return false;
+  // Only now that the engineer has agreed: a send declined leaves the configuration as it was.
+  Normalised = Model().Normalise();
   if (OnStart) OnStart();
   LogSummary(ActivityCode::SendStarted);
   if (OnMismatchClear) OnMismatchClear();
@@ -764,6 +816,7 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);
           if (read.InputsReported) LimitedDevices.push_back({r->Loop, r->Address, read.InputsReported});
           for (const quint8 o : read.DefaultedOutputs) DefaultedOutputs.push_back({r->Loop, r->Address, o});
+          if (read.RenumberedCallPoint) RenumberedCallPoints.push_back({r->Loop, r->Address});
         }
       }
       if (CurrentLoop < LoopsInUse || CurrentAddress < SlotCount(CurrentLoop))

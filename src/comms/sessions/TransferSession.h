@@ -22,6 +22,7 @@
 #include "SentSoFar.h"
 #include "TransferRecords.h"
 #include "TransferRequests.h"
+#include "classTPanel.h"
 
 class TLYPanel;
 class TLoop;
@@ -206,6 +207,22 @@ class TTransferSession {
   // lost; otherwise the panel was given up on) or on a receive that did: the panel holds
   // part of the new configuration; the configuration on the PC is left as it was.
   QString StoppedText(bool connectionLost) const;
+  // The values the normalising step changed: a send's, in the configuration, once the
+  // engineer has agreed to every question (a send declined changes nothing); a
+  // receive's, in what was received from the loops the receive read, before it reaches
+  // the configuration.
+  std::vector<TLYPanel::TNormalisedValue> Normalised;
+  // The engineer's note on Normalised; empty when nothing was changed.
+  QString NormalisedText() const;
+  // Receive: call points whose "Zone Fire" a panel below software 834 reported, which
+  // the receive took as "Confirmed Fire", by the panel's loop number and address.
+  struct TAddressRef {
+    quint8 Loop = 0;  // as the panel numbers it (6: the peripheral loop)
+    quint8 Address = 0;
+  };
+  std::vector<TAddressRef> RenumberedCallPoints;
+  // The engineer's note on RenumberedCallPoints; empty when there are none.
+  QString RenumberedCallPointsText() const;
 
   // The texts the dialog shows and the activity log records.
   AnsiString SoftVersionText = TransferTexts::NotAvailable;

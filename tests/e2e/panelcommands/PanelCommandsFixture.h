@@ -18,6 +18,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "Main.h"
+#include "MessageScript.h"
 #include "NoDevices.h"
 #include "SimulatedConfigPanel.h"
 #include "Startup.h"
@@ -54,6 +55,14 @@ class PanelCommands : public ::testing::Test {
     window->NewFile->trigger();
     ASSERT_NE(CurrentPanel, nullptr);
     ASSERT_EQ(EditorState, 0);
+  }
+
+  // Opens the file through File > Open, answering No to saving the configuration open.
+  void Open(const QString& path) {
+    if (!NoConfigLoaded) MessageScript::Current().Expect(QStringLiteral("Do you want to save the old file?"), mrNo);
+    MessageScript::Current().ExpectFileDialog(path);
+    window->OpenFile->trigger();
+    ASSERT_EQ(CurrentFileName, path);
   }
 
   // Answers the start-up dialog once the next command shows it: a new configuration of

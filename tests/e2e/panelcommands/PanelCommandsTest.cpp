@@ -574,6 +574,10 @@ TEST_F(PanelCommands, ReceivedOddValuesSurviveALookThroughEveryEditor) {
   New();
   OutOfRange::Plant(*CurrentPanel, LoopProtocols::Apollo.Protocol, 1);
   MessageScript::Current().Expect(kOverwritePanel, mrYes);
+  // Made consistent before they are sent, which the end of the send names.
+  MessageScript::Current().Expect(
+      "Before the send, these settings of the configuration were changed to values the panel accepts, and were "
+      "sent so:\n\nloop 1, address 5: zone 40000 became zone 200\nloop 1, address 6, output 1: level 0 became 4\n");
   Trigger(window->SendToPanel);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
   Trigger(window->ReceiveFromPanel);

@@ -119,13 +119,6 @@ class ReceiveFixture : public PanelCommands {
     return p;
   }
 
-  void Open(const QString& path) {
-    if (!NoConfigLoaded) MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
-    MessageScript::Current().ExpectFileDialog(path);
-    window->OpenFile->trigger();
-    ASSERT_EQ(CurrentFileName, path);
-  }
-
   void NewConfiguration(const TLpProtocolDetails& row) {
     MessageScript::Current().Expect(kSaveOldFileQuestion, mrNo);
     New(QString::fromLatin1(row.Name));

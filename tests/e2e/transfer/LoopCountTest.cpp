@@ -86,7 +86,8 @@ void PrintTo(const ReceiveLoopsCase& c, std::ostream* os) { *os << c.name; }
 class ReceiveLoops : public LoopCount, public ::testing::WithParamInterface<ReceiveLoopsCase> {};
 
 // The loops both have are read; the others of the panel are never asked for, the others
-// of the configuration keep every field, and the end of the receive says which.
+// of the configuration keep every field (nothing makes them consistent behind the
+// message's back), and the end of the receive says which.
 TEST_P(ReceiveLoops, TheLoopsLeftOutAreNamed) {
   const ReceiveLoopsCase& c = GetParam();
   TLYPanel& p = Configuration(c.configuration, c.panelLoops);
@@ -94,8 +95,20 @@ TEST_P(ReceiveLoops, TheLoopsLeftOutAreNamed) {
   for (int l = 1; l <= c.panelLoops; ++l) {
     TPointRecord r;
     r.Loop = quint8(l); r.Address = 5; r.BaseType = 6; r.RawType = 4; r.Flags = 1; r.PointCount = 1;
+    r.Actions[0] = 2;
     r.Description = "Panel " + AnsiString::number(l);
     panel.Points[{l, 5}] = r.Encode();
+  }
+  // The loops the panel lacks hold what an older file may hold and the normalising step
+  // makes valid elsewhere: a zone of 0, an action the loop editor does not offer a
+  // sensor, a band out of range, an output level of 0.
+  for (int l = c.panelLoops + 1; l <= p.Loops.Count(); ++l) {
+    TAddressSlot& sensor = *p.Loops.Item(l)->Item(1);
+    sensor.Zone = 0;
+    sensor.InputPoints.Item(1)->Action = 5;
+    sensor.InputPoints.Item(1)->HasSensBand = true;
+    sensor.InputPoints.Item(1)->SensBand = 9;
+    p.Loops.Item(l)->Item(3)->OutputPoints.Item(1)->Level = 0;
   }
   const auto before = ClonePanel(p);
   MessageScript::Current().Expect(kOverwritePC, mrYes);
@@ -173,12 +186,18 @@ TEST_P(SendToMoreLoops, DecliningLeavesThePanelAsItWas) {
   FillFiveLoopPanel();
   if (HasFatalFailure()) return;
   const QStringList logBefore = LogLines();
-  Configuration(GetParam().configuration, GetParam().panelLoops);
+  TLYPanel& p = Configuration(GetParam().configuration, GetParam().panelLoops);
+  // What the normalising step of a send would change: the configuration keeps it.
+  p.Loops.Item(1)->Item(1)->Zone = 0;
+  p.Loops.Item(1)->Item(1)->InputPoints.Item(1)->Action = 5;
+  p.OnboardOutputs.Item(1)->Level = 0;
+  const auto configuration = ClonePanel(p);
   const PanelMemory before(panel);
   MessageScript::Current().Expect(kOverwritePanel, mrYes).Expect(QString::fromLatin1(GetParam().question), mrNo);
   EXPECT_FALSE(Upload());
   EXPECT_TRUE(robot.refused);
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "66d"}));
+  EXPECT_EQ(PanelDiff(*configuration, p), QStringList());
   EXPECT_TRUE(PanelMemory(panel) == before);
   EXPECT_EQ(LogLines(), logBefore);
   EXPECT_FALSE(comms->Port->IsOpen());

@@ -30,6 +30,7 @@ QByteArray DeviceRecord(int loop, int address, int base, int raw, int zone) {
   r[5] = char(base);
   r[6] = char(raw);
   r[7] = 0x01;
+  r[8] = 2;  // "Zone Fire", as a panel reports its devices' inputs
   r.replace(29, 20, QByteArray(20, ' '));
   return r;
 }
@@ -160,7 +161,7 @@ class ExpandedDeviceCut : public NamedRecordReceive, public ::testing::WithParam
     TLoop& loop = *p.Loops.Item(1);
     for (int a : {9, 13}) {
       TAddressSlot* s = PlaceDevice(loop, a, 6, 4, 1, 0, PackDBRef(0, 1, 0, 4, 6));
-      s->InputPoints.Item(1)->Action = 3;
+      s->InputPoints.Item(1)->Action = 9;  // "Confirmed Fire"
       s->Description = "Sensor " + AnsiString::number(a);
     }
     TAddressSlot* own = PlaceDevice(loop, 10, 3, 40, 1, 0, PackDBRef(0, 1, 0, 40, 3));

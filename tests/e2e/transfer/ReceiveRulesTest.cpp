@@ -177,6 +177,78 @@ TEST_F(TransferTest, EmptyAddressEmptiesTheSlotAndTextsCanBeKept) {
   EXPECT_EQ(*p.Zones.Item(4), "Old zone");
 }
 
+// Panel software below 834 reports a call point's "Zone Fire" as the action the receive
+// takes as "Confirmed Fire": the end of the receive names those call points, and only those.
+struct CallPointCase {
+  const char* name;
+  int software;
+  const char* told;  // empty: nothing is said
+};
+void PrintTo(const CallPointCase& c, std::ostream* os) { *os << c.name; }
+class CallPointAction : public TransferTest, public ::testing::WithParamInterface<CallPointCase> {};
+
+TEST_P(CallPointAction, TakenAsConfirmedFireIsNamed) {
+  const CallPointCase& c = GetParam();
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(c.software);
+  const std::pair<int, quint8> callPoints[] = {{4, 2}, {7, 3}, {9, 2}};  // address, action reported
+  for (const auto& [address, action] : callPoints) {
+    TPointRecord r;
+    r.Loop = 1; r.Address = quint8(address); r.BaseType = 8; r.RawType = 5; r.Flags = 1; r.PointCount = 1;
+    r.Actions[0] = action;
+    panel.Points[{1, address}] = r.Encode();
+  }
+  MessageScript::Current().Expect(kOverwritePC, mrYes);
+  if (*c.told) MessageScript::Current().Expect(QString::fromLatin1(c.told), mrOk);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  const quint8 zoneFire = c.software < 834 ? 9 : 2;
+  EXPECT_EQ(p.Loops.Item(1)->Item(4)->InputPoints.Item(1)->Action, zoneFire);
+  EXPECT_EQ(p.Loops.Item(1)->Item(7)->InputPoints.Item(1)->Action, 3);
+  EXPECT_EQ(p.Loops.Item(1)->Item(9)->InputPoints.Item(1)->Action, zoneFire);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Software, CallPointAction,
+    ::testing::Values(CallPointCase{"Software833", 833,
+                                    "The panel's software (below 834) reports a call point's input action "
+                                    "\"Zone Fire\" as the one for \"Confirmed Fire\", so these call points were "
+                                    "received with \"Confirmed Fire\":\n\nloop 1, address 4\nloop 1, address 9\n"},
+                      CallPointCase{"Software834", 834, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the panel reports and the configuration cannot hold is made consistent before
+// it reaches the configuration, and the end of the receive names each change.
+TEST_F(TransferTest, ReceivedValuesMadeConsistentAreNamed) {
+  TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  panel.SetSoftware(834);
+  struct Reported {
+    int address;
+    quint8 base, raw, zone, action;
+  };
+  // An optical sensor with "Security", one with "Confirmed Fire", a heat sensor with
+  // "<no action>", one with "Zone Fire".
+  for (const Reported& d :
+       {Reported{2, 6, 4, 3, 5}, Reported{3, 6, 4, 3, 9}, Reported{5, 7, 5, 4, 0}, Reported{6, 7, 5, 4, 2}}) {
+    TPointRecord r;
+    r.Loop = 1; r.Address = quint8(d.address); r.BaseType = d.base; r.RawType = d.raw; r.Flags = 1;
+    r.PointCount = 1; r.Zone = d.zone;
+    r.Actions[0] = d.action;
+    panel.Points[{1, d.address}] = r.Encode();
+  }
+  const QString told = QStringLiteral(
+      "These settings received from the panel were changed to values the configuration accepts:\n\n"
+      "loop 1, address 2, input 1: action \"Security\" became \"Zone Fire\"\n"
+      "loop 1, address 5, input 1: action \"<no action>\" became \"Zone Fire\"\n");
+  MessageScript::Current().Expect(kOverwritePC, mrYes).Expect(told, mrOk);
+  Download();
+  EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+  EXPECT_EQ(p.Loops.Item(1)->Item(2)->InputPoints.Item(1)->Action, 2);
+  EXPECT_EQ(p.Loops.Item(1)->Item(3)->InputPoints.Item(1)->Action, 9);
+  EXPECT_EQ(p.Loops.Item(1)->Item(5)->InputPoints.Item(1)->Action, 2);
+  EXPECT_EQ(p.Loops.Item(1)->Item(6)->InputPoints.Item(1)->Action, 2);
+}
+
 // Replies whose numbers are out of range are ignored entry by entry; the receive ends.
 TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
@@ -191,7 +263,7 @@ TEST_F(TransferTest, OutOfRangeReplyFieldsAreIgnored) {
     if (first) namedAnother.insert(address);
     if (address == 10 && first) r[2] = char(200);  // an address the loop does not have
     if (address == 11 && first) r[1] = 0;          // no loop
-    if (address == 12) { r[5] = 6; r[4] = 0; }  // zone 0
+    if (address == 12) { r[5] = 6; r[4] = 0; r[8] = 2; }  // a sensor in zone 0
     if (address == 13) { r[5] = 3; r[7] = 0x09; r[3] = char(255); }  // expanded, 255 points
     return r;
   });

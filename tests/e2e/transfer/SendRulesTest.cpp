@@ -1,5 +1,7 @@
 // What a send writes into the panel: the records' bytes by panel software, the
 // ringing-pattern records, the mismatch report, refusals and the no-devices prompt.
+#include "PanelCopy.h"
+#include "PanelDiff.h"
 #include "TransferFixture.h"
 
 namespace {
@@ -57,11 +59,17 @@ TEST_F(TransferTest, ApolloAncillaryBaseSoundersAt825And826) {
 
 TEST_F(TransferTest, ApolloSoundersDeclinedSendsNothing) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
-  PlaceDevice(*p.Loops.Item(1), 4, 6, 4, 1, 1)->BaseSounder = true;
+  TAddressSlot* sensor = PlaceDevice(*p.Loops.Item(1), 4, 6, 4, 1, 1);
+  sensor->BaseSounder = true;
+  // What the normalising step of a send would change: the configuration keeps it.
+  sensor->Zone = 0;
+  sensor->InputPoints.Item(1)->Action = 3;
+  const auto before = ClonePanel(p);
   panel.SetSoftware(825);
   MessageScript::Current().Expect(kOverwritePanel, mrYes).Expect(kApolloSounders, mrNo);
   Upload();
   EXPECT_TRUE(robot.refused);
+  EXPECT_EQ(PanelDiff(*before, p), QStringList());
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C", "66d"}));
   EXPECT_EQ(p.Settings.SoftwareVersion.Number, 0);
   EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";
@@ -173,19 +181,30 @@ TEST_P(SendRefusal, NothingIsSentLoggedOrStoredAfterNo) {
   TLYPanel& p = NewPanel(PanelTypes::OneLoop, c.model);
   if (c.devices) PlaceDevice(*p.Loops.Item(1), 101, 9, 7, 0, 1);
   p.Settings.SoftwareVersion.Number = 700;
+  // What the normalising step of a send changes: kept by a refusal, named by a send.
+  p.Loops.Item(1)->Item(50)->Zone = 0;
+  p.OnboardOutputs.Item(1)->Level = 0;
+  const auto before = ClonePanel(p);
   panel.SetSoftware(813);
   panel.Protocol = c.panelProtocol;
   panel.Variant = c.panelVariant;
   for (const auto& [text, answer] : c.messages) MessageScript::Current().Expect(text, answer);
+  if (c.sent)
+    MessageScript::Current().Expect(
+        "Before the send, these settings of the configuration were changed to values the panel accepts, and were "
+        "sent so:\n\nloop 1, address 50: zone 0 became zone 1\nonboard output 1: level 0 became 4\n");
   if (c.noDevicesAnswer >= 0) robot.noDevicesAnswer = c.noDevicesAnswer;
   EXPECT_FALSE(Upload());
   EXPECT_EQ(robot.noDevicesShown, c.noDevicesAnswer >= 0 ? 1 : 0);
   if (c.sent) {
     EXPECT_EQ(transfer->lblProgress->text(), "Upload Complete");
     EXPECT_EQ(p.Settings.SoftwareVersion.Number, 813);
+    EXPECT_EQ(p.Loops.Item(1)->Item(50)->Zone, 1);
+    EXPECT_EQ(p.OnboardOutputs.Item(1)->Level, 4);
     return;
   }
   EXPECT_TRUE(robot.refused);
+  EXPECT_EQ(PanelDiff(*before, p), QStringList()) << "a refused send changes nothing";
   EXPECT_EQ(panel.RequestSummary(), QStringList({"2C"}));  // only the information request
   EXPECT_EQ(p.Settings.SoftwareVersion.Number, 700);
   EXPECT_EQ(LogLines(), QStringList()) << "a refusal logs nothing";

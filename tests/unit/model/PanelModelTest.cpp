@@ -3,6 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "DeviceCapabilities.h"
+#include "DeviceRef.h"
+#include "InputActions.h"
+#include "LoopCellLimits.h"
 #include "ModelDump.h"
 #include "classTPanel.h"
 
@@ -316,63 +320,176 @@ struct NormaliseCase {
   const char* name;
   TLpProtocolDetails row;
   uint8_t baseType;
-  uint8_t action, sensBand;  // of both inputs
+  uint8_t inputs;
+  uint8_t action, sensBand;  // of every input
   uint8_t level;             // of the output
   uint16_t zone;
   uint8_t wantAction, wantBand, wantLevel;
   uint16_t wantZone;
+  bool expanded = false;
 };
 void PrintTo(const NormaliseCase& c, std::ostream* os) { *os << c.name; }
 
 class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 
-TEST_P(Normalise, MakesTheSlotConsistent) {
+// Every value it changes is reported, with what it was and became, and nothing else.
+TEST_P(Normalise, MakesTheSlotConsistentAndReportsEveryChange) {
+  using V = TLYPanel::TNormalisedValue;
   const NormaliseCase& c = GetParam();
   TLYPanel panel(PanelTypes::TwoLoop, c.row);
   TAddressSlot& s = *panel.Loops.Item(2)->Item(50);
-  s.Set(1, 1, c.baseType, 2, 1, false, false);
-  for (int i = 1; i <= 2; ++i) {
+  s.Set(1, 1, c.baseType, c.inputs, 1, c.expanded, false);
+  for (int i = 1; i <= c.inputs; ++i) {
     s.InputPoints.Item(i)->Action = c.action;
     s.InputPoints.Item(i)->SensBand = c.sensBand;
+    s.InputPoints.Item(i)->HasSensBand = true;
   }
   s.OutputPoints.Item(1)->Level = c.level;
   s.Zone = c.zone;
-  panel.Normalise();
-  for (int i = 1; i <= 2; ++i) {
+  TLYPanel::TNormalised want;
+  if (c.zone != c.wantZone) want.push_back({V::Zone, 2, 50, 0, c.zone, c.wantZone});
+  for (int i = 1; i <= c.inputs; ++i) {
+    if (c.action != c.wantAction) want.push_back({V::InputAction, 2, 50, uint8_t(i), c.action, c.wantAction});
+    // Only input 1's band shows anywhere.
+    if (i == 1 && c.sensBand != c.wantBand) want.push_back({V::SensBand, 2, 50, 1, c.sensBand, c.wantBand});
+  }
+  if (c.level != c.wantLevel) want.push_back({V::OutputLevel, 2, 50, 1, c.level, c.wantLevel});
+
+  EXPECT_EQ(want, panel.Normalise());
+  for (int i = 1; i <= c.inputs; ++i) {
     EXPECT_EQ(c.wantAction, s.InputPoints.Item(i)->Action);
     EXPECT_EQ(c.wantBand, s.InputPoints.Item(i)->SensBand);
   }
   EXPECT_EQ(c.wantLevel, s.OutputPoints.Item(1)->Level);
   EXPECT_EQ(c.wantZone, s.Zone);
+  EXPECT_EQ(TLYPanel::TNormalised(), panel.Normalise()) << "a consistent model is a fixed point";
 }
 
 const NormaliseCase kNormaliseCases[] = {
-    // name, row, base, action, band, level, zone -> action, band, level, zone
-    {"IonApolloBand0", LoopProtocols::Apollo, 4, 9, 0, 4, 1, 2, 3, 4, 1},
-    {"IonApolloBand6", LoopProtocols::Apollo, 4, 2, 6, 4, 1, 2, 3, 4, 1},
-    {"OptApolloBand5Kept", LoopProtocols::Apollo, 6, 5, 5, 4, 1, 2, 5, 4, 1},
-    {"TmpApolloBand1Kept", LoopProtocols::Apollo, 7, 2, 1, 4, 1, 2, 1, 4, 1},
-    {"MltApolloUsesApolloRule", LoopProtocols::Apollo, 18, 2, 0, 4, 1, 2, 3, 4, 1},
-    {"IonHochikiBand0Kept", LoopProtocols::Hochiki, 4, 9, 0, 4, 1, 2, 0, 4, 1},
-    {"OptTovanBand7Kept", LoopProtocols::Tovan, 6, 3, 7, 4, 1, 2, 7, 4, 1},
-    {"MltNittanBand4To0", LoopProtocols::Nittan, 18, 2, 4, 4, 1, 2, 0, 4, 1},
-    {"MltNittanBand3To0", LoopProtocols::Nittan, 18, 2, 3, 4, 1, 2, 0, 4, 1},
-    {"MltNittanBand2Kept", LoopProtocols::Nittan, 18, 2, 2, 4, 1, 2, 2, 4, 1},
-    {"IoBandsTo0ActionKept", LoopProtocols::Maltrex, 3, 9, 3, 4, 1, 9, 0, 4, 1},
-    {"OthSensorUntouched", LoopProtocols::Apollo, 10, 9, 7, 4, 1, 9, 7, 4, 1},
-    {"RelayUntouched", LoopProtocols::Apollo, 9, 9, 0, 4, 1, 9, 0, 4, 1},
-    {"Level0To4", LoopProtocols::Apollo, 9, 2, 3, 0, 1, 2, 3, 4, 1},
-    {"Level11To4", LoopProtocols::Apollo, 9, 2, 3, 11, 1, 2, 3, 4, 1},
-    {"Level1Kept", LoopProtocols::Apollo, 9, 2, 3, 1, 1, 2, 3, 1, 1},
-    {"Level10Kept", LoopProtocols::Apollo, 9, 2, 3, 10, 1, 2, 3, 10, 1},
-    {"Zone0To1", LoopProtocols::Apollo, 9, 2, 3, 4, 0, 2, 3, 4, 1},
-    {"Zone201To200", LoopProtocols::Apollo, 9, 2, 3, 4, 201, 2, 3, 4, 200},
-    {"Zone65535To200", LoopProtocols::Apollo, 9, 2, 3, 4, 65535, 2, 3, 4, 200},
-    {"Zone200Kept", LoopProtocols::Apollo, 9, 2, 3, 4, 200, 2, 3, 4, 200},
+    // name, row, base, inputs, action, band, level, zone -> action, band, level, zone
+    // The loop editor offers a sensor "Zone Fire" and "Confirmed Fire": both stand.
+    {"IonApolloConfirmedFireKeptBand0To3", LoopProtocols::Apollo, 4, 1, 9, 0, 4, 1, 9, 3, 4, 1},
+    {"IonApolloBand6", LoopProtocols::Apollo, 4, 1, 2, 6, 4, 1, 2, 3, 4, 1},
+    {"OptApolloSecurityToZoneFireBand5Kept", LoopProtocols::Apollo, 6, 1, 5, 5, 4, 1, 2, 5, 4, 1},
+    {"TmpApolloBand1Kept", LoopProtocols::Apollo, 7, 1, 2, 1, 4, 1, 2, 1, 4, 1},
+    {"TmpApolloConfirmedFireKept", LoopProtocols::Apollo, 7, 1, 9, 3, 4, 1, 9, 3, 4, 1},
+    {"MltApolloUsesApolloRule", LoopProtocols::Apollo, 18, 1, 2, 0, 4, 1, 2, 3, 4, 1},
+    {"IonHochikiConfirmedFireAndBand0Kept", LoopProtocols::Hochiki, 4, 1, 9, 0, 4, 1, 9, 0, 4, 1},
+    {"OptHochikiNoActionToZoneFire", LoopProtocols::Hochiki, 6, 1, 0, 0, 4, 1, 2, 0, 4, 1},
+    {"MltHochikiConfirmedFireKept", LoopProtocols::Hochiki, 18, 1, 9, 2, 4, 1, 9, 2, 4, 1},
+    {"OptTovanBombAlertToZoneFireBand7Kept", LoopProtocols::Tovan, 6, 1, 3, 7, 4, 1, 2, 7, 4, 1},
+    {"OptBrennicUnknownCodeToZoneFire", LoopProtocols::Brennic, 6, 1, 200, 0, 4, 1, 2, 0, 4, 1},
+    {"MltNittanBand4To0", LoopProtocols::Nittan, 18, 1, 2, 4, 4, 1, 2, 0, 4, 1},
+    {"MltNittanBand3To0", LoopProtocols::Nittan, 18, 1, 2, 3, 4, 1, 2, 0, 4, 1},
+    {"MltNittanBand2Kept", LoopProtocols::Nittan, 18, 1, 9, 2, 4, 1, 9, 2, 4, 1},
+    {"TmpMaltrexConfirmedFireKept", LoopProtocols::Maltrex, 7, 1, 9, 0, 4, 1, 9, 0, 4, 1},
+    // An expanded sensor offers the same two; one of several inputs, not expanded, has
+    // the per-input dialog, which offers every action.
+    {"OptExpandedSecurityToZoneFire", LoopProtocols::Hochiki, 6, 2, 5, 0, 4, 1, 2, 0, 4, 1, true},
+    {"OptTwoInputsSecurityKept", LoopProtocols::Hochiki, 6, 2, 5, 0, 4, 1, 5, 0, 4, 1},
+    {"IoBandsTo0ActionKept", LoopProtocols::Maltrex, 3, 2, 9, 3, 4, 1, 9, 0, 4, 1},
+    {"OthSensorUntouched", LoopProtocols::Apollo, 10, 1, 9, 7, 4, 1, 9, 7, 4, 1},
+    {"LsrSensorUntouched", LoopProtocols::Apollo, 20, 1, 5, 7, 4, 1, 5, 7, 4, 1},
+    {"RelayUntouched", LoopProtocols::Apollo, 9, 2, 9, 0, 4, 1, 9, 0, 4, 1},
+    {"Level0To4", LoopProtocols::Apollo, 9, 2, 2, 3, 0, 1, 2, 3, 4, 1},
+    {"Level11To4", LoopProtocols::Apollo, 9, 2, 2, 3, 11, 1, 2, 3, 4, 1},
+    {"Level1Kept", LoopProtocols::Apollo, 9, 2, 2, 3, 1, 1, 2, 3, 1, 1},
+    {"Level10Kept", LoopProtocols::Apollo, 9, 2, 2, 3, 10, 1, 2, 3, 10, 1},
+    {"Zone0To1", LoopProtocols::Apollo, 9, 2, 2, 3, 4, 0, 2, 3, 4, 1},
+    {"Zone201To200", LoopProtocols::Apollo, 9, 2, 2, 3, 4, 201, 2, 3, 4, 200},
+    {"Zone65535To200", LoopProtocols::Apollo, 9, 2, 2, 3, 4, 65535, 2, 3, 4, 200},
+    {"Zone200Kept", LoopProtocols::Apollo, 9, 2, 2, 3, 4, 200, 2, 3, 4, 200},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Normalise, ::testing::ValuesIn(kNormaliseCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every choice the loop editor offers for a sensor on a device loop (its input action,
+// its sensitivity band where the cell can be edited, else the band it is placed with)
+// comes through the normalising step unchanged and unreported, on every protocol.
+struct OfferedCase {
+  const char* name;
+  TLpProtocolDetails row;
+  uint32_t catalogueCode;
+};
+void PrintTo(const OfferedCase& c, std::ostream* os) { *os << c.name; }
+class NormaliseKeepsWhatTheEditorOffers : public ::testing::TestWithParam<OfferedCase> {};
+
+TEST_P(NormaliseKeepsWhatTheEditorOffers, ForEverySensorType) {
+  const OfferedCase& c = GetParam();
+  TLYPanel panel(PanelTypes::OneLoop, c.row);
+  const TLoopPlace place{c.row.Protocol, 1, 1};
+  int address = 0;
+  int tried = 0;
+  for (const uint8_t base : {BaseTypes::ION, BaseTypes::OPT, BaseTypes::TMP, BaseTypes::OTH, BaseTypes::MLT, uint8_t(20)})
+    for (const uint32_t family : {1u, 3u}) {
+      const uint32_t dbref = DeviceRef(c.catalogueCode, family, base);
+      TAddressSlot probe;
+      probe.Set(dbref, 1, base, 1, 0, false, false);
+      const TActionChoice actions = ActionChoice(probe);
+      const TSpinLimits bands = SensBandLimits(probe, place);
+      const int placedBand = std::max(0, DefaultSensBand(dbref));
+      for (const QString& action : actions.Items)
+        for (int band = bands.ReadOnly ? placedBand : bands.Min; band <= (bands.ReadOnly ? placedBand : bands.Max); ++band) {
+          TAddressSlot& s = *panel.Loops.Item(1)->Item(++address);
+          s.Set(dbref, 1, base, 1, 0, false, false);
+          s.Zone = uint16_t(1 + address % 200);
+          TInputPoint& in = *s.InputPoints.Item(1);
+          in.Action = InputActionCode(action.toLatin1());
+          in.HasSensBand = DefaultSensBand(dbref) != -1;
+          in.SensBand = uint8_t(band);
+          ++tried;
+        }
+    }
+  ASSERT_GT(tried, 12);
+  std::vector<std::pair<int, int>> before;  // action, band as shown
+  auto shown = [&panel](int a) {
+    const TInputPoint& in = *panel.Loops.Item(1)->Item(a)->InputPoints.Item(1);
+    return std::pair<int, int>(in.Action, in.HasSensBand ? in.SensBand : 0);
+  };
+  for (int a = 1; a <= address; ++a) before.push_back(shown(a));
+  EXPECT_EQ(TLYPanel::TNormalised(), panel.Normalise());
+  for (int a = 1; a <= address; ++a) EXPECT_EQ(before[a - 1], shown(a)) << "address " << a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, NormaliseKeepsWhatTheEditorOffers,
+                         ::testing::Values(OfferedCase{"Apollo", LoopProtocols::Apollo, 0},
+                                           OfferedCase{"Hochiki", LoopProtocols::Hochiki, 2},
+                                           OfferedCase{"Nittan", LoopProtocols::Nittan, 3},
+                                           OfferedCase{"Maltrex", LoopProtocols::Maltrex, 5},
+                                           OfferedCase{"Tovan", LoopProtocols::Tovan, 6},
+                                           OfferedCase{"Kestova", LoopProtocols::Kestova, 1},
+                                           OfferedCase{"Brennic", LoopProtocols::Brennic, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A band that the input does not have shows nowhere and is not sent: it is made valid
+// without a word.
+TEST(NormaliseModel, ReportsNoBandOfAnInputWithoutOne) {
+  TLYPanel panel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  TAddressSlot& s = *panel.Loops.Item(1)->Item(7);
+  s.Set(1, 1, BaseTypes::OPT, 1, 0, false, false);
+  s.InputPoints.Item(1)->SensBand = 0;
+  EXPECT_EQ(TLYPanel::TNormalised(), panel.Normalise());
+  EXPECT_EQ(3, s.InputPoints.Item(1)->SensBand);
+}
+
+// A receive from a panel of fewer loops normalises only the loops it read.
+TEST(NormaliseModel, LeavesTheLoopsPastTheGivenCountAsTheyWere) {
+  TLYPanel panel(PanelTypes::TwoLoop, LoopProtocols::Apollo);
+  for (int l = 1; l <= 2; ++l) {
+    TAddressSlot& s = *panel.Loops.Item(l)->Item(9);
+    s.Set(1, 1, BaseTypes::OPT, 1, 1, false, false);
+    s.Zone = 0;
+    s.InputPoints.Item(1)->Action = 5;
+    s.InputPoints.Item(1)->SensBand = 9;
+    s.InputPoints.Item(1)->HasSensBand = true;
+    s.OutputPoints.Item(1)->Level = 0;
+  }
+  const std::string loop2 = DumpLoop(*panel.Loops.Item(2));
+  EXPECT_EQ(4u, panel.Normalise(1).size());
+  EXPECT_EQ(loop2, DumpLoop(*panel.Loops.Item(2)));
+  EXPECT_EQ(1, panel.Loops.Item(1)->Item(9)->Zone);
+}
 
 TEST(NormaliseModel, VisitsEmptySlotsAndOnboardOutputsButNotThePeripheralLoop) {
   TLYPanel panel(PanelTypes::OneLoop, LoopProtocols::Apollo);
@@ -384,7 +501,7 @@ TEST(NormaliseModel, VisitsEmptySlotsAndOnboardOutputsButNotThePeripheralLoop) {
   per.InputPoints.Item(1)->SensBand = 0;
   per.OutputPoints.Item(1)->Level = 0;
   const std::string peripheralBefore = DumpLoop(panel.PeripheralLoop);
-  panel.Normalise();
+  EXPECT_EQ(2u, panel.Normalise().size());
   EXPECT_EQ(1, panel.Loops.Item(1)->Item(126)->Zone);
   EXPECT_EQ(4, panel.OnboardOutputs.Item(4)->Level);
   EXPECT_EQ(peripheralBefore, DumpLoop(panel.PeripheralLoop));

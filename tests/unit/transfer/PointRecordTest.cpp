@@ -382,7 +382,7 @@ TEST_F(PointRead, ManualCallPointActionBySoftware) {
     TPointRecord r = Record(4, 8, 2, PointFlags::NotTaken, 1);
     r.Actions[0] = 2;
     context.SoftwareNumber = sw;
-    ReadPointRecord(loop, r, expanded, context);
+    EXPECT_EQ(ReadPointRecord(loop, r, expanded, context).RenumberedCallPoint, sw < 834) << sw;
     EXPECT_EQ(loop.Item(4)->InputPoints.Item(1)->Action, sw < 834 ? 9 : 2) << sw;
   }
 }
