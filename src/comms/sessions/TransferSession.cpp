@@ -11,6 +11,7 @@
 #include "LoopsInUseTexts.h"
 #include "NewPanel.h"
 #include "NoteLines.h"
+#include "NumberRuns.h"
 #include "PanelSoftware.h"
 #include "classTPanel.h"
 
@@ -31,26 +32,6 @@ TSentSoFar::Part SentPartOf(TTransferRequest request) {
     case TTransferRequest::SetLogic: return TSentSoFar::Logic;
     default: return TSentSoFar::End;
   }
-}
-
-// Numbers in rising order as the engineer reads them: "3", "3, 9", "1 to 200", "2, 5 to 7".
-QString NumberRuns(std::vector<quint16> numbers) {
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  QStringList runs;
-  for (size_t i = 0; i < numbers.size();) {
-    size_t last = i;
-    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
-    // Two neighbours read better apart than as a run.
-    if (last >= i + 2) {
-      runs << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[last]);
-      i = last + 1;
-    } else {
-      runs << QString::number(numbers[i]);
-      ++i;
-    }
-  }
-  return runs.join(QStringLiteral(", "));
 }
 
 // "1 zone text", "3 zone texts".

@@ -58,6 +58,29 @@ TEST_F(EventLogSessionTest, DownloadsWithoutAWindowAndStopsAtTheEnd) {
                                                  "120 Log download complete"}));
 }
 
+// Stopped while an entry's reply comes cut short: nothing more is asked until Continue,
+// which asks for that entry again, not for the one after it.
+TEST_F(EventLogSessionTest, AnEntryCutShortWhileStoppedIsAskedAgainOnContinue) {
+  panel.SetSoftware(760);
+  panel.CutOnce[3] = 6;
+  bool stopped = false;
+  panel.OnEntryRequest = [&](int entry) {
+    if (entry == 3 && !stopped) stopped = !session->ToggleStop();
+  };
+  session->Start();
+  ASSERT_TRUE(WaitFor([this] { return panel.RequestedEntries().size() == 3 && !comms.Mgr->Busy(); }));
+  EXPECT_EQ(rows.size(), 2);
+  EXPECT_TRUE(session->ToggleStop());
+  ASSERT_TRUE(WaitFor([this] { return session->Complete(); }, 20000));
+  QList<int> expected;
+  for (int e = 1; e <= 500; ++e) expected << e;
+  expected.insert(2, 3);
+  EXPECT_EQ(panel.RequestedEntries(), expected);
+  ASSERT_EQ(rows.size(), 500);
+  EXPECT_EQ(rows[2].EventNo, 3);
+  EXPECT_TRUE(session->MissingEntries.empty());
+}
+
 // A 16-byte information reply is no answer: asked again, then "Panel not responding.".
 TEST_F(EventLogSessionTest, AShortInformationReplyNeverStartsTheDownload) {
   panel.SetHandler(0x2C, [](const SimulatedPanel::Frame&) {
