@@ -100,6 +100,16 @@ class TransferTest : public ::testing::Test {
   }
   bool Upload() { return RunDialog([this] { return transfer->Upload(); }); }
   int Download() { return RunDialog([this] { return transfer->Download(); }); }
+  // Receives into CurrentPanel and takes it: the engineer agrees to overwrite it and
+  // is told `notReceived` at the end (nothing when empty), which ends the receive
+  // "Download Incomplete" instead of "Download Complete".
+  std::unique_ptr<TLYPanel> ReceiveAndTake(const QString& notReceived = QString()) {
+    MessageScript::Current().Expect(kOverwritePC, mrYes);
+    if (!notReceived.isEmpty()) MessageScript::Current().Expect(notReceived, mrOk);
+    Download();
+    EXPECT_EQ(transfer->lblProgress->text(), notReceived.isEmpty() ? "Download Complete" : "Download Incomplete");
+    return TakeCurrentPanel();
+  }
 
   void RobotStep() {
     if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {
