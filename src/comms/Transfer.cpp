@@ -416,9 +416,7 @@ QString TfrmTransfer::CutShortNote(bool connectionLost) const {
   const QString stopped = session_->StoppedText(connectionLost);
   // A send made the configuration consistent when the engineer agreed: that is said either way.
   const QString normalised = session_->Direction == TTransferSession::TO_PANEL ? session_->NormalisedText() : QString();
-  return normalised.isEmpty() ? stopped : stopped + QStringLiteral("
-
-") + normalised;
+  return normalised.isEmpty() ? stopped : stopped + QStringLiteral("\n\n") + normalised;
 }
 
 void TfrmTransfer::Finish() {

@@ -277,7 +277,7 @@ QString TTransferSession::UnreadRecordsText() const {
     if (!Unread.OutputDevices.empty()) {
       text += QStringLiteral("outputs of ") + Counted(Unread.OutputDevices.size(), "device", "devices") +
               QStringLiteral(", at:\n");
-      text += ListedLines(Unread.OutputDevices, [](const TUnreadRecords::TAddress& a) { return AddressText(a.Loop, a.Address); },
+      text += NoteListedLines(Unread.OutputDevices, [](const TUnreadRecords::TAddress& a) { return NoteAddressText(a.Loop, a.Address); },
                           "devices");
     }
   }
@@ -296,7 +296,7 @@ QString TTransferSession::NormalisedText() const {
   auto line = [hochiki](const TLYPanel::TNormalisedValue& v) {
     using V = TLYPanel::TNormalisedValue;
     const QString at = v.Loop == 0 ? QStringLiteral("onboard output %1").arg(v.Point)
-                                   : AddressText(v.Loop, v.Address);
+                                   : NoteAddressText(v.Loop, v.Address);
     switch (v.Kind) {
       case V::Zone: return QStringLiteral("%1: zone %2 became zone %3").arg(at).arg(v.Was).arg(v.Became);
       case V::InputAction:
@@ -318,7 +318,7 @@ QString TTransferSession::NormalisedText() const {
                                       "the panel accepts, and were sent so:\n\n")
                      : QStringLiteral("These settings received from the panel were changed to values the "
                                       "configuration accepts:\n\n");
-  text += ListedLines(Normalised, line, "settings");
+  text += NoteListedLines(Normalised, line, "settings");
   return text;
 }
 
@@ -329,7 +329,7 @@ QString TTransferSession::RenumberedCallPointsText() const {
       "\"Confirmed Fire\", so %1 received with \"Confirmed Fire\":\n\n")
                      .arg(RenumberedCallPoints.size() == 1 ? QStringLiteral("this call point was")
                                                            : QStringLiteral("these call points were"));
-  text += ListedLines(RenumberedCallPoints, [](const TAddressRef& a) { return AddressText(a.Loop, a.Address); },
+  text += NoteListedLines(RenumberedCallPoints, [](const TAddressRef& a) { return NoteAddressText(a.Loop, a.Address); },
                       "call points");
   return text;
 }
