@@ -70,7 +70,9 @@ class OutputRecordsCut : public ShippedCatalogueTest,
         PlaceDevice(LoopOf(site, d.loop), d.address, d.base, d.raw, quint8(d.inputs), quint8(d.outputs), d.dbref);
     s->Description = "Under test";
     s->BaseSounder = d.baseSounder;
-    for (int i = 1; i <= d.inputs; ++i) s->InputPoints.Item(i)->Action = quint8(3 + i);
+    // A sensor's input takes one of the two actions the loop editor offers a sensor.
+    for (int i = 1; i <= d.inputs; ++i)
+      s->InputPoints.Item(i)->Action = TLYPanel::IsSensBandType(d.base) ? quint8(9) : quint8(3 + i);
     if (d.base == BaseTypes::RLY) s->SetFaultWarning();
     for (int o = 1; o <= d.outputs; ++o) {
       TOutputPoint* out = s->OutputPoints.Item(o);
@@ -118,9 +120,24 @@ class OutputRecordsCut : public ShippedCatalogueTest,
                            "their default values:\n\n%1, output 1\n").arg(AddressText())};
   }
 
-  std::unique_ptr<TLYPanel> ReceiveInto(const TLYPanel& target, const QString& warning) {
+  // The device's outputs carry an output attribute on the panel (and, in the configuration
+  // holding the device, one of their own): the end of a receive names the outputs that
+  // came with one, since a configuration file does not keep it.
+  QString AttributesNote() const {
+    QString text = QStringLiteral(
+        "The panel holds a setting for these outputs that this program does not show and a configuration file "
+        "does not keep (the output attribute):\n\n");
+    for (int o = 1; o <= Device().outputs; ++o) text += QStringLiteral("%1, output %2\n").arg(AddressText()).arg(o);
+    return text + QStringLiteral("\nA send of this configuration as it stands returns the setting to the panel "
+                                 "unchanged, but once the configuration is saved and opened again the setting is 0, "
+                                 "and the next send writes 0 in its place.");
+  }
+
+  std::unique_ptr<TLYPanel> ReceiveInto(const TLYPanel& target, const QString& warning, bool attributesKept) {
     SetCurrentPanel(ClonePanel(target));
-    return ReceiveAndTake(warning, DefaultedOutputsNote());
+    QStringList told = DefaultedOutputsNote();
+    if (attributesKept) told << AttributesNote();
+    return ReceiveAndTake(warning, told);
   }
 };
 
@@ -128,7 +145,7 @@ TEST_P(OutputRecordsCut, TheDeviceKeepsItsShapeAndIsNamed) {
   const DeviceWithOutputs& d = Device();
   const std::unique_ptr<TLYPanel> site = SendSite();
   const std::unique_ptr<TLYPanel> target = MakeTarget(*site);
-  const std::unique_ptr<TLYPanel> clean = ReceiveInto(*target, QString());
+  const std::unique_ptr<TLYPanel> clean = ReceiveInto(*target, QString(), true);
   ASSERT_EQ(SlotOf(*clean).InputPoints.Count(), d.inputs);
   ASSERT_EQ(SlotOf(*clean).OutputPoints.Count(), d.outputs);
 
@@ -138,7 +155,7 @@ TEST_P(OutputRecordsCut, TheDeviceKeepsItsShapeAndIsNamed) {
   const QString told = QString::fromLatin1(kNotReceivedHead) +
                        QStringLiteral("%1 output records, numbers 1 to %1\n").arg(records) +
                        QStringLiteral("outputs of 1 device, at:\n") + AddressText() + '\n' + kNotReceivedTail;
-  const std::unique_ptr<TLYPanel> cut = ReceiveInto(*target, told);
+  const std::unique_ptr<TLYPanel> cut = ReceiveInto(*target, told, TargetKind() == Target::HoldsTheDevice);
 
   // Its type, its inputs and its outputs, as on a clean line.
   const TAddressSlot& got = SlotOf(*cut);
