@@ -161,7 +161,6 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
   IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
-  DeviceOutputCount = [](quint32 dbref) { return CatalogueOutputCount(dbref); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -223,7 +222,6 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->NewInputPoint = NewInputPoint;
   session_->CataloguedType = CataloguedType;
   session_->IsCatalogued = IsCatalogued;
-  session_->DeviceOutputCount = DeviceOutputCount;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;

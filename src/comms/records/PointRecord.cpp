@@ -446,16 +446,16 @@ constexpr quint8 kRelayOutputModule = 13;
 constexpr quint8 kSounderOutputModule = 14;
 constexpr quint8 kMimicDriverModule = 17;
 
-// Whether the device has outputs even when none of its output records came: its type
-// lists outputs, or its head carries a base sounder (on protocol 5 an ancillary LED);
-// a type the catalogue does not list has them by its base type.
-bool HasOutputsOfItsType(const TAddressSlot& slot, const TPointReadContext& context) {
+// Whether the device has outputs even when none of its output records came: its record
+// says so (a device with outputs has bit 0 of the output flags set, one without has 0
+// there), or its head carries a base sounder (on protocol 5 an ancillary LED), or it is
+// a device that is nothing but outputs. An I/O unit the engineer gave no outputs keeps
+// none: its type lists outputs, but its record says it has none.
+bool HasOutputsOfItsType(const TAddressSlot& slot, const TPointRecord& record) {
+  if (record.OutputFlags & 0x01) return true;
   if (slot.BaseSounder) return true;
-  if (context.DeviceOutputCount)
-    if (const std::optional<int> listed = context.DeviceOutputCount(slot.DBRef)) return *listed > 0;
   switch (slot.BaseType) {
     case BaseTypes::SDR:
-    case BaseTypes::IO:
     case BaseTypes::RLY:
     case kRelayOutputModule:
     case kSounderOutputModule:
@@ -471,7 +471,7 @@ bool HasOutputsOfItsType(const TAddressSlot& slot, const TPointReadContext& cont
 // configuration held for the same device, else its defaults. True when any did not come.
 bool CompleteOutputs(TAddressSlot& slot, const TPointRecord& record, const TPointReadContext& context) {
   const int received = slot.OutputPoints.Count();
-  if (received == 0 && !HasOutputsOfItsType(slot, context)) return false;
+  if (received == 0 && !HasOutputsOfItsType(slot, record)) return false;
   const int count = std::max(received, std::clamp<int>(record.PointCount, 1, 255));
   const TDevice* held = SameHeldDevice(slot, context.HeldDevice);
   const std::vector<quint8>& came = context.OutputsReceived;

@@ -134,8 +134,6 @@ struct TPointReadContext {
   // device (base and raw type), its outputs keep the levels and modes the records do not
   // carry.
   const TDevice* HeldDevice = nullptr;
-  // The catalogue's output count of a device type; nothing when the type is not listed.
-  std::function<std::optional<int>(quint32 dbref)> DeviceOutputCount;
   // Some output record of the receive did not come (or the records past the default
   // last one may not have been asked for): a device may lack outputs that the panel
   // holds for it. It then keeps the outputs its point count and type give it, and the

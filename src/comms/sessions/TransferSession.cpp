@@ -811,7 +811,6 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.NewInputPoint = NewInputPoint;
         context.CataloguedType = CataloguedType;
         context.IsCatalogued = IsCatalogued;
-        context.DeviceOutputCount = DeviceOutputCount;
         const std::pair<int, int> key{peripheral ? 0 : r->Loop, r->Address};
         const auto held = heldDevices_.find(key);
         context.HeldDevice = held == heldDevices_.end() ? nullptr : &held->second;

@@ -260,7 +260,6 @@ class TTransferSession {
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;  // the catalogue's fresh input
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;  // the catalogued type taken
   std::function<bool(quint32 dbref)> IsCatalogued;  // the catalogue holds the reference
-  std::function<std::optional<int>(quint32 dbref)> DeviceOutputCount;  // the catalogue's output count
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;  // without reset
 

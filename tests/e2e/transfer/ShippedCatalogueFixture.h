@@ -23,7 +23,6 @@ class ShippedCatalogueTest : public TransferTest {
     transfer->IsCatalogued = [this](quint32 dbref) { return inputs.contains(dbref); };
     transfer->NewInputPoint = [this](quint32 dbref) { return CatalogueInputPoint(catalogue, dbref); };
     transfer->CataloguedType = [this](quint32 dbref, quint8 base) { return NearestCataloguedType(catalogue, dbref, base); };
-    transfer->DeviceOutputCount = [this](quint32 dbref) { return CatalogueOutputCount(catalogue, dbref); };
     transfer->ClearUsedPatterns = [] {};
     transfer->AddUsedPattern = [](int) {};
   }

@@ -495,6 +495,9 @@ struct MissingOutputsCase {
   int outputs;             // the outputs the device comes back with
   QList<int> fromRecords;  // those that keep what their records gave
   bool named;
+  // The record's output flags say the device has outputs, as a panel writes them for a
+  // device with any.
+  bool outputFlags = true;
 };
 void PrintTo(const MissingOutputsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -518,8 +521,9 @@ TEST_P(MissingOutputs, TheDeviceKeepsItsOutputs) {
   context.HeldDevice = &held;
   context.OutputRecordsMissing = true;
   context.OutputsReceived = std::vector<quint8>(c.came.begin(), c.came.end());
-  const TPointReadResult read = ReadPointRecord(loop, Record(40, c.base, 12, PointFlags::NotTaken, quint8(c.points)),
-                                                expanded, context);
+  TPointRecord record = Record(40, c.base, 12, PointFlags::NotTaken, quint8(c.points));
+  record.OutputFlags = c.outputFlags ? 0xC1 : 0;
+  const TPointReadResult read = ReadPointRecord(loop, record, expanded, context);
   EXPECT_EQ(read.OutputsNotReceived, c.named);
   ASSERT_EQ(slot->OutputPoints.Count(), c.outputs);
   for (int o = 1; o <= c.outputs; ++o) {
@@ -538,7 +542,12 @@ INSTANTIATE_TEST_SUITE_P(
         MissingOutputsCase{"LastOfThreeMissing", BaseTypes::RLY, 3, {1, 2}, true, 3, {1, 2}, true},
         MissingOutputsCase{"MiddleOfThreeMissing", BaseTypes::RLY, 3, {1, 3}, false, 3, {1, 3}, true},
         // A device that has no outputs by its type has none when none came.
-        MissingOutputsCase{"ManualCallPoint", BaseTypes::MCP, 1, {}, true, 0, {}, false}),
+        MissingOutputsCase{"ManualCallPoint", BaseTypes::MCP, 1, {}, true, 0, {}, false, false},
+        // An I/O unit its engineer gave no outputs: its type lists outputs, its record none.
+        MissingOutputsCase{"IoUnitWithoutOutputs", BaseTypes::IO, 3, {}, false, 0, {}, false, false},
+        MissingOutputsCase{"NoRecordOfAnIoUnit", BaseTypes::IO, 2, {}, true, 2, {}, true},
+        // A device that is nothing but outputs has them whatever its record's flags say.
+        MissingOutputsCase{"SounderWithoutOutputFlags", BaseTypes::SDR, 1, {}, false, 1, {}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
