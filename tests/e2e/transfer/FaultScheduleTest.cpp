@@ -36,7 +36,7 @@ TEST_P(FaultSchedules, EveryResultIsTheCleanOneOrSaysWhatDidNotCome) {
   TempProgramFolder folder;
   FaultScheduleRig rig;
   QString why;
-  ASSERT_TRUE(rig.Start(&why)) << why.toStdString();
+  ASSERT_TRUE(rig.Start(&why, FaultScheduleRig::Operation(op))) << why.toStdString();
   int faults = 0;
   int incomplete = 0;
   for (const quint32 seed : seeds) {
