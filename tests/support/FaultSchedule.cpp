@@ -100,7 +100,7 @@ QList<SimulatedPanel::Delivery> FaultSchedule::Faulty(const SimulatedPanel::Fram
   // requests made faulty more often (FaultWeight), the answers of several copies coming
   // one after another are the fault that matters most: the link must wait for them all.
   if (!current_.namesRecord) weights[OtherRecord] = weights[RepeatedLater] = 0;
-  if (!current_.namesRecord && copy == 1 && FaultWeight && FaultWeight(request) > 1) weights[Slow] = 30;
+  if (!current_.namesRecord && copy == 1 && FaultWeight && FaultWeight(request) > 1) weights[Slow] = 40;
   const Fault fault = current_.slow ? Slow : Fault(std::discrete_distribution<int>(weights, weights + 8)(rng));
   // The answers of this copy keep their place on the line, or go at their own times.
   const bool ownTime = Coin(rng, 0.5);
@@ -109,7 +109,7 @@ QList<SimulatedPanel::Delivery> FaultSchedule::Faulty(const SimulatedPanel::Fram
   switch (fault) {
     case Slow: {
       current_.slow = true;
-      const int ms = std::uniform_int_distribution<int>(timeoutMs_, kLatestAnswerMs * timeoutMs_ / kProgramTimeoutMs)(rng);
+      const int ms = std::uniform_int_distribution<int>(3 * timeoutMs_ / 2, kLatestAnswerMs * timeoutMs_ / kProgramTimeoutMs)(rng);
       faults_ << where + QStringLiteral("slow: late %1 ms").arg(ms) + order;
       return {{ms, Delivery::Whole, 0, 0, ownTime}};
     }

@@ -3,8 +3,8 @@
 // panel receives is faulty with the schedule's rate; each copy of a faulty request is
 // answered on time, late (by up to six seconds on the program's 2035 ms timeout, scaled
 // to the timeout given), twice back to back, cut short, or not at all, or the panel is
-// slow over the request: each of its first three copies answered a reply period or more
-// late, so that the answers of several copies come one after another; a request whose
+// slow over the request: each of its first three copies answered one and a half reply
+// periods or more late, so that the answers of several copies come one after another; a request whose
 // reply names its record (NamesRecord) may also have a copy answered with another
 // record's reply (at once, not a late answer) or answered and then again later, while
 // a later request waits. Each answer either keeps its place on the line behind the
@@ -67,7 +67,7 @@ class FaultSchedule {
     int cutCopy = 0;         // the copy whose answer is cut
     int cutBytes = 0;
     bool namesRecord = false;
-    bool slow = false;       // each faulty copy answered a reply period or more late
+    bool slow = false;       // each faulty copy answered 1.5 reply periods or more late
   };
   int LateMs(std::mt19937_64& rng) const;
   // Whether a request is never answered whole, from its own draws (after the fault draw).

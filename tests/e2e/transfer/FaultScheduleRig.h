@@ -104,6 +104,7 @@ class FaultScheduleRig {
                            op == Operation::Receive ? kShortRecordsPerReceive / std::max(1.0, shortCandidates_) : 0);
     schedule.ShortReplyLength = ShortReplyLength;
     schedule.FaultWeight = FaultWeight;
+
     schedule.ShortWeight = [this](const SimulatedPanel::Frame& f) { return ShortWeight(f); };
     schedule.CutOnceLength = CutOnceLength;
     schedule.OtherRecord = OtherRecord;
@@ -149,11 +150,11 @@ class FaultScheduleRig {
 
   static int ByteOf(const SimulatedPanel::Frame& f, int i) { return i < f.data.size() ? int(quint8(f.data[i])) : 0; }
 
-  // The reads of ringing-pattern records and logic sequences are faulty four times as
+  // The reads of ringing-pattern records and logic sequences are faulty five times as
   // often as other requests: their replies name nothing, so only the link's wait for the
   // answers owed to their copies keeps one from being taken for the next one's.
   static double FaultWeight(const SimulatedPanel::Frame& f) {
-    return (f.command == 0x50 || f.command == 0x54) && f.data.startsWith('d') ? 4 : 1;
+    return (f.command == 0x50 || f.command == 0x54) && f.data.startsWith('d') ? 5 : 1;
   }
 
   // Whether a point record is followed by an address its device takes (bit 0 of the

@@ -1,7 +1,10 @@
 // The class of faults, not only the cases: receives, sends, event-log downloads and
 // text retrievals against a panel following seeded random fault schedules (each reply
-// on time, late, answered twice, lost or cut short, or overtaken by a late one; each
-// resend answered or not; now and then a record read never answered whole). Every
+// on time, late, answered twice, lost or cut short, or overtaken by a late one; a slow
+// panel answering several copies late; for replies that name their record, another
+// record's reply or the reply again long after; log entries cut short; each resend
+// answered or not; now and then a record read never answered whole), reading a
+// configuration in which every record differs from its neighbours. Every
 // result equals the clean one field for field, or the receive ends naming exactly the
 // records that did not come and differs from the clean one only in those. A few dozen schedules here; the long
 // form is build/bench/bench_faults. A failure names its seed; OSTLE_FAULT_SEED=<seed>
