@@ -175,6 +175,9 @@ void TfrmEventLog::FormShow() {
   session_->OnRow = [this](const TEventLogRow& row) { AddRow(row); };
   session_->OnEntryReply = [this] { ShowProgress(); };
   session_->OnLongPromptPeriod = [] { Comms->SetLongPromptPeriod(); };
+  session_->OnComplete = [this] {
+    if (const QString missing = session_->MissingEntriesText(); !missing.isEmpty()) prompts_.Warn(missing);
+  };
   if (!StartPanelExchange(this, &prompts_)) return;
   session_->Start();
 }
@@ -205,7 +208,8 @@ void TfrmEventLog::tmrGridRefreshTimer() {
 void TfrmEventLog::ShowProgress() {
   HoldRedraw();
   ProgressBar->setRange(0, session_->ProgressMax);
-  ProgressBar->setValue(session_->ProgressValue);
+  // The bar counts the entries read: one that could not be read keeps it short of 100 %.
+  ProgressBar->setValue(session_->EntriesRead());
   butPrint->setEnabled(true);
   butSave->setEnabled(true);
   butStop->setEnabled(session_->StopEnabled);

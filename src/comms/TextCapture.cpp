@@ -200,8 +200,9 @@ void TfrmTextCapture::ShowError(const QString& title, const QString& text) {
   GoToPage(wzdAbortWithError);
 }
 
-void TfrmTextCapture::ShowInvalidResponse() {
-  ShowError(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidText));
+void TfrmTextCapture::ShowInvalidResponse(const QString& unread) {
+  ShowError(QString::fromLatin1(kInvalidTitle),
+            QString::fromLatin1(kInvalidText) + (unread.isEmpty() ? QString() : QStringLiteral("\n") + unread));
 }
 
 void TfrmTextCapture::ShowComplete() { GoToPage(wzdComplete); }
@@ -219,7 +220,7 @@ void TfrmTextCapture::PacketRxReply(TTextRequest request, const AnsiString& data
   }
   const TTextCaptureSession::TNext next = session_.HandleReply(request, data);
   switch (next.Step) {
-    case TTextCaptureSession::TStep::Invalid: ShowInvalidResponse(); return;
+    case TTextCaptureSession::TStep::Invalid: ShowInvalidResponse(session_.UnreadText(request)); return;
     case TTextCaptureSession::TStep::Send:
       ProgressBar->setValue(ProgressBar->value() + 1);
       Send(next.Request);

@@ -77,7 +77,8 @@ class TfrmTextCapture : public QDialog {
   void SetProgressMax();
   void StartRetrieval();
   void ShowError(const QString& title, const QString& text);
-  void ShowInvalidResponse();
+  // The invalid-response page; `unread` names the item whose reply could not be read.
+  void ShowInvalidResponse(const QString& unread = QString());
   void ShowComplete();
   void Send(TTextRequest request);
   void PacketRxReply(TTextRequest request, const AnsiString& data);

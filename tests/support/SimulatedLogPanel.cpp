@@ -33,5 +33,10 @@ std::optional<QByteArray> SimulatedLogPanel::Answer(const Frame& request) {
     record[1] = char(number & 0xFF);
   }
   if (ShortReply.contains(number)) record.truncate(11);
+  if (CutEveryTime.contains(number)) record.truncate(CutEveryTime.value(number));
+  if (CutOnce.contains(number) && !cut_.contains(number)) {
+    cut_.insert(number);
+    record.truncate(CutOnce.value(number));
+  }
   return record;
 }

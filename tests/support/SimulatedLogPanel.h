@@ -5,7 +5,7 @@
 // comes back unused (type 0, every other byte 0 but its number).
 //
 // Misbehaviour per entry: silent for an entry's first request (the program resends),
-// or a reply too short to be a record.
+// or a reply too short to be a record (every time, or only the first time it is asked).
 #include <QMap>
 #include <QSet>
 
@@ -32,6 +32,8 @@ class SimulatedLogPanel : public SimulatedConfigPanel {
   QMap<int, Entry> Log;            // entry number -> entry
   QSet<int> SilentOnce;            // entries whose first request goes unanswered
   QSet<int> ShortReply;            // entries answered with 11 bytes
+  QMap<int, int> CutEveryTime;     // entry -> bytes its every reply is cut to
+  QMap<int, int> CutOnce;          // entry -> bytes its first reply is cut to
   std::function<void(int entry)> OnEntryRequest;  // before the answer is sent
 
   // The record of an entry as the panel sends it.
@@ -45,4 +47,5 @@ class SimulatedLogPanel : public SimulatedConfigPanel {
  private:
   QList<int> requested_;
   QSet<int> silenced_;
+  QSet<int> cut_;  // entries whose first reply went cut
 };

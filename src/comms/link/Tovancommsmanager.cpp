@@ -69,6 +69,7 @@ void TTovanCommsMgr::SetEnabled(bool enabled) {
     awaitingDrain_ = false;  // a frame still draining ends here
     secondSend_ = false;
     owed_.clear();
+    quietUntil_ = -1;
     copies_ = 0;
   }
   enabled_ = enabled;
@@ -130,21 +131,25 @@ void TTovanCommsMgr::NoteOwedAnswers() {
   // A copy still draining goes out no earlier than now.
   const qint64 until = awaitingDrain_ || lastCopyUntil_ < 0 ? AnswerDeadline(clock_.elapsed()) : lastCopyUntil_;
   if (until <= clock_.elapsed()) return;
-  owed_.push_back({ReplyStart(), current_.RecordKey, current_.RecordKey.OfRequest(current_.Data()), owed, until});
+  owed_.push_back({ReplyStart(), current_.RecordKey, current_.RecordKey.OfRequest(current_.Data()), until});
 }
 
 void TTovanCommsMgr::ForgetPastAnswers() {
   const qint64 now = clock_.elapsed();
-  // A record named by a request whose copies may still be answered is never the
-  // answer to another request, however often the line repeats it: such an entry lasts
-  // its whole window. A nameless one ends when every owed answer has come.
-  std::erase_if(owed_, [now](const TOwedAnswers& o) { return o.Until <= now || (o.Count <= 0 && o.Record.isEmpty()); });
+  // Every entry lasts its whole window: however many answers have come, a line that
+  // repeats one may have brought some of them, and another copy's may still come.
+  std::erase_if(owed_, [now](const TOwedAnswers& o) { return o.Until <= now; });
 }
 
 // The current request cannot tell these owed answers from its own reply.
 bool TTovanCommsMgr::Holds(const TOwedAnswers& owed) const {
   return current_.GetPacket().GetType() == pkt_MASTER && owed.Start == ReplyStart() &&
          !(current_.RecordKey.Names() && current_.RecordKey == owed.Key);
+}
+
+bool TTovanCommsMgr::NeedsQuietTime() const {
+  return current_.GetPacket().GetType() == pkt_MASTER && !current_.RecordKey.Names() &&
+         quietUntil_ > clock_.elapsed() && lastAnswerStart_ == ReplyStart();
 }
 
 void TTovanCommsMgr::SendOrHold() {
@@ -154,18 +159,19 @@ void TTovanCommsMgr::SendOrHold() {
   lastCopyUntil_ = -1;
   // An earlier request owes answers that would carry the start string this request's
   // reply will have. A reply that names its record is told apart when it comes
-  // (IsOwedAnswer); for any other the request waits until they have come or cannot.
+  // (IsOwedAnswer); for any other the request waits until none can come any more.
   qint64 until = -1;
+  ForgetPastAnswers();
   for (const TOwedAnswers& o : owed_)
     if (Holds(o)) until = std::max(until, o.Until);
+  if (NeedsQuietTime()) until = std::max(until, quietUntil_);
   if (until < 0) {
     Send();
     return;
   }
   busy_ = true;
   holding_ = true;
-  // What came with the answer taken may be the line repeating that answer rather than
-  // another copy's: it is not counted (waiting longer is safe; counting it is not).
+  // Whatever came since the answer taken is no answer to this request.
   port_->FlushInBuffer();
   capture_.SetPort(port_);
   capture_.SetStartString(ReplyStart());
@@ -189,19 +195,6 @@ void TTovanCommsMgr::SendHeld() {
 void TTovanCommsMgr::EndHold() {
   holdTimer_.stop();
   holding_ = false;
-}
-
-void TTovanCommsMgr::OwedAnswerWhileHolding() {
-  ForgetPastAnswers();
-  const auto holds = [this](const TOwedAnswers& o) { return Holds(o); };
-  const auto it = std::find_if(owed_.begin(), owed_.end(), holds);
-  if (it != owed_.end()) --it->Count;
-  ForgetPastAnswers();
-  if (std::none_of(owed_.begin(), owed_.end(), holds)) {
-    SendHeld();  // its write flushes whatever else came
-    return;
-  }
-  capture_.SetEnabled(true);  // more are owed: the request waits on
 }
 
 bool TTovanCommsMgr::IsOwedAnswer(const TTovanPacketFrame& reply) {
@@ -279,8 +272,9 @@ void TTovanCommsMgr::OutputDrained() {
 void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   if (!enabled_) return;
   if (holding_) {
-    // An answer owed by a copy of the request answered before: dropped.
-    OwedAnswerWhileHolding();
+    // An answer owed by a copy of the request answered before, or a second copy of
+    // that answer: dropped, and the request waits on until its hold ends.
+    capture_.SetEnabled(true);
     return;
   }
   TTovanPacketFrame reply;
@@ -301,6 +295,8 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   timer_.stop();
   busy_ = false;
   answered_ = true;
+  lastAnswerStart_ = ReplyStart();
+  quietUntil_ = clock_.elapsed() + QUIET_AFTER_ANSWER;
   bool ignore_reply = false;
   const TRxReplyEvent onReply = current_.OnRxReply;  // a handler may send the next request
   if (const TRxPacketEvent onPacket = OnRxPacket) onPacket(&capture_, reply, ignore_reply);

@@ -11,14 +11,22 @@
 // may answer every copy, each up to three reply periods after that copy went out, and a
 // line may bring those answers in order behind one another. The first answer is taken;
 // no answer to another copy may be taken for a later request's reply (consecutive
-// requests of one kind share their reply's start string). So the manager counts the
-// answers each request still owes. A reply that names its record
+// requests of one kind share their reply's start string). A reply that names its record
 // (TTovanPacket::RecordKey) and names the record of an earlier resent request, while
 // that request's copies may still be answered, is dropped, and the wait goes on. For
 // replies that name nothing, the next request whose reply has that start string is
-// held back until every owed answer has come and been dropped, or until the last
-// copy's three reply periods have passed; an answer later than that is not waited for.
-// A request answered at its first copy owes nothing and holds nothing back.
+// held back until the last copy's three reply periods have passed; what comes in the
+// meantime is dropped. The answers that come are not counted to end the hold sooner: a
+// line that repeats the answer already taken brings the very bytes of another copy's
+// answer, so a count would end the hold with a copy's answer still to come. An answer
+// later than that is not waited for. A request answered at its first copy owes nothing.
+//
+// A line may also repeat a reply back to back without any resend. A request whose
+// reply names no record waits a short quiet time after the answer before it when its
+// reply would have the same start string: a second copy of that answer that comes in
+// that time is seen and dropped. (A reply that names its record is told apart by the
+// record it names.) A repeat that comes later than that cannot be told from the next request's
+// answer by any link, and is taken for it.
 //
 // The form that sent a request may also tell that a reply is not its answer
 // (TTovanPacket::IsAnswer: a reply for a record already received, or for another
@@ -42,6 +50,11 @@ class TTovanCommsMgr : public QObject {
   static constexpr quint16 DEFAULT_RETRIES = 5;
   static constexpr int MIN_TIMEOUT = 110;  // ms
   static constexpr int TIMER_TICK = 55;    // ms: the timeout is a whole number of ticks
+  // The quiet time after an answer before a request that cannot tell a second copy of
+  // it from its own reply. A copy whose first byte comes in it is seen: dropped when
+  // whole, thrown away with its start string by the request's write when it is still
+  // coming in. One that begins later is taken for the next request's reply.
+  static constexpr int QUIET_AFTER_ANSWER = 6;  // ms
 
   using TRxPacketEvent =
       std::function<void(QObject* Sender, TTovanPacketFrame RxPacket, bool& ignore_reply)>;
@@ -76,7 +89,8 @@ class TTovanCommsMgr : public QObject {
   // ended; a request whose reply timed out stays busy until OnRxTimeout has decided
   // between resending and giving up.
   bool Busy() const { return busy_; }
-  // A request waits for the answers still owed to copies of an earlier one of its kind.
+  // A request waits for the answers still owed to copies of an earlier one of its kind,
+  // or for the quiet time after the answer before it.
   bool Holding() const { return holding_; }
 
   // Sends the packet's request: raises its BeforeTx, then sends a private copy of
@@ -112,7 +126,6 @@ class TTovanCommsMgr : public QObject {
     AnsiString Start;   // their start string
     TRecordKey Key;
     AnsiString Record;  // the record the request named (empty: it names nothing)
-    int Count = 0;
     qint64 Until = 0;   // clock_ ms after which none is waited for
   };
   // The request in flight is replaced: what it still owes is remembered.
@@ -123,8 +136,8 @@ class TTovanCommsMgr : public QObject {
   void SendOrHold();
   void EndHold();
   void SendHeld();
-  // An answer owed by an earlier request came while the request held back waits.
-  void OwedAnswerWhileHolding();
+  // The request cannot tell a second copy of the answer before it from its own reply.
+  bool NeedsQuietTime() const;
   bool IsOwedAnswer(const TTovanPacketFrame& reply);
   AnsiString ReplyStart() const;
   qint64 AnswerDeadline(qint64 sent) const;
@@ -154,6 +167,8 @@ class TTovanCommsMgr : public QObject {
   bool answered_ = false;        // the current request's reply was taken
   qint64 lastCopyUntil_ = -1;    // clock_ ms until which the last copy may be answered
   std::vector<TOwedAnswers> owed_;
+  AnsiString lastAnswerStart_;   // the start string of the last answer taken
+  qint64 quietUntil_ = -1;       // clock_ ms until which a copy of it may follow
   bool holding_ = false;
   QTimer holdTimer_;
   QElapsedTimer clock_;

@@ -2,6 +2,7 @@
 
 #include "ActivityCodes.h"
 #include "Logger.h"
+#include "NumberRuns.h"
 #include "PanelInfo.h"
 #include "PanelSoftware.h"
 #include "TTovanPacket.h"
@@ -57,6 +58,8 @@ void TEventLogSession::Start() {
   ProgressValue = 0;
   ProgressMax = 0;
   StopEnabled = false;
+  MissingEntries.clear();
+  shortReplies_ = 0;
   link_.Transmit(RequestInfoPacket);
 }
 
@@ -74,9 +77,23 @@ void TEventLogSession::RequestInfoPacketRxReply(const AnsiString& data) {
 }
 
 void TEventLogSession::LogEntryPacketRxReply(const AnsiString& data) {
+  const auto record = TLogEntryRecord::Decode(data);
+  if (!record && ++shortReplies_ < ENTRY_TRIES) {
+    // Too short to hold the entry: as if no reply had come, the entry is asked again
+    // (now, or when the download continues).
+    --EntryCounter;
+    if (Downloading) SendNextEntry();
+    return;
+  }
+  shortReplies_ = 0;
   ++ProgressValue;
-  // A short reply adds no row but still counts, and the chain goes on.
-  if (const auto record = TLogEntryRecord::Decode(data); record && OnRow) OnRow(DecodeLogEntry(*record));
+  if (record) {
+    if (OnRow) OnRow(DecodeLogEntry(*record));
+  } else {
+    // The panel's log has this entry, but no reply could hold it: the download goes on
+    // without it and says so at the end.
+    MissingEntries.push_back(EntryCounter);
+  }
   if (ProgressValue < ProgressMax) {
     StopEnabled = true;
     if (OnEntryReply) OnEntryReply();
@@ -84,8 +101,21 @@ void TEventLogSession::LogEntryPacketRxReply(const AnsiString& data) {
   } else {
     StopEnabled = false;
     if (OnEntryReply) OnEntryReply();
-    Log(ActivityCode::LogDownloadEnded, "Log download complete");
+    Log(ActivityCode::LogDownloadEnded,
+        MissingEntries.empty() ? "Log download complete" : "Log download incomplete");
+    if (OnComplete) OnComplete();
   }
+}
+
+QString TEventLogSession::MissingEntriesText() const {
+  if (MissingEntries.empty()) return QString();
+  const QString entries = MissingEntries.size() == 1 ? QStringLiteral("Entry %1").arg(MissingEntries.front())
+                                                     : QStringLiteral("Entries ") + NumberRuns(MissingEntries);
+  return QStringLiteral(
+             "Every reply of the panel to these entries of its event log was too short to hold the entry, "
+             "so the download went on without them:\n\n%1\n\n"
+             "The log shown, saved and printed lacks them: download it again to read them.")
+      .arg(entries);
 }
 
 bool TEventLogSession::ToggleStop() {

@@ -7,8 +7,10 @@
 // a time: Stop lets the request in flight finish, Continue sends only when the link
 // is idle.
 #include <QtGlobal>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AnsiString.h"
 #include "EventLogTable.h"
@@ -23,6 +25,8 @@ class TEventLogSession {
   static constexpr quint16 LONG_LOG = 999;
   static constexpr quint8 HOCHIKI = 2;
   static constexpr quint8 LOG_ENTRY_REPLY_COMMAND = 0x39;
+  // Times an entry is asked for while its replies are too short to hold it.
+  static constexpr int ENTRY_TRIES = 3;
 
   TEventLogSession(TTovanCommsMgr& link, TLogger* logger, std::function<quint8()> netAddress);
   ~TEventLogSession();
@@ -37,11 +41,18 @@ class TEventLogSession {
   int ProgressValue = 0;
   int ProgressMax = 0;
   bool StopEnabled = false;
+  // Entries whose every reply was too short to hold them: the download went on without.
+  std::vector<quint16> MissingEntries;
+  // The entries read so far, for the progress bar.
+  int EntriesRead() const { return ProgressValue - int(MissingEntries.size()); }
+  // The engineer's note on MissingEntries; empty when every entry was read.
+  QString MissingEntriesText() const;
 
   // ---- Hooks ----
   std::function<void(const TEventLogRow&)> OnRow;
   std::function<void()> OnEntryReply;  // after each entry reply: progress, buttons
   std::function<void()> OnLongPromptPeriod;  // a Hochiki panel: prompt every 40 timeouts
+  std::function<void()> OnComplete;  // the last entry has been dealt with
 
   // Clears the state and sends the panel-information request.
   void Start();
@@ -66,4 +77,5 @@ class TEventLogSession {
   std::function<quint8()> netAddress_;
   std::unique_ptr<TTovanPacket> info_;
   std::unique_ptr<TTovanPacket> entry_;
+  int shortReplies_ = 0;  // replies too short to hold the entry asked
 };

@@ -111,18 +111,28 @@ AnsiString TTextCaptureSession::RequestData(TTextRequest request) const {
   return AnsiString();
 }
 
-QString TTextCaptureSession::StatusText(TTextRequest request) const {
+QString TTextCaptureSession::ItemName(TTextRequest request) const {
   switch (request) {
-    case TTextRequest::ZoneText: return QStringLiteral("Retrieving text for zone %1").arg(currentZone_);
+    case TTextRequest::ZoneText: return QStringLiteral("zone %1").arg(currentZone_);
     case TTextRequest::DevText:
     case TTextRequest::Config500:
-    case TTextRequest::Config400:
-      return QStringLiteral("Retrieving text for loop %1 address %2").arg(currentLoop_).arg(currentAddress_);
+    case TTextRequest::Config400: return QStringLiteral("loop %1 address %2").arg(currentLoop_).arg(currentAddress_);
     case TTextRequest::PeriphDevText:
-    case TTextRequest::PeriphConfig500:
-      return QStringLiteral("Retrieving text for peripheral address %1").arg(currentAddress_);
+    case TTextRequest::PeriphConfig500: return QStringLiteral("peripheral address %1").arg(currentAddress_);
     default: return QString();
   }
+}
+
+QString TTextCaptureSession::StatusText(TTextRequest request) const {
+  const QString item = ItemName(request);
+  return item.isEmpty() ? QString() : QStringLiteral("Retrieving text for ") + item;
+}
+
+QString TTextCaptureSession::UnreadText(TTextRequest request) const {
+  const QString item = ItemName(request);
+  if (item.isEmpty()) return QString();
+  return QStringLiteral("The reply for %1 could not be read. The text of %1 and the texts after it were not "
+                        "retrieved: they keep what the configuration held.").arg(item);
 }
 
 TTextRequest TTextCaptureSession::DetectRequest() const {

@@ -8,6 +8,7 @@
 //   400 to 499:    as 500 to 599 with 16-character texts and no peripheral loop.
 // Only texts change in the model. The session knows nothing of windows or ports: its
 // dialog sends what it asks for and hands it every reply.
+#include <QString>
 #include <QtGlobal>
 
 #include "AnsiString.h"
@@ -62,6 +63,9 @@ class TTextCaptureSession {
   AnsiString RequestData(TTextRequest request) const;
   // The status line of a retrieval request; empty for the detection requests.
   QString StatusText(TTextRequest request) const;
+  // What the engineer is told when the reply to a retrieval request could not be read:
+  // which item, and that the later ones were not retrieved. Empty for the detection requests.
+  QString UnreadText(TTextRequest request) const;
 
   // The detection request of the chosen family.
   TTextRequest DetectRequest() const;
@@ -75,6 +79,9 @@ class TTextCaptureSession {
   TNext HandleReply(TTextRequest request, const AnsiString& data);
 
  private:
+  // The item a retrieval request asks for: "zone 3", "loop 1 address 5", "peripheral
+  // address 7"; empty for the detection requests.
+  QString ItemName(TTextRequest request) const;
   // The model's highest address for a protocol's highest address.
   int LimitAddress(int maxAddress) const;
   // Moves to the next address of the loops; false past the last loop.

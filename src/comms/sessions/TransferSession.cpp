@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "Logger.h"
 #include "LoopsInUseTexts.h"
+#include "NumberRuns.h"
 #include "PanelSoftware.h"
 #include "classTPanel.h"
 
@@ -34,26 +35,6 @@ QString ListedLines(const List& list, Line line, const char* more) {
   if (list.size() > kListed)
     text += QStringLiteral("and %1 more %2\n").arg(list.size() - kListed).arg(QLatin1String(more));
   return text;
-}
-
-// Numbers in rising order as the engineer reads them: "3", "3, 9", "1 to 200", "2, 5 to 7".
-QString NumberRuns(std::vector<quint16> numbers) {
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  QStringList runs;
-  for (size_t i = 0; i < numbers.size();) {
-    size_t last = i;
-    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
-    // Two neighbours read better apart than as a run.
-    if (last >= i + 2) {
-      runs << QStringLiteral("%1 to %2").arg(numbers[i]).arg(numbers[last]);
-      i = last + 1;
-    } else {
-      runs << QString::number(numbers[i]);
-      ++i;
-    }
-  }
-  return runs.join(QStringLiteral(", "));
 }
 
 // "1 zone text", "3 zone texts".

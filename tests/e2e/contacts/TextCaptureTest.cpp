@@ -59,8 +59,10 @@ class TextCapture : public ::testing::Test {
       if (zone == shortZone) return QByteArray("d") + char(zone);  // the zone's number, and no text
       return QByteArray("d") + char(zone) + Padded("Zone text " + QByteArray::number(zone), 20);
     });
-    sim.SetHandler(82, [](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
+    sim.SetHandler(82, [this](const SimulatedPanel::Frame& f) -> std::optional<QByteArray> {
       // The point record names the loop and address it was asked for.
+      if (qMakePair(int(quint8(f.data.at(1))), int(quint8(f.data.at(2)))) == shortPoint)
+        return f.data.left(3);  // the loop and address, and no record
       QByteArray r(29, '\0');
       r[1] = f.data.at(1);
       r[2] = f.data.at(2);
@@ -86,6 +88,7 @@ class TextCapture : public ::testing::Test {
   TComms comms;  // becomes Comms
   int recordLength = 48;
   int shortZone = -1;
+  QPair<int, int> shortPoint{-1, -1};  // loop byte and address answered too short
   std::unique_ptr<TfrmTextCapture> wizard;
 };
 
@@ -171,7 +174,9 @@ TEST_F(TextCapture, ShortReplyShowsTheErrorPageAndBackLetsAnotherFamilyWork) {
   ASSERT_TRUE(WaitForPage(Page::wzdAbortWithError));
   EXPECT_EQ(wizard->lblError->text(), "Invalid Response Received From Panel");
   EXPECT_EQ(wizard->lblErrorText->text(),
-            "The panel did not respond as expected.\n\nAre you sure that the correct software version was choosen?\n");
+            "The panel did not respond as expected.\n\nAre you sure that the correct software version was choosen?\n"
+            "\nThe reply for zone 3 could not be read. The text of zone 3 and the texts after it were not retrieved: "
+            "they keep what the configuration held.");
   EXPECT_EQ(*model.Zones.Item(2), "Zone text 2");  // kept
 
   wizard->butBack->click();
@@ -192,8 +197,50 @@ TEST_F(TextCapture, ReplyTooShortForTheRecordIsRefused) {
   wizard->butNext->click();
   ASSERT_TRUE(WaitForPage(Page::wzdAbortWithError));
   EXPECT_EQ(wizard->lblError->text(), "Invalid Response Received From Panel");
+  EXPECT_TRUE(wizard->lblErrorText->text().endsWith("\nThe reply for loop 1 address 1 could not be read. The text of "
+                                                    "loop 1 address 1 and the texts after it were not retrieved: they "
+                                                    "keep what the configuration held."))
+      << wizard->lblErrorText->text().toStdString();
   EXPECT_EQ(model.Loops.Item(1)->Item(1)->Description, "");
 }
+
+// A device's reply too short to read stops the retrieval there: the page names the
+// address, the texts before it are read and the ones after it keep the file's.
+struct ShortPointCase {
+  const char* name;
+  int loop;  // as on the wire: 6 the peripheral loop
+  int address;
+  const char* item;
+};
+void PrintTo(const ShortPointCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortPointReply : public TextCapture, public ::testing::WithParamInterface<ShortPointCase> {};
+
+TEST_P(ShortPointReply, NamesTheAddressAndKeepsTheLaterTexts) {
+  const ShortPointCase& c = GetParam();
+  TLYPanel model(PanelTypes::OneLoop, LoopProtocols::Apollo);
+  TLoop& loop = c.loop == 6 ? model.PeripheralLoop : *model.Loops.Item(1);
+  loop.Item(c.address)->Description = "file's own";
+  loop.Item(c.address + 1)->Description = "file's next";
+  shortPoint = {c.loop, c.address};
+  Open(model);
+  wizard->butNext->click();
+  ASSERT_TRUE(WaitForPage(Page::wzdAbortWithError));
+  EXPECT_EQ(wizard->lblError->text(), "Invalid Response Received From Panel");
+  const QString item = QString::fromLatin1(c.item);
+  EXPECT_EQ(wizard->lblErrorText->text(),
+            "The panel did not respond as expected.\n\nAre you sure that the correct software version was choosen?\n"
+            "\nThe reply for " + item + " could not be read. The text of " + item +
+                " and the texts after it were not retrieved: they keep what the configuration held.");
+  EXPECT_EQ(loop.Item(c.address - 1)->Description, Description(c.loop, c.address - 1));
+  EXPECT_EQ(loop.Item(c.address)->Description, "file's own");
+  EXPECT_EQ(loop.Item(c.address + 1)->Description, "file's next");
+}
+
+INSTANTIATE_TEST_SUITE_P(TextCapture, ShortPointReply,
+                         ::testing::Values(ShortPointCase{"Loop1Address10", 1, 10, "loop 1 address 10"},
+                                           ShortPointCase{"PeripheralAddress5", 6, 5, "peripheral address 5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextCapture, APortThatCannotBeOpenedIsReportedOnTheErrorPage) {
   TLYPanel model(PanelTypes::OneLoop, LoopProtocols::Apollo);

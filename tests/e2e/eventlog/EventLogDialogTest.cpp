@@ -323,7 +323,7 @@ TEST_F(EventLogDialog, SaveLogWritesTheLayoutOfTheFilterChosenInTheDialog) {
             QStringList({"named.log", "page.html", "plain.txt", "sheet.csv"}));
 }
 
-TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndAShortOneCountsWithoutARow) {
+TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndOneNeverReadIsNamedAtTheEnd) {
   panel.SetSoftware(799);
   panel.Protocol = 2;  // Hochiki: the no-response prompt comes every 40 timeouts
   // The replies keep their time; the test ends the wait for the entry left unanswered.
@@ -331,18 +331,70 @@ TEST_F(EventLogDialog, ASilentEntryIsAskedAgainAndAShortOneCountsWithoutARow) {
   UnansweredRequestClock clock(panel, *comms->Mgr);
   panel.SilentOnce = {7};
   panel.ShortReply = {9};
+  MessageScript::Current().ExpectContaining("download went on without them:\n\nEntry 9\n\n");
   window->show();
   ASSERT_TRUE(WaitFor([this] { return window->Session()->ProgressMax > 0; }));
   EXPECT_EQ(comms->PromptPeriod, TComms::LONG_PROMPT_PERIOD);
   ASSERT_TRUE(WaitFor([this] { return window->Session()->Complete(); }, 20000));
   QList<int> expected = Sequence(1, 500);
   expected.insert(7, 7);  // the resend of entry 7
+  expected.insert(9, 2, 9);  // entry 9 asked again twice, its every reply too short
   EXPECT_EQ(panel.RequestedEntries(), expected);
   EXPECT_EQ(window->Log().RecordCount(), 499);
-  EXPECT_EQ(window->ProgressBar->value(), 500);
+  EXPECT_EQ(window->ProgressBar->value(), 499);
   window->butClose->click();
   EXPECT_EQ(comms->PromptPeriod, TComms::SHORT_PROMPT_PERIOD);
 }
+
+// An entry's reply cut to 5 to 11 bytes still names the entry but holds none of it: it is
+// taken for no reply and the entry asked again. Cut once, the entry comes with the next
+// reply; cut every time, the download goes on without it and says at the end which entry
+// is missing. No entry of the panel's log is lost without a word.
+struct CutCase {
+  const char* name;
+  int bytes;
+  bool everyTime;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+const CutCase kCuts[] = {
+    {"FiveBytesOnce", 5, false},         {"EightBytesOnce", 8, false},
+    {"ElevenBytesOnce", 11, false},      {"FiveBytesEveryTime", 5, true},
+    {"ElevenBytesEveryTime", 11, true},
+};
+
+class CutEntryReply : public EventLogDialog, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutEntryReply, EveryEntryIsReadOrNamedAsMissing) {
+  const CutCase& c = GetParam();
+  panel.SetSoftware(799);
+  panel.Log[431] = Entry{1, 2, 16, 0, 4, 5, 599, 3, 4};
+  panel.Log[432] = Entry{1, 2, 17, 0, 4, 5, 600, 3, 4};
+  panel.Log[433] = Entry{1, 2, 18, 0, 4, 5, 601, 3, 4};
+  (c.everyTime ? panel.CutEveryTime : panel.CutOnce)[432] = c.bytes;
+  if (c.everyTime) MessageScript::Current().ExpectContaining("download went on without them:\n\nEntry 432\n\n");
+  OpenUntilComplete();
+  QList<int> expected = Sequence(1, 500);
+  expected.insert(431, c.everyTime ? 2 : 1, 432);
+  EXPECT_EQ(panel.RequestedEntries(), expected);
+  const QList<TEventLogRow> rows = window->FilteredRows();
+  QList<int> shown;
+  for (const TEventLogRow& r : rows) shown << r.EventNo;
+  QList<int> present = Sequence(1, 500);
+  if (c.everyTime) present.removeOne(432);
+  EXPECT_EQ(shown, present);
+  EXPECT_EQ(window->ProgressBar->value(), present.size());
+  const QString file = folder.File("log.txt");
+  ASSERT_EQ(SaveEventLog(file, TEventLogFormat::Text, rows, TEventLogFilter::All), QString());
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll().contains("  432  03/04 10:00"), !c.everyTime);
+  window->butClose->click();
+  EXPECT_EQ(LogLines().mid(1), QStringList({c.everyTime ? "120 Log download incomplete" : "120 Log download complete",
+                                            "0 Ended local connection"}));
+}
+INSTANTIATE_TEST_SUITE_P(EventLog, CutEntryReply, ::testing::ValuesIn(kCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An information reply too short to read is no answer: the window does not wait for
 // ever with no rows, it asks "Panel not responding." as for a silent panel.

@@ -123,13 +123,7 @@ class CopyTiming : public TransferTest, public ::testing::WithParamInterface<Tim
     EXPECT_EQ(transfer->lblProgress->text(), "Upload Complete");
     FreeCurrentPanel();
   }
-  std::unique_ptr<TLYPanel> Receive() {
-    NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
-    MessageScript::Current().Expect(kOverwritePC, mrYes);
-    Download();
-    EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
-    return TakeCurrentPanel();
-  }
+  std::unique_ptr<TLYPanel> Receive() { return ReceiveIntoNewOneLoopApollo(); }
 };
 
 TEST_P(CopyTiming, NoAnswerToACopyIsTakenForALaterRequest) {

@@ -100,6 +100,14 @@ class TransferTest : public ::testing::Test {
   }
   bool Upload() { return RunDialog([this] { return transfer->Upload(); }); }
   int Download() { return RunDialog([this] { return transfer->Download(); }); }
+  // Receives the panel into a new one-loop Apollo configuration, to the end, and hands it over.
+  std::unique_ptr<TLYPanel> ReceiveIntoNewOneLoopApollo() {
+    NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
+    MessageScript::Current().Expect(kOverwritePC, mrYes);
+    Download();
+    EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
+    return TakeCurrentPanel();
+  }
 
   void RobotStep() {
     if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {

@@ -44,6 +44,23 @@ class Manager : public ::testing::Test {
     return r.Encode();
   }
 
+  // A request of another command and a broadcast go on the line at once, whatever the
+  // link holds back for requests of this kind; `written` frames went before them.
+  void ExpectAnotherKindAndABroadcastGoAtOnce(int written) {
+    TTovanPacket other;
+    other.SetID(0x30);
+    other.SetTo(address);
+    mgr.Transmit(&other);
+    EXPECT_FALSE(mgr.Holding());
+    EXPECT_EQ(port.Written.size(), written + 1);
+    TTovanPacket broadcast;
+    broadcast.SetType(pkt_BROADCAST);
+    broadcast.SetID(0x2C);
+    mgr.Transmit(&broadcast);
+    EXPECT_FALSE(mgr.Holding());
+    EXPECT_EQ(port.Written.size(), written + 2);
+  }
+
   FakeComPort port;
   TTovanCommsMgr mgr;
   TTovanPacket packet;
@@ -460,22 +477,51 @@ class SecondAnswer : public Manager {
   int record = 4;
 };
 
-TEST_F(SecondAnswer, ANamelessRequestWaitsForTheResendsAnswerAndDropsIt) {
-  AskAfterAResentRequest();
+TEST_F(SecondAnswer, ANamelessRequestDropsTheResendsAnswerAndWaitsOutItsWindow) {
+  QElapsedTimer lastCopy;
+  AnswerAfterCopies(2, lastCopy);
+  record = 5;
+  mgr.Transmit(&packet);
   // Held back: the resend's answer would carry the start string of this reply.
   EXPECT_EQ(port.Written.size(), 2);
   EXPECT_TRUE(mgr.Holding());
   EXPECT_TRUE(mgr.Busy());
-  port.Deliver(Named(4));
-  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 3; }));
-  EXPECT_FALSE(mgr.Holding());
+  DeliverDropped(Named(4));
+  // Every copy is answered, yet the request waits until the last copy's window is over.
+  EXPECT_TRUE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 2);
   EXPECT_EQ(replies.size(), 1);
+  ASSERT_TRUE(EndHoldWait(mgr));
+  ASSERT_EQ(port.Written.size(), 3);
+  EXPECT_FALSE(mgr.Holding());
   EXPECT_EQ(port.Written[2], [&] { TTovanPacketFrame f = packet.GetPacket(); return f.Encode(); }());
   port.Drain();
   port.Deliver(Named(5, "0303"));
   ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
   EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0303"));
   EXPECT_FALSE(mgr.Busy());
+}
+
+// The line repeats the answer taken, later and not back to back, after the next request's
+// hold has begun: byte for byte the answer still owed to the resend. Counted as that
+// answer, it would let the request go and take the resend's answer for its own.
+TEST_F(SecondAnswer, ARepeatOfTheAnswerTakenDoesNotStandForTheResendsAnswer) {
+  QElapsedTimer lastCopy;
+  AnswerAfterCopies(2, lastCopy);
+  record = 5;
+  mgr.Transmit(&packet);
+  ASSERT_TRUE(mgr.Holding());
+  DeliverDropped(Named(4));  // the line's repeat of the answer taken
+  EXPECT_TRUE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 2) << "the repeat was counted as the resend's answer";
+  DeliverDropped(Named(4));  // the resend's answer
+  EXPECT_TRUE(mgr.Holding());
+  ASSERT_TRUE(EndHoldWait(mgr));  // the last copy's three reply periods are over
+  ASSERT_EQ(port.Written.size(), 3);
+  port.Drain();
+  port.Deliver(Named(5, "0505"));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies[1].Data(), QByteArray("d") + char(5) + Hex("0505"));
 }
 
 TEST_F(SecondAnswer, WithoutTheResendsAnswerTheNextRequestGoesOnceItCanNoLongerCome) {
@@ -489,25 +535,17 @@ TEST_F(SecondAnswer, WithoutTheResendsAnswerTheNextRequestGoesOnceItCanNoLongerC
   EXPECT_EQ(timeouts, 1);
 }
 
-TEST_F(SecondAnswer, AnAnswerWithoutAResendHoldsNothing) {
+TEST_F(SecondAnswer, AnAnswerWithoutAResendHoldsOnlyTheQuietTime) {
   AskAfterAnAnsweredRequest();
+  EXPECT_TRUE(mgr.Holding());
+  EXPECT_LE(mgr.HoldTimer()->remainingTime(), TTovanCommsMgr::QUIET_AFTER_ANSWER);
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 2; }));
   EXPECT_FALSE(mgr.Holding());
-  EXPECT_EQ(port.Written.size(), 2);
 }
 
 TEST_F(SecondAnswer, ARequestOfAnotherKindAndABroadcastGoAtOnce) {
   AnswerAfterResend();
-  TTovanPacket other;
-  other.SetID(0x30);
-  other.SetTo(address);
-  mgr.Transmit(&other);
-  EXPECT_FALSE(mgr.Holding());
-  EXPECT_EQ(port.Written.size(), 3);
-  TTovanPacket broadcast;
-  broadcast.SetType(pkt_BROADCAST);
-  broadcast.SetID(0x2C);
-  mgr.Transmit(&broadcast);
-  EXPECT_FALSE(mgr.Holding());
+  ExpectAnotherKindAndABroadcastGoAtOnce(2);
   ASSERT_EQ(port.Written.size(), 4);
   port.Drain();
   EXPECT_EQ(port.Written.size(), 5);  // a broadcast goes on the line twice
@@ -606,19 +644,19 @@ TEST_F(SecondAnswer, AReplyNamingAnotherRecordIsDeliveredAsItCame) {
 // taken for a later request's reply.
 class EveryCopy : public SecondAnswer, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryCopy, ANamelessRequestWaitsUntilEveryCopyIsAnswered) {
+TEST_P(EveryCopy, ANamelessRequestDropsEveryCopysAnswerAndWaitsOutTheWindow) {
   const int copies = GetParam();
   QElapsedTimer lastCopy;
   AnswerAfterCopies(copies, lastCopy);
   record = 5;
   mgr.Transmit(&packet);
   for (int extra = 1; extra < copies; ++extra) {
-    EXPECT_TRUE(mgr.Holding()) << "after " << extra - 1 << " of the owed answers";
-    EXPECT_EQ(port.Written.size(), copies) << "the next request went before every copy was answered";
-    if (extra < copies - 1) DeliverDropped(Named(4));
-    else port.Deliver(Named(4));
+    DeliverDropped(Named(4));
+    EXPECT_TRUE(mgr.Holding()) << "after " << extra << " of the owed answers";
+    EXPECT_EQ(port.Written.size(), copies) << "the next request went before the last copy's window was over";
   }
-  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == copies + 1; }));
+  ASSERT_TRUE(EndHoldWait(mgr));
+  ASSERT_EQ(port.Written.size(), copies + 1);
   EXPECT_FALSE(mgr.Holding());
   EXPECT_EQ(replies.size(), 1);
   port.Drain();
@@ -697,10 +735,56 @@ TEST_F(SecondAnswer, ARequestGivenUpOwesAnAnswerForEachCopy) {
   mgr.Transmit(&packet);
   EXPECT_TRUE(mgr.Holding());
   DeliverDropped(Named(4));
+  DeliverDropped(Named(4));
   EXPECT_TRUE(mgr.Holding());
-  port.Deliver(Named(4));
-  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 3; }));
+  EXPECT_EQ(port.Written.size(), 2);
+  ASSERT_TRUE(EndHoldWait(mgr));
+  EXPECT_EQ(port.Written.size(), 3);
   EXPECT_TRUE(replies.isEmpty());
+}
+
+// A line may bring a reply twice, back to back, without any resend. A request whose
+// reply names nothing and would carry the same start string waits the quiet time after
+// the answer before it: a second copy of that answer coming in it is dropped, and the
+// request then gets its own answer.
+class RepeatedReply : public Manager {
+ protected:
+  void SetUp() override {
+    Manager::SetUp();
+    mgr.SetRxTimeout(Patient(60000));
+    mgr.Transmit(&packet);
+    port.Drain();
+    port.Deliver(Reply("0101"));
+    ASSERT_TRUE(WaitForState([&] { return replies.size() == 1; }));
+  }
+};
+
+TEST_F(RepeatedReply, ASecondCopyInTheQuietTimeIsDropped) {
+  mgr.Transmit(&packet);
+  EXPECT_TRUE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 1);
+  EXPECT_LE(mgr.HoldTimer()->remainingTime(), TTovanCommsMgr::QUIET_AFTER_ANSWER);
+  port.Deliver(Reply("0101"));  // the line's second copy
+  ASSERT_TRUE(WaitForState([&] { return port.Written.size() == 2; }));
+  EXPECT_EQ(replies.size(), 1);
+  port.Drain();
+  port.Deliver(Reply("0202"));
+  ASSERT_TRUE(WaitForState([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies[1].Data(), Hex("0202"));
+  EXPECT_EQ(timeouts, 0);
+}
+
+// A request whose reply names its record, one of another command and a broadcast go at once.
+TEST_F(RepeatedReply, RequestsThatCannotTakeTheCopyGoAtOnce) {
+  TTovanPacket named;
+  named.SetID(0x2C);
+  named.SetTo(address);
+  named.SetData(QByteArray("d") + char(2));
+  named.RecordKey = TRecordKey{1, 1, 1};
+  mgr.Transmit(&named);
+  EXPECT_FALSE(mgr.Holding());
+  EXPECT_EQ(port.Written.size(), 2);
+  ExpectAnotherKindAndABroadcastGoAtOnce(2);
 }
 
 }  // namespace
