@@ -152,7 +152,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   // Transfer cannot be offered: a reply too short to read counts as none, so it is
   // asked for again and in the end the engineer hears "Panel not responding." instead
   // of a dialog that searches for ever. (A short record during a receive is skipped and
-  // the receive moves on.)
+  // the receive moves on; a short last output driver the session asks for again.)
   for (const TTransferRequest request : {TTransferRequest::GetInfo, TTransferRequest::GetNameService})
     packets_.value(request)->MinReplyData = RequiredReplyLength(request);
 
@@ -161,6 +161,7 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   NewInputPoint = [](quint32 dbref) { return CatalogueInputPoint(dbref); };
   CataloguedType = [](quint32 dbref, quint8 reportedBase) { return NearestCataloguedType(dbref, reportedBase); };
   IsCatalogued = [](quint32 dbref) { return IsCataloguedType(dbref); };
+  DeviceOutputCount = [](quint32 dbref) { return CatalogueOutputCount(dbref); };
   ClearUsedPatterns = [] { ::ClearUsedPatterns(); };
   AddUsedPattern = [](int pattern) { ::AddUsedPattern(pattern, false); };
   AskNoDevices = [this] {
@@ -222,6 +223,7 @@ int TfrmTransfer::Run(quint8 direction) {
   session_->NewInputPoint = NewInputPoint;
   session_->CataloguedType = CataloguedType;
   session_->IsCatalogued = IsCatalogued;
+  session_->DeviceOutputCount = DeviceOutputCount;
   // With a copy, the list of used patterns changes with the model, at the commit.
   if (!received_) session_->ClearUsedPatterns = ClearUsedPatterns;
   session_->AddUsedPattern = AddUsedPattern;

@@ -43,6 +43,7 @@ class TfrmTransfer : public QDialog {
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;
   std::function<bool(quint32 dbref)> IsCatalogued;
+  std::function<std::optional<int>(quint32 dbref)> DeviceOutputCount;
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;
 

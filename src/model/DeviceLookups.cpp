@@ -45,12 +45,25 @@ TInputPoint NewInputPoint(const TDeviceCapabilities& type) {
   return in;
 }
 
+namespace {
+
+// The row of the type, or of the type without its specification bits.
+bool FindTypeRow(TTable& catalogue, uint32_t dbref) {
+  if (dbref == 0 || dbref == ExpandedSlotDBRef) return false;
+  return FindCatalogueRow(catalogue, dbref) || FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F});
+}
+
+}  // namespace
+
 std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref) {
-  if (dbref == 0 || dbref == ExpandedSlotDBRef) return std::nullopt;
-  if (!FindCatalogueRow(catalogue, dbref) && !FindCatalogueRow(catalogue, dbref & ~uint32_t{0x3F}))
-    return std::nullopt;
+  if (!FindTypeRow(catalogue, dbref)) return std::nullopt;
   // The input the loop editor gives a new device of the type, band included.
   return NewInputPoint(ReadDeviceCapabilities(catalogue));
+}
+
+std::optional<int> CatalogueOutputCount(TTable& catalogue, uint32_t dbref) {
+  if (!FindTypeRow(catalogue, dbref)) return std::nullopt;
+  return catalogue.FieldByName(SupportedDevicesFields::Outputs).AsInteger();
 }
 
 bool CatalogueOpen() { return WorkingTables && WorkingTables->tblSupportedDevices.Active(); }
@@ -58,6 +71,11 @@ bool CatalogueOpen() { return WorkingTables && WorkingTables->tblSupportedDevice
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref) {
   if (!CatalogueOpen()) return std::nullopt;
   return CatalogueInputPoint(WorkingTables->tblSupportedDevices, dbref);
+}
+
+std::optional<int> CatalogueOutputCount(uint32_t dbref) {
+  if (!CatalogueOpen()) return std::nullopt;
+  return CatalogueOutputCount(WorkingTables->tblSupportedDevices, dbref);
 }
 
 bool IsCataloguedType(uint32_t dbref) {

@@ -26,10 +26,15 @@ TInputPoint NewInputPoint(const TDeviceCapabilities& type);
 // made them. A type listed only without its specification bits counts as that type;
 // nothing when the type is not listed. The catalogue's cursor moves.
 std::optional<TInputPoint> CatalogueInputPoint(TTable& catalogue, uint32_t dbref);
+// The number of outputs the catalogue lists for the type, found as CatalogueInputPoint
+// finds it; nothing when the type is not listed. The catalogue's cursor moves.
+std::optional<int> CatalogueOutputCount(TTable& catalogue, uint32_t dbref);
 // True while the working tables' catalogue is open.
 bool CatalogueOpen();
 // The same from the working tables' catalogue; nothing while it is not open.
 std::optional<TInputPoint> CatalogueInputPoint(uint32_t dbref);
+// The same from the working tables' catalogue; nothing while it is not open.
+std::optional<int> CatalogueOutputCount(uint32_t dbref);
 // True when the working tables' catalogue lists the type; true while it is not open
 // (nothing tells the reference is unknown). The catalogue's cursor moves.
 bool IsCataloguedType(uint32_t dbref);

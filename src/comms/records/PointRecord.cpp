@@ -430,11 +430,62 @@ void ReadOutputSettings(const TLoop& loop, TAddressSlot& slot, const TPointRecor
   }
 }
 
+// The device the configuration held at the address when it is the one the panel reports
+// there (the same base and raw type); null otherwise.
+const TDevice* SameHeldDevice(const TAddressSlot& slot, const TDevice* held) {
+  return held && held->BaseType == slot.BaseType && held->RawType == slot.RawType ? held : nullptr;
+}
+
+// The peripheral modules that drive outputs.
+constexpr quint8 kRelayOutputModule = 13;
+constexpr quint8 kSounderOutputModule = 14;
+constexpr quint8 kMimicDriverModule = 17;
+
+// Whether the device has outputs even when none of its output records came: its type
+// lists outputs, or its head carries a base sounder (on protocol 5 an ancillary LED);
+// a type the catalogue does not list has them by its base type.
+bool HasOutputsOfItsType(const TAddressSlot& slot, const TPointReadContext& context) {
+  if (slot.BaseSounder) return true;
+  if (context.DeviceOutputCount)
+    if (const std::optional<int> listed = context.DeviceOutputCount(slot.DBRef)) return *listed > 0;
+  switch (slot.BaseType) {
+    case BaseTypes::SDR:
+    case BaseTypes::IO:
+    case BaseTypes::RLY:
+    case kRelayOutputModule:
+    case kSounderOutputModule:
+    case kMimicDriverModule: return true;
+    default: return false;
+  }
+}
+
+// A receive some of whose output records did not come: the device has the outputs its
+// point count gives it (a device with outputs writes their count there), however many
+// of their records came, so a sounder whose record did not come is still a sounder and
+// not a device with one input. Each output whose record did not come takes what the
+// configuration held for the same device, else its defaults. True when any did not come.
+bool CompleteOutputs(TAddressSlot& slot, const TPointRecord& record, const TPointReadContext& context) {
+  const int received = slot.OutputPoints.Count();
+  if (received == 0 && !HasOutputsOfItsType(slot, context)) return false;
+  const int count = std::max(received, std::clamp<int>(record.PointCount, 1, 255));
+  const TDevice* held = SameHeldDevice(slot, context.HeldDevice);
+  const std::vector<quint8>& came = context.OutputsReceived;
+  bool missing = false;
+  for (int o = 1; o <= count; ++o) {
+    if (o <= received && std::find(came.begin(), came.end(), quint8(o)) != came.end()) continue;
+    missing = true;
+    if (o > slot.OutputPoints.Count()) slot.OutputPoints.Add();
+    *slot.OutputPoints.Item(o) = held && o <= held->OutputPoints.Count() ? *held->OutputPoints.Item(o) : TOutputPoint{};
+  }
+  return missing;
+}
+
 // The level and mode of each output of the same device as the configuration held it: no
 // output record carries them, and a sounder's setting byte overrides them where it does.
 // Returns how many outputs kept them.
-int KeepHeldOutputSettings(TAddressSlot& slot, const TDevice* held) {
-  if (!held || held->BaseType != slot.BaseType || held->RawType != slot.RawType) return 0;
+int KeepHeldOutputSettings(TAddressSlot& slot, const TDevice* device) {
+  const TDevice* held = SameHeldDevice(slot, device);
+  if (!held) return 0;
   const int kept = std::min(slot.OutputPoints.Count(), held->OutputPoints.Count());
   for (int o = 1; o <= kept; ++o) {
     slot.OutputPoints.Item(o)->Level = held->OutputPoints.Item(o)->Level;
@@ -508,6 +559,7 @@ TPointReadResult ReadPointRecord(TLoop& loop, const TPointRecord& record, TExpan
     // Only a relay's record carries its fault warning (read with its outputs below).
     slot->ClearFaultWarning();
     if (slot->IsSensor() && !slot->BaseSounder) slot->OutputPoints.Reset(0);
+    if (context.OutputRecordsMissing) result.OutputsNotReceived = CompleteOutputs(*slot, record, context);
     const int kept = KeepHeldOutputSettings(*slot, context.HeldDevice);
     for (const quint8 o : UncarriedSounderOutputs(loop, *slot, context))
       if (o > kept) result.DefaultedOutputs.push_back(o);

@@ -134,6 +134,15 @@ struct TPointReadContext {
   // device (base and raw type), its outputs keep the levels and modes the records do not
   // carry.
   const TDevice* HeldDevice = nullptr;
+  // The catalogue's output count of a device type; nothing when the type is not listed.
+  std::function<std::optional<int>(quint32 dbref)> DeviceOutputCount;
+  // Some output record of the receive did not come (or the records past the default
+  // last one may not have been asked for): a device may lack outputs that the panel
+  // holds for it. It then keeps the outputs its point count and type give it, and the
+  // outputs that did not come take what HeldDevice held, else their defaults.
+  bool OutputRecordsMissing = false;
+  // With OutputRecordsMissing: the output numbers the output records gave the device.
+  std::vector<quint8> OutputsReceived;
 };
 
 // The slot's zone and, with ReadText, its description. False when the record's address
@@ -150,6 +159,9 @@ struct TPointReadResult {
   // panel does not hold and the configuration held for no such device: they got their
   // defaults.
   std::vector<quint8> DefaultedOutputs;
+  // With OutputRecordsMissing: the device lacked outputs whose records did not come; they
+  // were made as the context says.
+  bool OutputsNotReceived = false;
   explicit operator bool() const { return Read; }
 };
 // Writes the record's device into the slot of its address.

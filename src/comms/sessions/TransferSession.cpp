@@ -66,6 +66,8 @@ void TTransferSession::ResetForm(quint8 direction) {
   DefaultedOutputs.clear();
   Unread = TUnreadRecords{};
   heldDevices_.clear();
+  receivedOutputs_.clear();
+  lastOutputAsks_ = 0;
   deviceUnread_ = false;
   zonesReceived_.clear();
   LastOutput = DEFAULT_LAST_OUTPUT;
@@ -253,11 +255,24 @@ QString TTransferSession::UnreadRecordsText() const {
       {Unread.Zones, "zone text", "zone texts", "zone", "zones"},
       {Unread.Logic, "event logic sequence", "event logic sequences", "number", "numbers"},
   };
-  for (const TNumberedKind& kind : kinds)
+  for (const TNumberedKind& kind : kinds) {
     if (!kind.numbers.empty())
       text += Counted(kind.numbers.size(), kind.one, kind.many) + QStringLiteral(", ") +
               QLatin1String(kind.numbers.size() == 1 ? kind.numberOne : kind.numberMany) + QLatin1Char(' ') +
               NumberRuns(kind.numbers) + QLatin1Char('\n');
+    if (&kind.numbers != &Unread.Outputs) continue;
+    // A record that did not come does not say which device it was for: the devices
+    // named are those that lack outputs their point records count.
+    if (Unread.LastOutputDriver)
+      text += QStringLiteral("the panel's last output record number, so output records past %1 may not have been "
+                             "received\n").arg(DEFAULT_LAST_OUTPUT);
+    if (!Unread.OutputDevices.empty()) {
+      text += QStringLiteral("outputs of ") + Counted(Unread.OutputDevices.size(), "device", "devices") +
+              QStringLiteral(", at:\n");
+      text += ListedLines(Unread.OutputDevices, [](const TUnreadRecords::TAddress& a) { return AddressText(a.Loop, a.Address); },
+                          "devices");
+    }
+  }
   text += QStringLiteral(
       "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.");
   return text;
@@ -554,6 +569,7 @@ void TTransferSession::ReadOutputRecord(const TOutputRecord& r) {
   const int number = std::clamp<int>(r.Output, 1, 255);
   TOutputPoint* out = nullptr;
   auto deviceOutput = [&](TAddressSlot* slot) {
+    receivedOutputs_[{r.Flags & OutputFlags::LoopDevice ? int(r.Loop) : 0, int(r.Address)}].push_back(quint8(number));
     // The device gets exactly as many outputs as the record's number.
     while (slot->OutputPoints.Count() < number) slot->OutputPoints.Add();
     while (slot->OutputPoints.Count() > number) slot->OutputPoints.RemoveLast();
@@ -669,7 +685,12 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
   if (request != TTransferRequest::GetLastOutputDriver && !unread) ++ProgressPosition;
   switch (request) {
     case TTransferRequest::GetLastOutputDriver:
-      if (const auto last = DecodeLastOutputDriver(data); last && *last >= 1 && *last <= MAX_LAST_OUTPUT) {
+      if (const auto last = DecodeLastOutputDriver(data); !last) {
+        // Without it the receive reads to the default last record and may stop short of
+        // the panel's: it is asked for again, as a reply cut on the line may come whole.
+        if (++lastOutputAsks_ < LAST_OUTPUT_DRIVER_ASKS) return {TTransferStep::Send, request, {}};
+        Unread.LastOutputDriver = true;
+      } else if (*last >= 1 && *last <= MAX_LAST_OUTPUT) {
         LastOutput = *last;
         ProgressMax += int(LastOutput) - DEFAULT_LAST_OUTPUT;
       }
@@ -691,13 +712,20 @@ TTransferStep TTransferSession::ReceiveReply(TTransferRequest request, const Ans
         context.NewInputPoint = NewInputPoint;
         context.CataloguedType = CataloguedType;
         context.IsCatalogued = IsCatalogued;
-        const auto held = heldDevices_.find({peripheral ? 0 : r->Loop, r->Address});
+        context.DeviceOutputCount = DeviceOutputCount;
+        const std::pair<int, int> key{peripheral ? 0 : r->Loop, r->Address};
+        const auto held = heldDevices_.find(key);
         context.HeldDevice = held == heldDevices_.end() ? nullptr : &held->second;
+        context.OutputRecordsMissing = !Unread.Outputs.empty() || Unread.LastOutputDriver;
+        if (context.OutputRecordsMissing)
+          if (const auto came = receivedOutputs_.find(key); came != receivedOutputs_.end())
+            context.OutputsReceived = came->second;
         ReadZoneAndText(*loop, *r, context);
         if (!DevicesOnly) {
           const TPointReadResult read = ReadPointRecord(*loop, *r, Expanded, context);
           if (read.InputsReported) LimitedDevices.push_back({r->Loop, r->Address, read.InputsReported});
           for (const quint8 o : read.DefaultedOutputs) DefaultedOutputs.push_back({r->Loop, r->Address, o});
+          if (read.OutputsNotReceived) Unread.OutputDevices.push_back({r->Loop, r->Address});
         }
       }
       if (CurrentLoop < LoopsInUse || CurrentAddress < SlotCount(CurrentLoop))

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "AnsiString.h"
@@ -100,6 +101,9 @@ class TTransferSession {
   static constexpr quint16 DEFAULT_LAST_OUTPUT = 400;
   // Accepted last-output-driver replies; anything else keeps DEFAULT_LAST_OUTPUT.
   static constexpr quint16 MAX_LAST_OUTPUT = 2000;
+  // A last-output-driver reply that cannot be read is asked for again, this many times
+  // in all; then the records up to DEFAULT_LAST_OUTPUT are read and the end says so.
+  static constexpr int LAST_OUTPUT_DRIVER_ASKS = 3;
   static constexpr quint16 PATTERN_INDEX_END = 1200;
 
   // The session reads and writes `panel`, logs to the context's activity log and asks
@@ -161,10 +165,12 @@ class TTransferSession {
   // Receive: the records that did not come in a form that could be read (cut short, or
   // a device's record that needs the record of its own address, which did not come);
   // the receive went on without them. A device address not read keeps what the model
-  // held there, and so do a zone text and a logic sequence; an output record not read
-  // leaves its output out, as every device's outputs are made afresh from the records
-  // that came (ClearReceivedOutputs), and a pattern record not read leaves its settings
-  // out of a table that was cleared for the receive.
+  // held there, and so do a zone text and a logic sequence. Every device's outputs are
+  // made afresh from the records that came (ClearReceivedOutputs): a device that lacks
+  // outputs whose records did not come keeps the outputs its point count and type give
+  // it, those outputs taking what the configuration held for the same device, else
+  // their defaults, and is named (OutputDevices). A pattern record not read leaves its
+  // settings out of a table that was cleared for the receive.
   struct TUnreadRecords {
     struct TAddress {
       quint8 Loop = 0;  // as the panel numbers it (6: the peripheral loop)
@@ -175,8 +181,14 @@ class TTransferSession {
     std::vector<quint16> Patterns;  // the ringing-pattern indexes asked for
     std::vector<quint16> Zones;     // zone numbers
     std::vector<quint16> Logic;     // logic sequence numbers
+    // The devices that lack outputs whose records did not come.
+    std::vector<TAddress> OutputDevices;
+    // The last-output-driver reply could not be read: the records past
+    // DEFAULT_LAST_OUTPUT, if the panel holds any, were not asked for.
+    bool LastOutputDriver = false;
+    // The records not received (the progress bar's count of them).
     size_t Count() const { return Points.size() + Outputs.size() + Patterns.size() + Zones.size() + Logic.size(); }
-    bool Any() const { return Count() > 0; }
+    bool Any() const { return Count() > 0 || !OutputDevices.empty() || LastOutputDriver; }
   };
   TUnreadRecords Unread;
   // The engineer's note on Unread; empty when every record was read.
@@ -209,6 +221,7 @@ class TTransferSession {
   std::function<std::optional<TInputPoint>(quint32 dbref)> NewInputPoint;  // the catalogue's fresh input
   std::function<quint32(quint32 dbref, quint8 reportedBase)> CataloguedType;  // the catalogued type taken
   std::function<bool(quint32 dbref)> IsCatalogued;  // the catalogue holds the reference
+  std::function<std::optional<int>(quint32 dbref)> DeviceOutputCount;  // the catalogue's output count
   std::function<void()> ClearUsedPatterns;
   std::function<void(int pattern)> AddUsedPattern;  // without reset
 
@@ -309,6 +322,9 @@ class TTransferSession {
   // The devices with outputs that ClearReceivedOutputs found, by loop (0: the peripheral
   // loop) and address.
   std::map<std::pair<int, int>, TDevice> heldDevices_;
+  // The output numbers the output records gave each device, keyed as heldDevices_.
+  std::map<std::pair<int, int>, std::vector<quint8>> receivedOutputs_;
+  int lastOutputAsks_ = 0;  // last-output-driver requests answered so far
   bool deviceUnread_ = false;          // the last point record could not be read
   std::vector<bool> zonesReceived_;    // by zone number, during the zone phase
   int loopStatusKey_ = -1;  // the loop, loop count and direction loopStatus_ was made for

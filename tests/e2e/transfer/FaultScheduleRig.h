@@ -3,9 +3,12 @@
 // serial port, against a simulated panel that follows a seeded random fault schedule
 // (FaultSchedule), each compared with the same operation on a clean line: a result
 // either equals the clean one field for field, or the receive ends "Download
-// Incomplete" having named exactly the records the panel never answered whole, and
-// differs from the clean receive only in those records. Timings are those of the
-// program's 2035 ms timeout scaled down together.
+// Incomplete" having named exactly the records the panel never answered whole (and the
+// devices whose output records they were), and differs from the clean receive only in
+// those records. Every device has the clean receive's type and input and output counts,
+// whichever of its output records did not come; only a device whose own point record
+// did not come may differ there. Timings are those of the program's 2035 ms timeout
+// scaled down together.
 //
 // Header only, shared by the test and the benchmark: it needs the model and the
 // dialogs, which the support library does not link.
@@ -32,6 +35,7 @@
 #include "TextCapture.h"
 #include "Tovancomms.h"
 #include "Transfer.h"
+#include "TransferRecords.h"
 #include "WaitFor.h"
 #include "classTPanel.h"
 
@@ -243,20 +247,37 @@ class FaultScheduleRig {
     }
   }
 
-  // The records a warning names as not received, in the words RecordAsked uses; an
-  // address list cut short ("and 3 more addresses") adds "device records: <count>" so
-  // that the count is compared too.
+  // The device an output record the panel holds is for, in the words RecordAsked names
+  // its point record with; empty for an onboard output.
+  QString DeviceOfOutputRecord(const SimulatedPanel::Frame& f) const {
+    const QByteArray r = panel_.Outputs.value(ByteOf(f, 1) | ByteOf(f, 2) << 8);
+    if (r.size() < 8 || !(quint8(r[7]) & (OutputFlags::LoopDevice | OutputFlags::Peripheral))) return {};
+    const int loop = quint8(r[4]), address = quint8(r[5]);
+    return loop == PointCommand::PERIPHERAL_LOOP ? QStringLiteral("peripheral loop, address %1").arg(address)
+                                                 : QStringLiteral("loop %1, address %2").arg(loop).arg(address);
+  }
+
+  // The records a warning names as not received, in the words RecordAsked uses, and the
+  // devices it names as lacking outputs ("outputs of loop 1, address 6"); an address
+  // list cut short ("and 3 more addresses") adds "device records: <count>" so that the
+  // count is compared too.
   static QStringList RecordsTold(const QString& warning) {
     static const QRegularExpression address(QStringLiteral("^(loop \\d+|peripheral loop), address \\d+$"));
     static const QRegularExpression devices(QStringLiteral("^(\\d+) device records?, at:$"));
+    static const QRegularExpression outputDevices(QStringLiteral("^outputs of \\d+ devices?, at:$"));
     static const QRegularExpression more(QStringLiteral("^and \\d+ more addresses$"));
     static const QRegularExpression numbered(QStringLiteral(
         "^\\d+ (output record|ringing pattern record|zone text|event logic sequence)s?, [a-z]+ (.+)$"));
     QStringList told;
     QString deviceCount;
+    QString listing;  // what the address lines that follow name
     for (const QString& line : warning.split('\n')) {
-      if (address.match(line).hasMatch()) told << line;
-      if (const auto m = devices.match(line); m.hasMatch()) deviceCount = m.captured(1);
+      if (address.match(line).hasMatch()) told << listing + line;
+      if (outputDevices.match(line).hasMatch()) listing = QStringLiteral("outputs of ");
+      if (const auto m = devices.match(line); m.hasMatch()) {
+        deviceCount = m.captured(1);
+        listing.clear();
+      }
       if (more.match(line).hasMatch()) told << QStringLiteral("device records: ") + deviceCount;
       const auto m = numbered.match(line);
       if (!m.hasMatch()) continue;
@@ -285,13 +306,13 @@ class FaultScheduleRig {
         const QByteArray r = panel_.Outputs.value(word);
         if (r.size() < 7) return {};
         const int pattern = quint8(r[3]), loop = quint8(r[4]), address = quint8(r[5]), output = quint8(r[6]);
+        // A device keeps its outputs whichever records did not come: only the settings
+        // of the output this record gives may differ.
         QStringList lines;
-        if (loop == 0) {
+        if (loop == 0)
           lines << QStringLiteral("onboard output %1 ").arg(output) << QStringLiteral("onboard output count");
-        } else {
-          lines << device(loop, address) + QStringLiteral("output %1 ").arg(output)
-                << device(loop, address) + QStringLiteral("output count");
-        }
+        else
+          lines << device(loop, address) + QStringLiteral("output %1 ").arg(output);
         if (pattern != 0) lines << QStringLiteral("pattern %1 ").arg(pattern);
         return lines;
       }
@@ -311,20 +332,30 @@ class FaultScheduleRig {
   QString CheckUnread(const QStringList& messages, const QStringList& diff) const {
     QStringList expected;
     QStringList allowed;
+    QStringList unreadDevices;  // the devices whose own point records did not come
     for (const SimulatedPanel::Frame& f : UnreadRecords()) {
       expected << RecordAsked(f);
       allowed << LinesOfRecord(f);
+      if (f.command == 0x52) unreadDevices << LinesOfRecord(f);
+    }
+    // A device that lacks outputs is named once, unless its own record did not come.
+    for (const SimulatedPanel::Frame& f : schedule_->ShortRequests()) {
+      const QString device = f.command == 0x4E ? DeviceOfOutputRecord(f) : QString();
+      const QString lacking = QStringLiteral("outputs of ") + device;
+      if (device.isEmpty() || expected.contains(device) || expected.contains(lacking)) continue;
+      expected << lacking;
     }
     QString warning;
     for (const QString& m : messages)
       if (m.contains("These were not received")) warning = m;
     QStringList told = RecordsTold(warning);
-    // The warning lists ten addresses at most and counts the rest.
-    const QStringList addresses = expected.filter(QStringLiteral(", address "));
+    // The warning lists ten addresses of device records at most and counts the rest.
+    static const QRegularExpression pointRecord(QStringLiteral("^(loop \\d+|peripheral loop), address "));
+    const QStringList addresses = expected.filter(pointRecord);
     const int devices = int(addresses.size());
     QStringList shown = expected;
     if (devices > 10) {
-      const QStringList listed = told.filter(QStringLiteral(", address "));
+      const QStringList listed = told.filter(pointRecord);
       for (const QString& a : addresses)
         if (!listed.contains(a)) shown.removeAll(a);
       shown << QStringLiteral("device records: %1").arg(devices);
@@ -332,13 +363,17 @@ class FaultScheduleRig {
     shown.sort();
     told.sort();
     QString problems;
-    if (shown != told || (devices > 10 && told.filter(QStringLiteral(", address ")).size() != 10))
+    if (shown != told || (devices > 10 && told.filter(pointRecord).size() != 10))
       problems += QStringLiteral("\n  not received, as told: %1\n  not received, by the schedule: %2")
                       .arg(told.isEmpty() ? "(nothing)" : told.join("; "), expected.isEmpty() ? "(nothing)" : expected.join("; "));
     QStringList unexplained;
-    for (const QString& line : diff)
-      if (std::none_of(allowed.begin(), allowed.end(), [&line](const QString& a) { return line.startsWith(a); }))
+    for (const QString& line : diff) {
+      // A device's type and its input and output counts differ only where its own record
+      // did not come.
+      const QStringList& explaining = IsDeviceShapeLine(line) ? unreadDevices : allowed;
+      if (std::none_of(explaining.begin(), explaining.end(), [&line](const QString& a) { return line.startsWith(a); }))
         unexplained << line;
+    }
     if (!unexplained.isEmpty())
       problems += "\n  differences outside the records not received:\n    " + unexplained.join("\n    ");
     return problems;

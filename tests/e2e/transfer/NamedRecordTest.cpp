@@ -2,6 +2,7 @@
 // it names, one for a record already received or not asked is dropped while the wait
 // for the right one goes on, and a record that did not come is told with every address
 // its loss changed.
+#include "NotReceivedText.h"
 #include "PanelCopy.h"
 #include "PanelDiff.h"
 #include "PointRecord.h"
@@ -12,12 +13,6 @@
 namespace {
 
 using Frame = SimulatedPanel::Frame;
-
-constexpr const char* kNotReceivedHead =
-    "Some of the panel's replies could not be read, and the receive went on without them. "
-    "These were not received:\n\n";
-constexpr const char* kNotReceivedTail =
-    "\nThe configuration received is not complete: receive it again before it is saved or sent to a panel.";
 
 // A point record as the panel reads it: a device of one input at the address.
 QByteArray DeviceRecord(int loop, int address, int base, int raw, int zone) {
@@ -44,11 +39,7 @@ class NamedRecordReceive : public TransferTest {
  protected:
   std::unique_ptr<TLYPanel> ReadNew(const QString& warning = QString()) {
     NewPanel(PanelTypes::OneLoop, LoopProtocols::Apollo);
-    MessageScript::Current().Expect(kOverwritePC, mrYes);
-    if (!warning.isEmpty()) MessageScript::Current().Expect(warning, mrOk);
-    Download();
-    EXPECT_EQ(transfer->lblProgress->text(), warning.isEmpty() ? "Download Complete" : "Download Incomplete");
-    return TakeCurrentPanel();
+    return ReceiveAndTake(warning);
   }
 };
 

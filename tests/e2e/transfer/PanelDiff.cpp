@@ -1,5 +1,7 @@
 #include "PanelDiff.h"
 
+#include <QRegularExpression>
+
 #include "Utilities.h"
 #include "classTPanel.h"
 
@@ -123,4 +125,10 @@ QStringList PanelDiff(const TLYPanel& a, const TLYPanel& b) {
       d.Field(w + QStringLiteral(" cause %1").arg(c), "event", x.GetCause(c), y.GetCause(c));
   }
   return d.lines;
+}
+
+bool IsDeviceShapeLine(const QString& line) {
+  static const QRegularExpression shape(QStringLiteral(
+      "^(loop \\d+|peripheral loop) address \\d+ (DBRef[a-z ]*|RawType|BaseType|input count|output count): "));
+  return shape.match(line).hasMatch();
 }

@@ -6,3 +6,7 @@
 class TLYPanel;
 
 QStringList PanelDiff(const TLYPanel& before, const TLYPanel& after);
+
+// Whether a line of PanelDiff is about a device's shape: its type, or how many inputs or
+// outputs it has.
+bool IsDeviceShapeLine(const QString& line);

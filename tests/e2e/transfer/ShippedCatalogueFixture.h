@@ -1,7 +1,7 @@
 #pragma once
 // The transfer tests' fixture with the shipped device catalogue "SupportedDevices": the
 // transfer looks types up in the test's own copy of it as the program does in its
-// working tables (input counts, a new device's input, the catalogued type a report is
+// working tables (input and output counts, a new device's input, the catalogued type a report is
 // taken as, whether a type is listed).
 #include <QHash>
 
@@ -23,6 +23,7 @@ class ShippedCatalogueTest : public TransferTest {
     transfer->IsCatalogued = [this](quint32 dbref) { return inputs.contains(dbref); };
     transfer->NewInputPoint = [this](quint32 dbref) { return CatalogueInputPoint(catalogue, dbref); };
     transfer->CataloguedType = [this](quint32 dbref, quint8 base) { return NearestCataloguedType(catalogue, dbref, base); };
+    transfer->DeviceOutputCount = [this](quint32 dbref) { return CatalogueOutputCount(catalogue, dbref); };
     transfer->ClearUsedPatterns = [] {};
     transfer->AddUsedPattern = [](int) {};
   }

@@ -108,6 +108,17 @@ class TransferTest : public ::testing::Test {
     EXPECT_EQ(transfer->lblProgress->text(), "Download Complete");
     return TakeCurrentPanel();
   }
+  // Receives into CurrentPanel and takes it: the engineer agrees to overwrite it and
+  // is told `notReceived` at the end (nothing when empty), which ends the receive
+  // "Download Incomplete" instead of "Download Complete", then `alsoTold`.
+  std::unique_ptr<TLYPanel> ReceiveAndTake(const QString& notReceived = QString(), const QStringList& alsoTold = {}) {
+    MessageScript::Current().Expect(kOverwritePC, mrYes);
+    if (!notReceived.isEmpty()) MessageScript::Current().Expect(notReceived, mrOk);
+    for (const QString& text : alsoTold) MessageScript::Current().Expect(text, mrOk);
+    Download();
+    EXPECT_EQ(transfer->lblProgress->text(), notReceived.isEmpty() ? "Download Complete" : "Download Incomplete");
+    return TakeCurrentPanel();
+  }
 
   void RobotStep() {
     if (auto* prompt = qobject_cast<TfrmNoDevices*>(QApplication::activeModalWidget())) {

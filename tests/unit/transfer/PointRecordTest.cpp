@@ -479,3 +479,66 @@ TEST_F(PointRead, InputCountRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// Some output records of the receive did not come: a device has the outputs its point
+// count gives it whichever of their records came, each output whose record did not come
+// taking what the configuration held for the same device (base and raw type), else
+// its defaults; the read says whether any did not come.
+struct MissingOutputsCase {
+  const char* name;
+  quint8 base;
+  int points;              // the record's point count
+  QList<quint8> came;      // the output numbers whose records came, in order
+  bool sameHeld;           // the configuration held the same device (else another)
+  int outputs;             // the outputs the device comes back with
+  QList<int> fromRecords;  // those that keep what their records gave
+  bool named;
+};
+void PrintTo(const MissingOutputsCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingOutputs : public PointRead, public ::testing::WithParamInterface<MissingOutputsCase> {};
+
+TEST_P(MissingOutputs, TheDeviceKeepsItsOutputs) {
+  const MissingOutputsCase& c = GetParam();
+  TLoop loop(LoopProtocols::Apollo);
+  TAddressSlot* slot = loop.Item(40);
+  // As the output records left it: outputs made as long as each record's number.
+  slot->OutputPoints.Reset(0);
+  for (const quint8 o : c.came) {
+    while (slot->OutputPoints.Count() < o) slot->OutputPoints.Add();
+    while (slot->OutputPoints.Count() > o) slot->OutputPoints.RemoveLast();
+    slot->OutputPoints.Item(o)->PrimaryEvent = quint16(100 + o);
+  }
+  TDevice held;
+  const quint8 other = c.base == BaseTypes::RLY ? BaseTypes::SDR : BaseTypes::RLY;
+  held.Set(0, 12, c.sameHeld ? c.base : other, 0, 4, false, false);
+  for (int o = 1; o <= 4; ++o) held.OutputPoints.Item(o)->PrimaryEvent = quint16(200 + o);
+  context.HeldDevice = &held;
+  context.OutputRecordsMissing = true;
+  context.OutputsReceived = std::vector<quint8>(c.came.begin(), c.came.end());
+  const TPointReadResult read = ReadPointRecord(loop, Record(40, c.base, 12, PointFlags::NotTaken, quint8(c.points)),
+                                                expanded, context);
+  EXPECT_EQ(read.OutputsNotReceived, c.named);
+  ASSERT_EQ(slot->OutputPoints.Count(), c.outputs);
+  for (int o = 1; o <= c.outputs; ++o) {
+    const int expected = c.fromRecords.contains(o) ? 100 + o : c.sameHeld ? 200 + o : 0;
+    EXPECT_EQ(slot->OutputPoints.Item(o)->PrimaryEvent, expected) << "output " << o;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receive, MissingOutputs,
+    ::testing::Values(
+        MissingOutputsCase{"EveryRecordCame", BaseTypes::IO, 2, {1, 2}, true, 2, {1, 2}, false},
+        MissingOutputsCase{"NoRecordOfASounder", BaseTypes::SDR, 1, {}, false, 1, {}, true},
+        MissingOutputsCase{"NoRecordOfASounderHeld", BaseTypes::SDR, 1, {}, true, 1, {}, true},
+        MissingOutputsCase{"FirstOfTwoMissing", BaseTypes::IO, 2, {2}, true, 2, {2}, true},
+        MissingOutputsCase{"LastOfThreeMissing", BaseTypes::RLY, 3, {1, 2}, true, 3, {1, 2}, true},
+        MissingOutputsCase{"MiddleOfThreeMissing", BaseTypes::RLY, 3, {1, 3}, false, 3, {1, 3}, true},
+        // A device that has no outputs by its type has none when none came.
+        MissingOutputsCase{"ManualCallPoint", BaseTypes::MCP, 1, {}, true, 0, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
