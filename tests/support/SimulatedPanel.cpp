@@ -247,6 +247,7 @@ void SimulatedPanel::AnswerByPlan(const Frame& frame) {
   planCopy_ = frame.wire == planWire_ ? planCopy_ + 1 : 1;
   planWire_ = frame.wire;
   if (planCopy_ > 1) ++resentCopies_;
+  else CountRequestForWaitingAnswers();
   const QList<Delivery> deliveries = Plan(frame, planCopy_);
   // The panel serves the copy when it comes, whether or not its answer reaches the line.
   const std::optional<QByteArray> data = ReplyData(frame);
@@ -255,22 +256,56 @@ void SimulatedPanel::AnswerByPlan(const Frame& frame) {
     return;
   }
   // Each reply is framed once, as the panel would send it.
-  std::optional<QByteArray> whole;
-  std::optional<QByteArray> cutShort;
+  QMap<QByteArray, QByteArray> whole;  // by the data asked
+  QMap<QPair<QByteArray, int>, QByteArray> cutShort;
   const qint64 now = lineClock_.elapsed();
   for (const Delivery& d : deliveries) {
-    const qint64 due = std::max(now + d.delayMs, lineQueue_.isEmpty() ? qint64(0) : lineQueue_.last().due);
+    const QByteArray asked = d.answersData.isEmpty() ? frame.data : d.answersData;
+    std::optional<QByteArray> replyData = data;
+    if (asked != frame.data) {
+      Frame other = frame;
+      other.data = asked;
+      replyData = ReplyData(other);
+      if (!replyData) continue;
+    }
     QByteArray bytes;
     if (d.kind == Delivery::Short) {
-      if (!cutShort) cutShort = FrameReply(frame, data->left(d.dataBytes));
-      bytes = *cutShort;
+      const auto key = qMakePair(asked, d.dataBytes);
+      if (!cutShort.contains(key)) cutShort[key] = FrameReply(frame, replyData->left(d.dataBytes));
+      bytes = cutShort[key];
     } else {
-      if (!whole) whole = FrameReply(frame, *data);
-      bytes = d.kind == Delivery::Cut ? whole->left(whole->size() / 2) : *whole;
+      if (!whole.contains(asked)) whole[asked] = FrameReply(frame, *replyData);
+      bytes = d.kind == Delivery::Cut ? whole[asked].left(whole[asked].size() / 2) : whole[asked];
     }
-    lineQueue_.append({due, bytes});
+    if (d.afterRequests > 0)
+      waitingAnswers_.append({d.afterRequests, d.delayMs, d.ownTime, bytes});
+    else
+      QueueAnswer(now + d.delayMs, d.ownTime, bytes);
   }
-  if (!lineTimer_.isActive()) lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
+}
+
+void SimulatedPanel::QueueAnswer(qint64 due, bool ownTime, const QByteArray& bytes) {
+  qint64 at = due;
+  if (!ownTime)
+    for (const QueuedAnswer& q : lineQueue_) at = std::max(at, q.due);
+  // After every answer due no later: answers due at the same time keep their order.
+  const auto it = std::upper_bound(lineQueue_.begin(), lineQueue_.end(), at,
+                                   [](qint64 t, const QueuedAnswer& q) { return t < q.due; });
+  lineQueue_.insert(it, {at, bytes});
+  const qint64 now = lineClock_.elapsed();
+  lineTimer_.start(int(std::max<qint64>(0, lineQueue_.first().due - now)));
+}
+
+void SimulatedPanel::CountRequestForWaitingAnswers() {
+  const qint64 now = lineClock_.elapsed();
+  for (qsizetype i = 0; i < waitingAnswers_.size();) {
+    if (--waitingAnswers_[i].requestsToCome > 0) {
+      ++i;
+      continue;
+    }
+    const WaitingAnswer w = waitingAnswers_.takeAt(i);
+    QueueAnswer(now + w.delayMs, w.ownTime, w.bytes);
+  }
 }
 
 void SimulatedPanel::WriteDueAnswers() {

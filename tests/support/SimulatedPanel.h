@@ -86,10 +86,20 @@ class SimulatedPanel : public QObject {
   // One answer to one copy of a request, as the line brings it to the program.
   struct Delivery {
     enum Kind { Whole, Cut, Short };
-    int delayMs = 0;    // after the copy came
+    int delayMs = 0;    // after the copy came (or after the request afterRequests names)
     Kind kind = Whole;  // Cut: only the reply's first half, without its end byte
     // Short: a well-framed reply carrying only the first dataBytes bytes of its data.
     int dataBytes = 0;
+    // The answer waits until this many more requests have come (resends not counted),
+    // and goes delayMs after the last of them: the line brings it while a later request
+    // waits for its own.
+    int afterRequests = 0;
+    // Goes on the line at its own time, ahead of answers queued before it that are due
+    // later (the line is not first in, first out); otherwise it queues behind them.
+    bool ownTime = false;
+    // The reply the panel gives to a request with this data instead (another record
+    // than the one asked); empty: the request's own.
+    QByteArray answersData{};
   };
   // The answers to one copy of a request (copy 1 the first time the request comes,
   // 2 its resend, and so on, counted while the same bytes come again): none (lost),
@@ -136,13 +146,16 @@ class SimulatedPanel : public QObject {
   // its own delay, in place of the failure mode's timing (the mode still shapes each
   // reply's bytes). Every copy is served from the panel's memory when it comes. The
   // answers queue on the line in order behind one another: none overtakes one planned
-  // before it, however short its own delay.
+  // before it, however short its own delay, unless the plan gives it its own time.
   CopyPlan Plan;
   // Copies of requests that came again (resends) and answers the plan put on the line.
   int ResentCopies() const { return resentCopies_; }
   int PlannedAnswers() const { return plannedAnswers_; }
-  // Answers the plan has queued that are not on the line yet.
-  int QueuedAnswers() const { return int(lineQueue_.size()); }
+  // Answers the plan has queued that are not on the line yet, timed or waiting for
+  // later requests.
+  int QueuedAnswers() const { return int(lineQueue_.size() + waitingAnswers_.size()); }
+  // Answers still waiting for later requests that will not come: they never go.
+  void DropWaitingAnswers() { waitingAnswers_.clear(); }
   // The requests that Twice answers twice (none set: every one).
   std::function<bool(const Frame& request)> RepeatRequest;
   // Replies Twice has sent again so far.
@@ -256,7 +269,19 @@ class SimulatedPanel : public QObject {
     qint64 due = 0;
     QByteArray bytes;
   };
-  QList<QueuedAnswer> lineQueue_;
+  QList<QueuedAnswer> lineQueue_;  // by due time
+  struct WaitingAnswer {
+    int requestsToCome = 0;
+    int delayMs = 0;
+    bool ownTime = false;
+    QByteArray bytes;
+  };
+  QList<WaitingAnswer> waitingAnswers_;
+  // Puts an answer on the queue, due at `due` or, unless it has its own time, behind
+  // every answer queued so far.
+  void QueueAnswer(qint64 due, bool ownTime, const QByteArray& bytes);
+  // A new request has come: answers waiting for it are timed.
+  void CountRequestForWaitingAnswers();
   QTimer lineTimer_;
   QElapsedTimer lineClock_;
 };

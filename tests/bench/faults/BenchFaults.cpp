@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
     t.faults += int(out.faults.size());
     t.resends += out.resends;
     t.seconds.push_back(out.seconds);
+    // A schedule run alone shows its faults whatever its result.
+    if (onlyOne && out.ok)
+      std::printf("schedule %u: %s\n  faults:\n    %s\n", seed, out.incomplete ? "told what did not come" : "equal",
+                  out.faults.join("\n    ").toLocal8Bit().constData());
     if (out.ok && out.incomplete) ++t.told;
     else if (out.ok) ++t.equal;
     else {

@@ -19,13 +19,14 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "EventLog.h"
 #include "FaultSchedule.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "Mismatch.h"
-#include "NeighbourRecords.h"
+#include "DistinctRecords.h"
 #include "PanelDiff.h"
 #include "PanelMemory.h"
 #include "PointRecord.h"
@@ -46,9 +47,9 @@ class FaultScheduleRig {
   static constexpr int kTimeoutMs = 220;
   // Faulty requests a schedule makes on average, whatever the operation's length.
   static constexpr double kFaultsPerRun = 6;
-  // Records a receive schedule never answers whole, on average: about three receives in
-  // five end incomplete.
-  static constexpr double kShortRecordsPerReceive = 1;
+  // Records a receive schedule never answers whole, on average (about half of them an
+  // expanded device's, see ShortWeight): about six receives in seven end incomplete.
+  static constexpr double kShortRecordsPerReceive = 2;
 
   struct Outcome {
     bool ok = false;
@@ -65,9 +66,9 @@ class FaultScheduleRig {
     return names[int(op)];
   }
 
-  // Opens the panel's line, sends the configuration and runs each operation once on a
-  // clean line; false (with the reason) when that fails.
-  bool Start(QString* why) {
+  // Opens the panel's line, sends the configuration and runs each operation (or only
+  // the one given) once on a clean line; false (with the reason) when that fails.
+  bool Start(QString* why, std::optional<Operation> only = std::nullopt) {
     if (!panel_.Start()) return Fail(why, "the simulated panel has no line");
     panel_.Protocol = LoopProtocols::Apollo.Protocol;
     panel_.Variant = LoopProtocols::Apollo.Variant;
@@ -84,10 +85,16 @@ class FaultScheduleRig {
     // The send first: it fills the panel the others read.
     for (const int op : {int(Operation::Send), int(Operation::Receive), int(Operation::EventLog),
                          int(Operation::TextRetrieval)}) {
+      if (only && op != int(*only) && op != int(Operation::Send)) continue;
       const int before = panel_.ReceivedCount();
       clean_[op] = Perform(Operation(op));
       if (!clean_[op].ok) return Fail(why, QStringLiteral("the clean %1 failed: %2").arg(Name(Operation(op)), clean_[op].detail));
       requests_[op] = panel_.ReceivedCount() - before;
+      for (int i = before; i < panel_.ReceivedCount(); ++i) {
+        const SimulatedPanel::Frame& f = panel_.Received()[i];
+        weightedRequests_[op] += FaultWeight(f);
+        if (op == int(Operation::Receive) && ShortReplyLength(f) > 0) shortCandidates_ += ShortWeight(f);
+      }
       if (op == int(Operation::Send)) cleanMemory_ = std::make_unique<PanelMemory>(panel_);
     }
     return true;
@@ -96,17 +103,24 @@ class FaultScheduleRig {
   // Runs the schedule of `seed` (its operation is seed modulo 4).
   Outcome Run(quint32 seed) {
     const Operation op = OperationOf(seed);
-    const double perRequest = 1.0 / std::max(1, requests_[int(op)]);
+    const double perRequest = 1.0 / std::max(1.0, weightedRequests_[int(op)]);
     FaultSchedule schedule(seed, comms_->Mgr->RxTimeout(), kFaultsPerRun * perRequest,
-                           op == Operation::Receive ? kShortRecordsPerReceive * perRequest : 0);
+                           op == Operation::Receive ? kShortRecordsPerReceive / std::max(1.0, shortCandidates_) : 0);
     schedule.ShortReplyLength = ShortReplyLength;
+    schedule.FaultWeight = FaultWeight;
+
+    schedule.ShortWeight = [this](const SimulatedPanel::Frame& f) { return ShortWeight(f); };
+    schedule.CutOnceLength = CutOnceLength;
+    schedule.OtherRecord = OtherRecord;
     schedule_ = &schedule;
     panel_.Plan = schedule.Plan();
     const int resent = panel_.ResentCopies();
     Outcome out = Perform(op);
     panel_.Plan = nullptr;
     schedule_ = nullptr;
-    // The line settles: answers still due go out before the next run starts.
+    // The line settles: answers still due go out before the next run starts; those
+    // waiting for a request that will not come never go.
+    panel_.DropWaitingAnswers();
     WaitFor([&] { return panel_.QueuedAnswers() == 0; }, 10000);
     out.faults = schedule.Faults();
     out.resends = panel_.ResentCopies() - resent;
@@ -139,6 +153,83 @@ class FaultScheduleRig {
   }
 
   static int ByteOf(const SimulatedPanel::Frame& f, int i) { return i < f.data.size() ? int(quint8(f.data[i])) : 0; }
+
+  // The reads of ringing-pattern records and logic sequences are faulty five times as
+  // often as other requests: their replies name nothing, so only the link's wait for the
+  // answers owed to their copies keeps one from being taken for the next one's.
+  static double FaultWeight(const SimulatedPanel::Frame& f) {
+    return (f.command == 0x50 || f.command == 0x54) && f.data.startsWith('d') ? 5 : 1;
+  }
+
+  // Whether a point record is followed by an address its device takes (bit 0 of the
+  // flags clear, bit 3 set: an expanded device's).
+  bool FollowedByTakenAddress(int loop, int address) const {
+    const QByteArray r = panel_.Points.value({loop, address + 1});
+    return r.size() >= 8 && !(quint8(r[7]) & 0x01) && (quint8(r[7]) & 0x08);
+  }
+
+  // The records of an expanded device whose next addresses are read from them are never
+  // answered whole far more often than others, so that most receives meet one.
+  double ShortWeight(const SimulatedPanel::Frame& f) const {
+    return f.command == 0x52 && f.data.size() == 3 && FollowedByTakenAddress(ByteOf(f, 1), ByteOf(f, 2)) ? 50 : 1;
+  }
+
+  // An event-log entry's reply can be cut to 5 to 11 bytes, too short to hold the entry.
+  static int CutOnceLength(const SimulatedPanel::Frame& f, quint32 draw) {
+    return f.command == SimulatedLogPanel::LOG_ENTRY_REQUEST && f.data.size() == 2 ? int(5 + draw % 7) : 0;
+  }
+
+  // A read whose reply names its record, asking for another record instead: mostly a
+  // neighbour, else any other of its kind. Empty for the rest, whose replies name nothing.
+  static QByteArray OtherRecord(const SimulatedPanel::Frame& f, quint32 draw) {
+    const auto other = [draw](int n, int first, int last) {
+      const int span = last - first + 1;
+      const int step = draw % 2 ? (draw / 2 % 2 ? 1 : span - 1) : int(1 + draw / 4 % quint32(span - 1));
+      return first + (n - first + step) % span;
+    };
+    const auto word = [](int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); };
+    if (f.command == SimulatedLogPanel::LOG_ENTRY_REQUEST && f.data.size() == 2) {
+      const int n = other(ByteOf(f, 0) << 8 | ByteOf(f, 1), 1, 999);
+      return QByteArray(1, char(n >> 8)) + char(n & 0xFF);
+    }
+    if (!f.data.startsWith('d')) return {};
+    switch (f.command) {
+      case 0x52:
+        if (f.data.size() != 3) return {};
+        return f.data.left(2) + char(other(ByteOf(f, 2), 1, 126));
+      case 0x4E: {
+        const int n = ByteOf(f, 1) | ByteOf(f, 2) << 8;
+        if (f.data.size() != 3 || n == 0) return {};  // the last output driver names nothing
+        return "d" + word(other(n, 1, 400));
+      }
+      case 0x4C:
+        if (f.data.size() != 2) return {};
+        return "d" + QByteArray(1, char(other(ByteOf(f, 1), 1, 200)));
+      default: return {};
+    }
+  }
+
+  // The records a receive cannot read when these did not come: each, and the addresses
+  // after a device's record taken by it (an expanded device), whose records are read
+  // from the one before them. Worked out from what the panel holds.
+  QList<SimulatedPanel::Frame> UnreadRecords() const {
+    QList<SimulatedPanel::Frame> unread;
+    const auto add = [&unread](const SimulatedPanel::Frame& f) {
+      if (std::none_of(unread.begin(), unread.end(),
+                       [&](const SimulatedPanel::Frame& u) { return u.command == f.command && u.data == f.data; }))
+        unread << f;
+    };
+    for (const SimulatedPanel::Frame& f : schedule_->ShortRequests()) {
+      add(f);
+      if (f.command != 0x52) continue;
+      for (int a = ByteOf(f, 2) + 1; a <= 126 && FollowedByTakenAddress(ByteOf(f, 1), a - 1); ++a) {
+        SimulatedPanel::Frame taken = f;
+        taken.data[2] = char(a);
+        add(taken);
+      }
+    }
+    return unread;
+  }
 
   // The record a read asks for, in the words of the receive's list of what did not come.
   static QString RecordAsked(const SimulatedPanel::Frame& f) {
@@ -242,7 +333,7 @@ class FaultScheduleRig {
     QStringList expected;
     QStringList allowed;
     QStringList unreadDevices;  // the devices whose own point records did not come
-    for (const SimulatedPanel::Frame& f : schedule_->ShortRequests()) {
+    for (const SimulatedPanel::Frame& f : UnreadRecords()) {
       expected << RecordAsked(f);
       allowed << LinesOfRecord(f);
       if (f.command == 0x52) unreadDevices << LinesOfRecord(f);
@@ -362,7 +453,7 @@ class FaultScheduleRig {
   Outcome Send() {
     // The panel forgets what the last send wrote.
     panel_.ForgetWrittenRecords();
-    FillNeighbourRecords(NewConfiguration());
+    FillDistinctRecords(NewConfiguration());
     RunTransfer([&] { transfer_->Upload(); });
     FreeCurrentPanel();
     Outcome out;
@@ -435,6 +526,8 @@ class FaultScheduleRig {
   std::unique_ptr<TfrmTransfer> transfer_;
   Outcome clean_[kOperations];
   int requests_[kOperations] = {};
+  double weightedRequests_[kOperations] = {};  // each counted with its FaultWeight
+  double shortCandidates_ = 0;  // the receive's reads that can be short, each with its ShortWeight
   std::unique_ptr<TLYPanel> cleanReceive_;
   std::unique_ptr<PanelMemory> cleanMemory_;
   QStringList cleanLog_;
