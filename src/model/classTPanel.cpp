@@ -113,13 +113,11 @@ template <class T>
 void Change(TLYPanel::TNormalised& changed, TLYPanel::TNormalisedValue where, T& value, int became,
             bool shown = true) {
   if (int(value) == became) return;
-  if (!shown) {
-    value = static_cast<T>(became);
-    return;
+  if (shown) {
+    where.Was = int(value);
+    where.Became = became;
+    changed.push_back(where);
   }
-  where.Was = int(value);
-  where.Became = became;
-  changed.push_back(where);
   value = static_cast<T>(became);
 }
 

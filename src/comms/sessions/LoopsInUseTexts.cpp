@@ -36,10 +36,9 @@ QString UnwrittenLoopsQuestion(int panelLoops, int configLoops, int panelOnboard
     QStringList numbers;
     for (int o = configOnboard + 1; o <= panelOnboard; ++o) numbers << QString::number(o);
     const bool one = numbers.size() == 1;
-    parts << QStringLiteral("%1 %2 of the panel, which the configuration does not have, will be written as not "
-                            "fitted, and %3 settings will be removed from the panel.")
-                 .arg(one ? QStringLiteral("Onboard output") : QStringLiteral("Onboard outputs"), NoteAndList(numbers),
-                      one ? QStringLiteral("its") : QStringLiteral("their"));
+    parts << QStringLiteral("%1 of the panel, which the configuration does not have, will be written as not "
+                            "fitted, and %2 settings will be removed from the panel.")
+                 .arg(NoteOnboardOutputs(numbers), one ? QStringLiteral("its") : QStringLiteral("their"));
   }
   if (parts.isEmpty()) return QString();
   return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nDo you still wish to continue ?");

@@ -32,3 +32,9 @@ inline QString NoteAndList(const QStringList& items) {
   if (items.size() <= 1) return items.value(0);
   return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
+
+// "Onboard output 5", "Onboard outputs 5 and 6".
+inline QString NoteOnboardOutputs(const QStringList& numbers) {
+  return (numbers.size() == 1 ? QStringLiteral("Onboard output ") : QStringLiteral("Onboard outputs ")) +
+         NoteAndList(numbers);
+}

@@ -32,10 +32,9 @@ QString TTransferSession::LeftOutOnboardText() const {
   QStringList listed;
   for (const quint16 n : numbers) listed << QString::number(n);
   const int held = Model().OnboardOutputs.Count();
-  return QStringLiteral("The configuration has only %1 onboard outputs.\n\n%2 %3 of the panel %4 not received.")
+  return QStringLiteral("The configuration has only %1 onboard outputs.\n\n%2 of the panel %3 not received.")
       .arg(held)
-      .arg(numbers.size() == 1 ? QStringLiteral("Onboard output") : QStringLiteral("Onboard outputs"))
-      .arg(NoteAndList(listed))
+      .arg(NoteOnboardOutputs(listed))
       .arg(numbers.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
