@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Constants.h"
@@ -258,13 +259,18 @@ void TfrmDialup::WaitWhile(Pred busy) {
   // Every modem command ends with an answer or its own timeout; the limit is a last
   // guard so that no wait can hang the program.
   QDeadlineTimer deadline(WaitLimit);
+  // The modem's answers, its timers and the Cancel button all come as events: the wait
+  // sleeps until one comes instead of spinning, and this timer wakes it at the limit.
+  QTimer limit;
+  limit.setSingleShot(true);
+  limit.start(WaitLimit);
   while (busy() && !abandoned_) {
     if (deadline.hasExpired()) {
       SetState(dsIdle);
       SetStatus(ModemEventText(THayesModem::evNotResponding));
       return;
     }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
