@@ -189,6 +189,9 @@ void TTovanCommsMgr::SendHeld() {
     busy_ = false;
     return;
   }
+  // Nor is what came in during the hold and was not read yet (a copy that came as the
+  // hold ended): the request is not on the line, so nothing there can be its answer.
+  port_->FlushInBuffer();
   Send();
 }
 
@@ -296,7 +299,7 @@ void TTovanCommsMgr::ReplyDelivered(const QByteArray& bytes) {
   busy_ = false;
   answered_ = true;
   lastAnswerStart_ = ReplyStart();
-  quietUntil_ = clock_.elapsed() + QUIET_AFTER_ANSWER;
+  quietUntil_ = clock_.elapsed() + quietAfterAnswer_;
   bool ignore_reply = false;
   const TRxReplyEvent onReply = current_.OnRxReply;  // a handler may send the next request
   if (const TRxPacketEvent onPacket = OnRxPacket) onPacket(&capture_, reply, ignore_reply);

@@ -77,6 +77,8 @@ class TTovanCommsMgr : public QObject {
   // Silent resends after a timeout before OnRxTimeout is raised.
   quint16 RxRetries() const { return rxRetries_; }
   void SetRxRetries(quint16 retries) { rxRetries_ = retries; }
+  // The quiet time after the answers to come (QUIET_AFTER_ANSWER unless changed).
+  void SetQuietAfterAnswer(int ms) { quietAfterAnswer_ = ms; }
 
   // The reply timeout in ms: at least 110, otherwise rounded to the nearest multiple
   // of 55 (137 -> 165, 136 -> 110, 2035 stays).
@@ -168,6 +170,7 @@ class TTovanCommsMgr : public QObject {
   qint64 lastCopyUntil_ = -1;    // clock_ ms until which the last copy may be answered
   std::vector<TOwedAnswers> owed_;
   AnsiString lastAnswerStart_;   // the start string of the last answer taken
+  int quietAfterAnswer_ = QUIET_AFTER_ANSWER;
   qint64 quietUntil_ = -1;       // clock_ ms until which a copy of it may follow
   bool holding_ = false;
   QTimer holdTimer_;

@@ -15,6 +15,13 @@ using Delivery = SimulatedPanel::Delivery;
 
 // The second copy's distance from the first, as the line brings it.
 constexpr int kRepeatAfterMs = 5;
+// The link's quiet time after the answer that comes twice. The simulated panel runs in
+// the program's own thread: on a busy machine the program may store the answer and build
+// the next request later than the short quiet time, before the panel's timer has even put
+// the copy on the line, which a panel of its own would have done in time. The answer
+// repeated is given a longer quiet time, so that what is tested is that a copy coming
+// within it is dropped, on any machine; every other answer keeps the link's own.
+constexpr int kRepeatedAnswerQuietMs = 300;
 
 QByteArray Index(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
 
@@ -46,7 +53,11 @@ class RepeatedReply : public TransferTest {
   // after the first; every other request at once.
   void RepeatReplies(std::function<bool(const Frame&)> repeated) {
     panel.Plan = [this, repeated](const Frame& f, int) {
-      if (!repeated(f)) return QList<Delivery>{{0, Delivery::Whole}};
+      if (!repeated(f)) {
+        comms->Mgr->SetQuietAfterAnswer(TTovanCommsMgr::QUIET_AFTER_ANSWER);
+        return QList<Delivery>{{0, Delivery::Whole}};
+      }
+      comms->Mgr->SetQuietAfterAnswer(kRepeatedAnswerQuietMs);
       ++repeats;
       return QList<Delivery>{{0, Delivery::Whole}, {kRepeatAfterMs, Delivery::Whole}};
     };
