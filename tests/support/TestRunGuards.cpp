@@ -101,12 +101,14 @@ void InstallTestRunGuards(testing::TestEventListeners& listeners) {
   listeners.Append(new HangGuard);
 }
 
-int RunTestsThenCheckLeaks(int& argc, char** argv, QCoreApplication* (*makeApp)(int& argc, char** argv)) {
+int RunTestsThenCheckLeaks(int& argc, char** argv, QCoreApplication* (*makeApp)(int& argc, char** argv),
+                           void (*installMore)(testing::TestEventListeners&)) {
   int failed = 0;
   {
     const std::unique_ptr<QCoreApplication> app(makeApp(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     InstallTestRunGuards(::testing::UnitTest::GetInstance()->listeners());
+    if (installMore) installMore(::testing::UnitTest::GetInstance()->listeners());
     failed = RUN_ALL_TESTS();
   }
   if (__lsan_do_leak_check) __lsan_do_leak_check();  // in a build without it, nothing

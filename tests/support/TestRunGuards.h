@@ -22,4 +22,6 @@ void InstallTestRunGuards(testing::TestEventListeners& listeners);
 // run and hold what they hold: at the exit they are torn down while the check looks, and
 // what a thread half torn down held would be reported as lost. What the program leaks
 // is as unreachable now as at the exit; the check does not run again there.
-int RunTestsThenCheckLeaks(int& argc, char** argv, QCoreApplication* (*makeApp)(int& argc, char** argv));
+// `installMore`, when given, adds listeners of the executable's own after the guards.
+int RunTestsThenCheckLeaks(int& argc, char** argv, QCoreApplication* (*makeApp)(int& argc, char** argv),
+                           void (*installMore)(testing::TestEventListeners&) = nullptr);
