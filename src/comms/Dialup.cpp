@@ -1,7 +1,6 @@
 #include "Dialup.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -258,14 +257,13 @@ template <class Pred>
 void TfrmDialup::WaitWhile(Pred busy) {
   // Every modem command ends with an answer or its own timeout; the limit is a last
   // guard so that no wait can hang the program.
-  QDeadlineTimer deadline(WaitLimit);
   // The modem's answers, its timers and the Cancel button all come as events: the wait
-  // sleeps until one comes instead of spinning, and this timer wakes it at the limit.
+  // sleeps until one comes instead of spinning, and the limit's timeout wakes it too.
   QTimer limit;
   limit.setSingleShot(true);
   limit.start(WaitLimit);
   while (busy() && !abandoned_) {
-    if (deadline.hasExpired()) {
+    if (!limit.isActive()) {
       SetState(dsIdle);
       SetStatus(ModemEventText(THayesModem::evNotResponding));
       return;

@@ -77,7 +77,7 @@ class TTovanCommsMgr : public QObject {
   // Silent resends after a timeout before OnRxTimeout is raised.
   quint16 RxRetries() const { return rxRetries_; }
   void SetRxRetries(quint16 retries) { rxRetries_ = retries; }
-  // The quiet time after the answers to come (QUIET_AFTER_ANSWER unless changed).
+  // The quiet time after an answer, in ms (QUIET_AFTER_ANSWER unless changed).
   void SetQuietAfterAnswer(int ms) { quietAfterAnswer_ = ms; }
 
   // The reply timeout in ms: at least 110, otherwise rounded to the nearest multiple
