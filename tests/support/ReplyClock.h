@@ -68,3 +68,27 @@ class UnansweredRequestClock {
   QTimer tick_;
   bool pending_ = false;  // an unanswered request's reply timer is still to be ended
 };
+
+// While it lives, a request the manager holds back (for the quiet time after an answer,
+// or for answers owed to copies of a resent request) goes as soon as its hold has begun
+// when the simulated panel answers each request once and at once and owes nothing: the
+// hold could only end with nothing come, so the test ends it as its timer does when the
+// period runs out. A panel that may still put an answer on the line (a failure mode, a
+// plan, an answer owed) keeps the hold's whole time.
+class QuietLineClock {
+ public:
+  QuietLineClock(const SimulatedPanel& panel, TTovanCommsMgr& mgr) {
+    begun_ = QObject::connect(&mgr, &TTovanCommsMgr::HoldBegun, &mgr, [&panel, &mgr] {
+      // Once the manager's own step has returned, as a timer's end would come.
+      QTimer::singleShot(0, &mgr, [&panel, &mgr] {
+        if (panel.AnswersOnceAtOnce()) EndHoldWait(mgr);
+      });
+    });
+  }
+  ~QuietLineClock() { QObject::disconnect(begun_); }
+  QuietLineClock(const QuietLineClock&) = delete;
+  QuietLineClock& operator=(const QuietLineClock&) = delete;
+
+ private:
+  QMetaObject::Connection begun_;
+};

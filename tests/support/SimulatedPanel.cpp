@@ -182,6 +182,11 @@ void SimulatedPanel::Handle(const Frame& frame) {
   Reply(frame);
 }
 
+bool SimulatedPanel::AnswersOnceAtOnce() const {
+  return failure_ == Failure::None && !Plan && !held_ && !secondAnswer_ && lateOwed_.isEmpty() && !repeat_ &&
+         pieces_.isEmpty() && lineQueue_.isEmpty() && waitingAnswers_.isEmpty();
+}
+
 bool SimulatedPanel::AnswerLate(const Frame& frame) {
   if (failure_ != Failure::LateThenResend && failure_ != Failure::LateOnly) return false;
   if (held_ && frame.wire == held_->wire) {

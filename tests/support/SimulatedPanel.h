@@ -166,6 +166,10 @@ class SimulatedPanel : public QObject {
   int SecondAnswerMs = 100;
   // An answer to a resent request (or one the plan queued) is still to go on the line.
   bool AnswerToCome() const { return secondAnswer_.has_value() || !lineQueue_.isEmpty(); }
+  // The panel answers each request once and at once (no failure mode, no plan), and
+  // nothing it owes is still to go on the line: after its last answer the line stays
+  // quiet until the next request.
+  bool AnswersOnceAtOnce() const;
   int SplitPieceSize = 3;
   int SplitGapMs = 5;
 

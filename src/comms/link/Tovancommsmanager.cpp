@@ -177,6 +177,7 @@ void TTovanCommsMgr::SendOrHold() {
   capture_.SetStartString(ReplyStart());
   capture_.SetEnabled(true);
   holdTimer_.start(int(std::max<qint64>(0, until - clock_.elapsed())));
+  emit HoldBegun();
 }
 
 // The wait for owed answers is over: the request held back goes on the line.

@@ -122,6 +122,10 @@ class TTovanCommsMgr : public QObject {
   QTimer* HoldTimer() { return &holdTimer_; }
   const QTimer* HoldTimer() const { return &holdTimer_; }
 
+ signals:
+  // A request has just been held back (Holding()), its hold timer running.
+  void HoldBegun();
+
  private:
   // The answers an earlier request still owes: one per copy sent, less the one taken.
   struct TOwedAnswers {

@@ -20,6 +20,7 @@
 #include "Main.h"
 #include "MessageScript.h"
 #include "NoDevices.h"
+#include "ReplyClock.h"
 #include "SimulatedConfigPanel.h"
 #include "Startup.h"
 #include "TempProgramFolder.h"
@@ -41,8 +42,12 @@ class PanelCommands : public ::testing::Test {
     EditorState = 0;
     // The port is named after the window, which loads the stored port number.
     program.Start([this] { Comms->Port->SetDeviceName(panel.DeviceName()); }, true);
+    // The commands' subject is what they carry and show, not how long the link waits for
+    // a line that stays quiet: a panel that answers once and at once has the waits ended.
+    if (Comms) quietLine = std::make_unique<QuietLineClock>(panel, *Comms->Mgr);
   }
   void TearDown() override {
+    quietLine.reset();
     NoConfigLoaded = true;  // no save question on the way out
     if (window) window->close();  // none when the set-up stopped early
     program.Stop();
@@ -169,6 +174,8 @@ class PanelCommands : public ::testing::Test {
 
   TempProgramFolder folder;
   SimulatedConfigPanel panel;
+  // Ends the link's waits on the local panel's quiet line (none on a remote one).
+  std::unique_ptr<QuietLineClock> quietLine;
   TestProgram program;
   TfrmMain*& window = program.window;
 };

@@ -660,6 +660,7 @@ class RemotePanelCommands : public PanelCommands {
   void AttachModem() {
     PanelCommands::SetUp();
     if (HasFatalFailure()) return;
+    quietLine.reset();  // the line is the modem's, to the far panel
     far.Protocol = panel.Protocol;
     far.Variant = panel.Variant;
     far.Loops = panel.Loops;

@@ -19,6 +19,7 @@
 #include "Logger.h"
 #include "MessageScript.h"
 #include "PlaceDevice.h"
+#include "ReplyClock.h"
 #include "Mismatch.h"
 #include "NoDevices.h"
 #include "SerialComPort.h"
@@ -49,6 +50,9 @@ class TransferTest : public ::testing::Test {
     auto serial = std::make_unique<TSerialComPort>();
     serial->SetDeviceName(panel.DeviceName());
     StartOn(std::move(serial));
+    // The transfers' own subject is what they carry, not how long the link waits for a
+    // line that stays quiet: a panel that answers once and at once has the waits ended.
+    quietLine = std::make_unique<QuietLineClock>(panel, *comms->Mgr);
   }
   // The module on the given port, its activity log and the dialogs.
   void StartOn(std::unique_ptr<TComPort> port) {
@@ -58,6 +62,7 @@ class TransferTest : public ::testing::Test {
     transfer = std::make_unique<TfrmTransfer>();
   }
   void TearDown() override {
+    quietLine.reset();
     transfer.reset();
     mismatch.reset();
     comms.reset();
@@ -149,6 +154,7 @@ class TransferTest : public ::testing::Test {
   TempProgramFolder folder;
   SimulatedConfigPanel panel;
   std::unique_ptr<TComms> comms;
+  std::unique_ptr<QuietLineClock> quietLine;
   TTable alog{TableSchemas::ALog()};
   std::unique_ptr<TfrmMismatch> mismatch;
   std::unique_ptr<TfrmTransfer> transfer;
