@@ -78,12 +78,13 @@ class UnansweredRequestClock {
 class QuietLineClock {
  public:
   QuietLineClock(const SimulatedPanel& panel, TTovanCommsMgr& mgr) {
-    begun_ = QObject::connect(&mgr, &TTovanCommsMgr::HoldBegun, &mgr, [&panel, &mgr] {
-      // Once the manager's own step has returned, as a timer's end would come.
-      QTimer::singleShot(0, &mgr, [&panel, &mgr] {
-        if (panel.AnswersOnceAtOnce()) EndHoldWait(mgr);
-      });
-    });
+    // Queued: once the manager's own step has returned, as a timer's end would come.
+    begun_ = QObject::connect(
+        &mgr, &TTovanCommsMgr::HoldBegun, &mgr,
+        [&panel, &mgr] {
+          if (panel.AnswersOnceAtOnce()) EndHoldWait(mgr);
+        },
+        Qt::QueuedConnection);
   }
   ~QuietLineClock() { QObject::disconnect(begun_); }
   QuietLineClock(const QuietLineClock&) = delete;

@@ -183,8 +183,8 @@ void SimulatedPanel::Handle(const Frame& frame) {
 }
 
 bool SimulatedPanel::AnswersOnceAtOnce() const {
-  return failure_ == Failure::None && !Plan && !held_ && !secondAnswer_ && lateOwed_.isEmpty() && !repeat_ &&
-         pieces_.isEmpty() && lineQueue_.isEmpty() && waitingAnswers_.isEmpty();
+  return failure_ == Failure::None && !Plan && !AnswerToCome() && !held_ && lateOwed_.isEmpty() && !repeat_ &&
+         pieces_.isEmpty() && waitingAnswers_.isEmpty();
 }
 
 bool SimulatedPanel::AnswerLate(const Frame& frame) {
