@@ -50,8 +50,10 @@ TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialog) {
   program.start(folder.File("ostle6"), {"--startup-probe"});
   ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
   const QString out = QString::fromUtf8(program.readAllStandardOutput());
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().constData();
-  EXPECT_EQ(program.exitCode(), 0);
+  // A sanitizer's report or the program's own complaint is on its standard error.
+  const QByteArray err = program.readAllStandardError();
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.constData();
+  EXPECT_EQ(program.exitCode(), 0) << "standard output:\n" << out.toStdString() << "standard error:\n" << err.constData();
   const auto m = QRegularExpression(R"(startup-dialog-shown ms=(\d+) main-window=(\w+) caption=(.*)\n)").match(out);
   ASSERT_TRUE(m.hasMatch()) << out.toStdString();
   EXPECT_EQ(m.captured(2), "shown") << "the main window is up behind the start-up dialog";

@@ -64,8 +64,9 @@ TEST_F(ProgramEnd, ASignalEndsTheProgramAsExitDoes) {
     })) << program.readAllStandardError().constData();
     ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
     ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().constData();
-    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(program.exitCode(), 0) << err.constData();
     EXPECT_EQ(WorkingFilesLeft(), QStringList());
     QSettings settings(SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value("File History/FILE 1").toString(), site);
@@ -108,8 +109,8 @@ TEST_F(ProgramEnd, ADamagedActivityLogIsSetAsideAndToldAtTheStart) {
   folder.Write("ALog.db", "the log of an earlier run, garbled");
   program.start(folder.File("ostle6"), {"--startup-probe"});
   ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
-  EXPECT_EQ(program.exitCode(), 0);
   const QString out = QString::fromUtf8(program.readAllStandardOutput());
+  EXPECT_EQ(program.exitCode(), 0) << out.toStdString() << program.readAllStandardError().constData();
   const QStringList aside = QDir(folder.Path()).entryList({"ALog damaged *.db"}, QDir::Files);
   ASSERT_EQ(aside.size(), 1) << out.toStdString();
   EXPECT_TRUE(out.startsWith(QString("message: The activity log \"%1\" was damaged:\\n")
