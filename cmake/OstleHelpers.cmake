@@ -63,12 +63,11 @@ function(ostle_moc_only_if_needed)
   endforeach()
 endfunction()
 
-# ostle_unity_build(<target>...): compiles a target's sources in unity units. Most of the
+# ostle_unity_build(<target>...): compiles a target's sources as one unity unit. Most of the
 # compile time of a test file goes into the same Qt and GoogleTest inline code that every
-# file instantiates again, so fewer, larger units build faster; a target of more than
-# OSTLE_UNITY_SINGLE_MAX sources is split into two units so that both cores of a small
-# machine stay busy on it.
-set(OSTLE_UNITY_SINGLE_MAX 4 CACHE STRING "Largest number of sources compiled as one unity unit")
+# file instantiates again (and, unoptimised, instruments again), so one unit a target builds
+# fastest: against two, the tests' build took a twentieth less processor time and 13 s less
+# on 2 cores, which the many targets keep busy without splitting any.
 function(ostle_unity_build)
   foreach(target IN LISTS ARGN)
     get_target_property(_srcs ${target} SOURCES)
@@ -76,12 +75,8 @@ function(ostle_unity_build)
     list(LENGTH _srcs _count)
     if(_count LESS 2)
       continue()
-    elseif(_count GREATER OSTLE_UNITY_SINGLE_MAX)
-      math(EXPR _batch "(${_count} + 1) / 2")
-    else()
-      set(_batch ${_count})
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_batch})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_count})
   endforeach()
 endfunction()
 

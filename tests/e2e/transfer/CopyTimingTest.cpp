@@ -9,6 +9,7 @@
 // down together with the timeout the case gives the link.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
+#include "RecordIndex.h"
 #include "PanelMemory.h"
 #include "TransferFixture.h"
 
@@ -27,7 +28,6 @@ bool ForRecord(const Frame& f, quint8 command, const QByteArray& record) {
   return f.command == command && (f.data.startsWith('d') || f.data.startsWith('U')) &&
          f.data.mid(1, record.size()) == record;
 }
-QByteArray Index(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
 QByteArray Byte(int n) { return QByteArray(1, char(n)); }
 
 struct TimedCase {
@@ -56,10 +56,10 @@ std::function<QList<int>(const Frame&, int)> PerCopy(QList<int> times) {
   return [times](const Frame&, int copy) { return QList<int>{copy <= times.size() ? times[copy - 1] : 0}; };
 }
 
-auto Pattern1 = [](const Frame& f) { return ForRecord(f, 0x50, Index(1)); };
+auto Pattern1 = [](const Frame& f) { return ForRecord(f, 0x50, RecordIndex(1)); };
 auto Logic2 = [](const Frame& f) { return ForRecord(f, 0x54, Byte(2)); };
-auto LastOutputDriver = [](const Frame& f) { return f.command == 0x4E && f.data == "d" + Index(0); };
-auto OutputRecord1 = [](const Frame& f) { return ForRecord(f, 0x4E, Index(1)); };
+auto LastOutputDriver = [](const Frame& f) { return f.command == 0x4E && f.data == "d" + RecordIndex(0); };
+auto OutputRecord1 = [](const Frame& f) { return ForRecord(f, 0x4E, RecordIndex(1)); };
 auto Point5 = [](const Frame& f) { return ForRecord(f, 0x52, Byte(1) + Byte(5)); };
 auto Zone7 = [](const Frame& f) { return ForRecord(f, 0x4C, Byte(7)); };
 

@@ -7,6 +7,7 @@
 // does not depend on the machine's speed.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
+#include "RecordIndex.h"
 #include "PointRecord.h"
 #include "TextCapture.h"
 #include "TransferFixture.h"
@@ -24,7 +25,6 @@ bool Asks(const Frame& f, quint8 command, QByteArray rest) {
 }
 // A read request of the command ("d" first).
 bool IsRead(const Frame& f, quint8 command) { return f.command == command && f.data.startsWith('d'); }
-QByteArray Word(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
 QByteArray Bytes(std::initializer_list<int> bytes) {
   QByteArray b;
   for (int v : bytes) b += char(v);
@@ -61,9 +61,9 @@ const LateCase kCases[] = {
     {"PeripheralPointRead", Operation::Receive, Failure::LateThenResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({6, 126})); }, 1},
     {"PatternRead", Operation::Receive, Failure::LateThenResend,
-     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, Word(1)); }, 1},
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, RecordIndex(1)); }, 1},
     {"PatternReadResendUnanswered", Operation::Receive, Failure::LateOnly,
-     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, Word(1)); }, 1},
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x50, RecordIndex(1)); }, 1},
     {"LogicRead", Operation::Receive, Failure::LateThenResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x54, Bytes({2})); }, 1},
     {"LogicReadResendUnanswered", Operation::Receive, Failure::LateOnly,
@@ -75,10 +75,10 @@ const LateCase kCases[] = {
      },
      2},
     {"OutputRead", Operation::Receive, Failure::LateThenResend,
-     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); },
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, RecordIndex(OutputRecordOf(p, 1, 6))); },
      1},
     {"LastOutputDriverRead", Operation::Receive, Failure::LateThenResend,
-     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4E, Word(0)); }, 1},
+     [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4E, RecordIndex(0)); }, 1},
     {"ZoneTextRead", Operation::Receive, Failure::LateThenResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1},
     {"PanelInformation", Operation::Receive, Failure::LateThenResend,
@@ -106,7 +106,7 @@ const LateCase kCases[] = {
     {"ZoneTextsTwice", Operation::Receive, Failure::Twice,
      [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4C); }, 100},
     {"OutputRecordsTwice", Operation::Receive, Failure::Twice,
-     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4E) && !Asks(f, 0x4E, Word(0)); }, 5},
+     [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x4E) && !Asks(f, 0x4E, RecordIndex(0)); }, 5},
     {"PointRecordsTwice", Operation::Receive, Failure::Twice,
      [](const SimulatedConfigPanel&, const Frame& f) { return IsRead(f, 0x52); }, 200},
     {"TextRetrievalTwice", Operation::TextRetrieval, Failure::Twice,
@@ -118,11 +118,11 @@ const LateCase kCases[] = {
     {"ZoneTextFiveRequestsLate", Operation::Receive, Failure::LateAfterResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x4C, Bytes({7})); }, 1, 5},
     {"OutputAfterTheResendsAnswer", Operation::Receive, Failure::LateAfterResend,
-     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); },
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, RecordIndex(OutputRecordOf(p, 1, 6))); },
      1},
     // Answered as the last output record waits.
     {"OutputThreeRequestsLate", Operation::Receive, Failure::LateAfterResend,
-     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, Word(OutputRecordOf(p, 1, 6))); }, 1,
+     [](const SimulatedConfigPanel& p, const Frame& f) { return Asks(f, 0x4E, RecordIndex(OutputRecordOf(p, 1, 6))); }, 1,
      3},
     {"PointAfterTheResendsAnswer", Operation::Receive, Failure::LateAfterResend,
      [](const SimulatedConfigPanel&, const Frame& f) { return Asks(f, 0x52, Bytes({1, 5})); }, 1},

@@ -6,6 +6,7 @@
 // one, and a send's mismatch report names exactly the addresses the panel reported.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
+#include "RecordIndex.h"
 #include "TransferFixture.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr int kRepeatAfterMs = 5;
 // within it is dropped, on any machine; every other answer keeps the link's own.
 constexpr int kRepeatedAnswerQuietMs = 300;
 
-QByteArray Index(int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); }
 
 struct RepeatCase {
   const char* name;
@@ -38,8 +38,8 @@ bool Read(const Frame& f, quint8 command, const QByteArray& record) {
 const RepeatCase kReceiveCases[] = {
     {"Logic1", [](const Frame& f) { return Read(f, 0x54, QByteArray(1, char(1))); }},
     {"Logic3", [](const Frame& f) { return Read(f, 0x54, QByteArray(1, char(3))); }},
-    {"PatternIndex1", [](const Frame& f) { return Read(f, 0x50, Index(1)); }},
-    {"LastOutputDriver", [](const Frame& f) { return Read(f, 0x4E, Index(0)); }},
+    {"PatternIndex1", [](const Frame& f) { return Read(f, 0x50, RecordIndex(1)); }},
+    {"LastOutputDriver", [](const Frame& f) { return Read(f, 0x4E, RecordIndex(0)); }},
 };
 
 class RepeatedReply : public TransferTest {

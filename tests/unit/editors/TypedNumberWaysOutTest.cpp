@@ -354,7 +354,7 @@ struct NoteCase {
 };
 void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 
-const NoteCase kNotes[] = {
+const NoteCase kRefusalNotes[] = {
     {"ContactOutOfRangeClose", NumberDialog::Contacts, "120", ClickOk},
     {"ContactRubbedOutClose", NumberDialog::Contacts, kRubbedOut, ClickOk},
     {"ContactOutOfRangeTab", NumberDialog::Contacts, "250", PressTab},
@@ -387,7 +387,7 @@ TEST_P(RefusalNotePlace, TheReasonLiesBesideItsFieldOverNoControl) {
                                                                  << " note " << shown.x() << "," << shown.y();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusalNotePlace, ::testing::ValuesIn(kNotes),
+INSTANTIATE_TEST_SUITE_P(EveryDialog, RefusalNotePlace, ::testing::ValuesIn(kRefusalNotes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A number cell rubbed out holds no number: leaving it keeps the cell's value and says
