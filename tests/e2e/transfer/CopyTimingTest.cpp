@@ -9,8 +9,8 @@
 // down together with the timeout the case gives the link.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
-#include "RecordIndex.h"
 #include "PanelMemory.h"
+#include "RecordIndex.h"
 #include "TransferFixture.h"
 
 namespace {

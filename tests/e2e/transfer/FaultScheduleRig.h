@@ -30,6 +30,7 @@
 #include "PanelDiff.h"
 #include "PanelMemory.h"
 #include "PointRecord.h"
+#include "RecordIndex.h"
 #include "SimulatedLogPanel.h"
 #include "Table.h"
 #include "TextCapture.h"
@@ -187,7 +188,6 @@ class FaultScheduleRig {
       const int step = draw % 2 ? (draw / 2 % 2 ? 1 : span - 1) : int(1 + draw / 4 % quint32(span - 1));
       return first + (n - first + step) % span;
     };
-    const auto word = [](int n) { return QByteArray(1, char(n & 0xFF)) + char(n >> 8); };
     if (f.command == SimulatedLogPanel::LOG_ENTRY_REQUEST && f.data.size() == 2) {
       const int n = other(ByteOf(f, 0) << 8 | ByteOf(f, 1), 1, 999);
       return QByteArray(1, char(n >> 8)) + char(n & 0xFF);
@@ -200,7 +200,7 @@ class FaultScheduleRig {
       case 0x4E: {
         const int n = ByteOf(f, 1) | ByteOf(f, 2) << 8;
         if (f.data.size() != 3 || n == 0) return {};  // the last output driver names nothing
-        return "d" + word(other(n, 1, 400));
+        return "d" + RecordIndex(other(n, 1, 400));
       }
       case 0x4C:
         if (f.data.size() != 2) return {};

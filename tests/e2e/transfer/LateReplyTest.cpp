@@ -7,8 +7,8 @@
 // does not depend on the machine's speed.
 #include "NeighbourRecords.h"
 #include "PanelDiff.h"
-#include "RecordIndex.h"
 #include "PointRecord.h"
+#include "RecordIndex.h"
 #include "TextCapture.h"
 #include "TransferFixture.h"
 #include "WaitFor.h"

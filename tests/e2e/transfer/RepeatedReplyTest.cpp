@@ -24,7 +24,6 @@ constexpr int kRepeatAfterMs = 5;
 // within it is dropped, on any machine; every other answer keeps the link's own.
 constexpr int kRepeatedAnswerQuietMs = 300;
 
-
 struct RepeatCase {
   const char* name;
   std::function<bool(const Frame&)> repeated;  // the request whose reply comes twice
