@@ -46,6 +46,11 @@ TEST_P(ProgramStartTest, ShowsTheMainWindowAndTheStartupDialog) {
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  // Under the sanitizers the program's allocations are traced with the full unwinder: Qt's
+  // libraries keep no chain of frames, so a leak reported at the program's exit would name
+  // Qt's first frame only, not the code that made the object.
+  if (env.contains("ASAN_OPTIONS"))
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
   program.setProcessEnvironment(env);
   program.start(folder.File("ostle6"), {"--startup-probe"});
   ASSERT_TRUE(program.waitForFinished(Patient(20000))) << "the program did not end";
