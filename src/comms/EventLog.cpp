@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
-#include <QTimer>
 
 #include "ActivityCodes.h"
 #include "EventLogExport.h"
@@ -20,6 +19,7 @@
 #include "Messages.h"
 #include "PanelExchange.h"
 #include "ProgramFolder.h"
+#include "RedrawHold.h"
 #include "Table.h"
 #include "TableModel.h"
 #include "Tovancomms.h"
@@ -115,11 +115,11 @@ TfrmEventLog::TfrmEventLog(QWidget* parent)
   grdLog->setMinimumWidth(GridWidthForColumnChars(grdLog, chars, headings));
   setFixedSize(std::max(width(), minimumSizeHint().width()), std::max(height(), minimumSizeHint().height()));
 
-  tmrGridRefresh = new QTimer(this);
-  tmrGridRefresh->setObjectName(QStringLiteral("tmrGridRefresh"));
-  tmrGridRefresh->setSingleShot(true);
-  tmrGridRefresh->setInterval(GridRefreshPeriod);
-  connect(tmrGridRefresh, &QTimer::timeout, this, [this] { tmrGridRefreshTimer(); });
+  // The grid and the progress bar follow the download a few times a second.
+  redraw_ = new TRedrawHold({grdLog, ProgressBar}, this);
+  redraw_->OnRelease = [this] {
+    if (model_->rowCount() > 0) grdLog->scrollToBottom();
+  };
   connect(butStop, &QPushButton::clicked, this, [this] { butStopClick(); });
   connect(butSave, &QPushButton::clicked, this, [this] { butSaveClick(); });
   connect(butPrint, &QPushButton::clicked, this, [this] { butPrintClick(); });
@@ -187,26 +187,11 @@ void TfrmEventLog::FormShow() {
 void TfrmEventLog::AddRow(const TEventLogRow& row) {
   AppendEventLogRow(*log_, row);
   log_->Last();
-  HoldRedraw();
-}
-
-void TfrmEventLog::HoldRedraw() {
-  // The grid and the progress bar follow the download, redrawn a few times a second
-  // rather than for every entry: drawing them costs far more than the exchange.
-  if (tmrGridRefresh->isActive()) return;
-  grdLog->setUpdatesEnabled(false);
-  ProgressBar->setUpdatesEnabled(false);
-  tmrGridRefresh->start();
-}
-
-void TfrmEventLog::tmrGridRefreshTimer() {
-  grdLog->setUpdatesEnabled(true);
-  ProgressBar->setUpdatesEnabled(true);
-  if (model_->rowCount() > 0) grdLog->scrollToBottom();
+  redraw_->Hold();
 }
 
 void TfrmEventLog::ShowProgress() {
-  HoldRedraw();
+  redraw_->Hold();
   ProgressBar->setRange(0, session_->ProgressMax);
   // The bar counts the entries read: one that could not be read keeps it short of 100 %.
   ProgressBar->setValue(session_->EntriesRead());
@@ -277,10 +262,7 @@ void TfrmEventLog::done(int) {
 void TfrmEventLog::FormClose() {
   if (closed_) return;
   closed_ = true;
-  if (tmrGridRefresh->isActive()) {
-    tmrGridRefresh->stop();
-    tmrGridRefreshTimer();
-  }
+  redraw_->Release();
   if (session_) session_->Downloading = false;
   if (!Comms) return;
   Comms->Mgr->SetEnabled(false);

@@ -15,6 +15,7 @@
 namespace Ui {
 class TfrmEventLog;
 }
+class TRedrawHold;
 class TTable;
 class TTableModel;
 
@@ -45,8 +46,6 @@ class TfrmEventLog : public QDialog {
   class QPushButton* butPrint;
   class QPushButton* butSave;
   class QPushButton* butClose;
-  class QTimer* tmrGridRefresh;  // redraws the grid while entries arrive
-  int GridRefreshPeriod = 100;   // ms
 
   void butStopClick();
   void butSaveClick();
@@ -65,12 +64,11 @@ class TfrmEventLog : public QDialog {
   void ResetForm();
   void AddRow(const TEventLogRow& row);
   void ShowProgress();
-  void tmrGridRefreshTimer();
-  void HoldRedraw();
 
   std::unique_ptr<Ui::TfrmEventLog> ui_;
   std::unique_ptr<TTable> log_;
   TTableModel* model_;
+  TRedrawHold* redraw_;  // the grid and the bar while entries arrive
   std::unique_ptr<TEventLogSession> session_;
   TMessagePrompts prompts_;  // the silent-panel question
   TMissedLogWatch logWatch_{nullptr};  // the records of this download that were not written

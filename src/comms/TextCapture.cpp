@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "Messages.h"
+#include "RedrawHold.h"
 #include "TTovanPacket.h"
 #include "Tovancomms.h"
 #include "classTPanel.h"
@@ -39,6 +40,12 @@ TfrmTextCapture::TfrmTextCapture(TLYPanel& panel, QWidget* parent)
   lblSearching = ui_->lblSearching;
   ProgressBar = ui_->ProgressBar;
   lblStatus = ui_->lblStatus;
+  // The bar and the status line follow the retrieval a few times a second: a new status
+  // text lays the whole wizard out again.
+  redraw_ = new TRedrawHold({ProgressBar}, this);
+  redraw_->OnRelease = [this] {
+    if (lblStatus->text() != status_) lblStatus->setText(status_);
+  };
   lblError = ui_->lblError;
   lblErrorText = ui_->lblErrorText;
   // No button keeps the focus after a page change.
@@ -74,8 +81,7 @@ TTovanPacket* TfrmTextCapture::MakePacket(TTextRequest request, const char* name
   p->BeforeTx = [this, p, request](QObject*) {
     p->SetTo(Comms->NetAddress);
     p->SetData(session_.RequestData(request));
-    const QString status = session_.StatusText(request);
-    if (!status.isEmpty()) lblStatus->setText(status);
+    if (const QString status = session_.StatusText(request); !status.isEmpty()) ShowStatus(status);
   };
   p->OnRxReply = [this, request](QObject*, TTovanPacketFrame reply) { PacketRxReply(request, reply.Data()); };
   packets_[request] = p;
@@ -189,7 +195,15 @@ void TfrmTextCapture::SetProgressMax() {
   ProgressBar->setValue(0);
 }
 
+void TfrmTextCapture::ShowStatus(const QString& status) {
+  status_ = status;
+  if (redraw_->IsHeld()) return;  // shown when the hold ends
+  lblStatus->setText(status);
+  redraw_->Hold();
+}
+
 void TfrmTextCapture::StartRetrieval() {
+  status_.clear();
   lblStatus->clear();
   Send(session_.Start());
 }
@@ -222,11 +236,13 @@ void TfrmTextCapture::PacketRxReply(TTextRequest request, const AnsiString& data
   switch (next.Step) {
     case TTextCaptureSession::TStep::Invalid: ShowInvalidResponse(session_.UnreadText(request)); return;
     case TTextCaptureSession::TStep::Send:
+      redraw_->Hold();
       ProgressBar->setValue(ProgressBar->value() + 1);
       Send(next.Request);
       return;
     case TTextCaptureSession::TStep::Complete:
       ProgressBar->setValue(ProgressBar->value() + 1);
+      redraw_->Release();
       ShowComplete();
       return;
   }

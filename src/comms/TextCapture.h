@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class TLYPanel;
+class TRedrawHold;
 class TTovanPacket;
 namespace Ui {
 class TfrmTextCapture;
@@ -76,6 +77,8 @@ class TfrmTextCapture : public QDialog {
   void SendDetect();
   void SetProgressMax();
   void StartRetrieval();
+  // The status line names the item asked for.
+  void ShowStatus(const QString& status);
   void ShowError(const QString& title, const QString& text);
   // The invalid-response page; `unread` names the item whose reply could not be read.
   void ShowInvalidResponse(const QString& unread = QString());
@@ -96,4 +99,6 @@ class TfrmTextCapture : public QDialog {
                                                                    {false, true, false}}};
   QMap<TTextRequest, TTovanPacket*> packets_;
   bool linkOpen_ = false;
+  TRedrawHold* redraw_;  // the bar and the status line while texts arrive
+  QString status_;       // the status line's text, shown when a hold ends
 };

@@ -26,6 +26,7 @@
 #include "Globals.h"
 #include "UsedPatterns.h"
 #include "PanelCopy.h"
+#include "RedrawHold.h"
 
 TfrmTransfer* frmTransfer = nullptr;
 
@@ -115,6 +116,8 @@ TfrmTransfer::TfrmTransfer(QWidget* parent)
   layout->addWidget(cbxText);
   layout->addWidget(lblPressname);
   layout->addWidget(ProgressBar);
+  // The bar moves on with every reply and is drawn a few times a second.
+  redraw_ = new TRedrawHold({ProgressBar}, this);
   layout->addWidget(lblProgress);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -405,6 +408,7 @@ void TfrmTransfer::CommitReceived() {
 }
 
 void TfrmTransfer::ShowProgress() {
+  redraw_->Hold();
   ProgressBar->setRange(0, std::max(1, session_->ProgressMax));
   ProgressBar->setValue(std::min(session_->ProgressPosition, ProgressBar->maximum()));
 }
@@ -419,6 +423,7 @@ QString TfrmTransfer::CutShortNote(bool connectionLost) const {
 
 void TfrmTransfer::Finish() {
   transferring_ = false;
+  redraw_->Release();
   lblProgress->setText(ToQString(session_->StatusText));
   butTransfer->hide();
   butAbort->hide();
@@ -438,6 +443,7 @@ void TfrmTransfer::Guarded(F&& handler) {
 void TfrmTransfer::Fail(const QString& what) {
   // Nothing more goes to the panel; the engineer is told and may close the dialog.
   Comms->Mgr->SetEnabled(false);
+  redraw_->Release();
   lblProgress->setText(QStringLiteral("Transfer stopped"));
   butTransfer->hide();
   butAbort->hide();

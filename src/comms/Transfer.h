@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TRedrawHold;
 class TTovanPacket;
 
 class TfrmTransfer : public QDialog {
@@ -131,6 +132,7 @@ class TfrmTransfer : public QDialog {
   TMissedLogWatch logWatch_{nullptr};  // the records of this transfer that were not written
   void TellMissedLog();
   QMap<TTransferRequest, TTovanPacket*> packets_;
+  TRedrawHold* redraw_;  // the bar while replies arrive
   bool receiveClosed_ = false;
   // From the start of the phases to the end: a lost connection cut the transfer short.
   bool transferring_ = false;

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "Constants.h"
+#include "DrawingWatch.h"
 #include "MessageScript.h"
 #include "ReplyClock.h"
 #include "SimulatedPanel.h"
@@ -91,6 +92,25 @@ class TextCapture : public ::testing::Test {
   QPair<int, int> shortPoint{-1, -1};  // loop byte and address answered too short
   std::unique_ptr<TfrmTextCapture> wizard;
 };
+
+// The bar and the status line follow the retrieval a few times a second, not for every
+// text: drawing the bar and laying the wizard out again for every status cost far more
+// than the exchange. At the end both show where the retrieval ended.
+TEST_F(TextCapture, TheBarAndTheStatusLineFollowAFewTimesASecond) {
+  TLYPanel model(PanelTypes::TwoLoop, LoopProtocols::Apollo);
+  Open(model);
+  DrawingWatch bar(wizard->ProgressBar);
+  DrawingWatch window(wizard.get());
+  wizard->butNext->click();
+  ASSERT_TRUE(WaitForPage(Page::wzdComplete));
+
+  EXPECT_EQ(wizard->ProgressBar->value(), wizard->ProgressBar->maximum());
+  EXPECT_EQ(wizard->lblStatus->text(), "Retrieving text for peripheral address 126");
+  // Beside once a period: the bar when its page is shown and at the end; the wizard when
+  // each of the three pages is shown, with the first status, and at the end.
+  EXPECT_LE(bar.Paints(), bar.Most(3));
+  EXPECT_LE(window.Layouts(), window.Most(8));
+}
 
 TEST_F(TextCapture, Family600ReadsZonesEveryLoopAndThePeripheralLoop) {
   TLYPanel model(PanelTypes::TwoLoop, LoopProtocols::Apollo);

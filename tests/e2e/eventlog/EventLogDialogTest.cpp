@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "ActivityLogLines.h"
+#include "DrawingWatch.h"
 #include "EventLog.h"
 #include "EventLogExport.h"
 #include "Logger.h"
@@ -104,7 +105,11 @@ TEST_P(EventLogDownload, AsksForEveryEntryOnceAndLogsTheSteps) {
   panel.Version = c.version;
   panel.Protocol = c.protocol;
   panel.Log[1] = Entry{1, 1, 12, 0, 3, 5, 510, 25, 12};
+  DrawingWatch bar(window->ProgressBar);
   OpenUntilComplete();
+  // The bar follows the download a few times a second, and is drawn at its end.
+  ASSERT_TRUE(WaitFor([&] { return bar.LastDrawnValue() == c.entries; })) << bar.LastDrawnValue();
+  EXPECT_LE(bar.Paints(), bar.Most(3));
   EXPECT_EQ(panel.ReceivedCount(0x2C), 1);
   EXPECT_EQ(panel.RequestedEntries(), Sequence(1, c.entries));
   EXPECT_EQ(window->Log().RecordCount(), c.entries);
