@@ -112,7 +112,9 @@ bool TSerialComPort::DiscardOutput() {
 
 bool TSerialComPort::DiscardInput() {
   CallScope call(inCall_);
-  serial_.readAll();  // bytes Qt has read from the device but we have not taken
+  // Bytes Qt has read from the device but we have not taken. Skipped, not read: readAll
+  // would allocate a buffer of the port's whole read chunk before each request.
+  serial_.skip(serial_.bytesAvailable());
   const bool ok = serial_.clear(QSerialPort::Input);
   discardedSinceRead_ = true;
   if (!ok) error_ = serial_.errorString();
@@ -131,7 +133,9 @@ bool TSerialComPort::ReadCarrierDetect() {
 
 void TSerialComPort::OnReadyRead() {
   discardedSinceRead_ = false;
-  Received(serial_.readAll());
+  // Exactly what has come: readAll would allocate the port's whole read chunk (32 KB) for
+  // each reply of a few bytes, and the reply would keep it.
+  Received(serial_.read(serial_.bytesAvailable()));
 }
 
 void TSerialComPort::OnBytesWritten(qint64) {
