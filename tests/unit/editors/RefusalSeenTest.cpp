@@ -93,9 +93,17 @@ TEST_P(RefusalSeen, TheReasonStaysAtTheCellLongEnoughToRead) {
         << shown.left() << " " << cellRect.left();
     EXPECT_LE(shown.left(), cellRect.right()) << "under the cell";
     EXPECT_GE(shown.width(), note->fontMetrics().horizontalAdvance(reason.left(20)));
-    // On the screen as drawn.
-    const QImage screen = OnScreen(shown);
-    EXPECT_TRUE(screen == note->grab().toImage().convertToFormat(screen.format()));
+    // On the screen as drawn. A loaded display server may draw it a little after the
+    // window did: the test waits for the screen to show it, as long as the reason stays.
+    const QImage drawn = note->grab().toImage();
+    const bool onScreen = QTest::qWaitFor(
+        [&] {
+          const QImage screen = OnScreen(shown);
+          return screen == drawn.convertToFormat(screen.format());
+        },
+        int(qMax<qint64>(1, kInputRefusalShownMs - sinceRefused.elapsed())));
+    EXPECT_TRUE(onScreen) << "the screen did not show the reason while it stayed";
+    if (!onScreen) break;
     // And on the accessibility tree, from the application down, where it is shown.
     QAccessibleInterface* read = ShownAccessible(QAccessible::queryAccessibleInterface(qApp), reason);
     ASSERT_NE(read, nullptr);
